@@ -1,0 +1,44 @@
+#pragma once
+// Packaged resources, read through PhysFS: the folders assets/, scenes/, shaders/, config/ of the
+// content root, with mounted content packs (ZIP) ahead of them. Paths are relative to the content
+// root ("assets/levels/lvl_01/data/manifest.json"). A path from data is confined to the tree: no
+// absolute paths, no "..", no backslashes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ResourceKind { Scene, Mesh, Clips, Texture, Sound, Any };
+
+class ResourceFS {
+public:
+    // Mounts the content root (the folder holding assets/, scenes/, ...). Safe to call again.
+    static bool init(const std::string& content_root);
+    static void shutdown();
+    static bool initialized();
+    static const std::string& content_root();
+
+    // Mounts a ZIP content pack ahead of the packaged folders; unmount removes it.
+    static bool mount_pack(const std::string& zip_path);
+    static bool unmount_pack(const std::string& zip_path);
+
+    // "a/b/../c" -> nullopt; "/x" -> nullopt; "a//b" -> "a/b". The only gate for paths from data.
+    static std::optional<std::string> confine(std::string_view path);
+
+    static bool exists(std::string_view path);
+    static bool is_directory(std::string_view path);
+    static std::optional<std::string> read_text(std::string_view path);
+    static std::optional<std::vector<uint8_t>> read_bytes(std::string_view path);
+    static std::vector<std::string> list(std::string_view dir);          // names, sorted
+    // Where a file is actually read from (the pack or the folder), for diagnostics and tests.
+    static std::string real_dir(std::string_view path);
+
+    // Extension-less resource paths: "scenes/levels/Level01" + Scene -> "scenes/levels/Level01.scene.json".
+    // A path that already has a known extension is returned as it is (when it exists).
+    static std::optional<std::string> resolve(std::string_view path, ResourceKind kind);
+};
+
+}  // namespace engine

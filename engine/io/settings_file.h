@@ -1,0 +1,33 @@
+#pragma once
+// Sectioned settings file: "[section]" lines, then "key=value" lines whose value is JSON.
+// Always read, changed and written whole, crash-safely. A missing or unreadable file counts as empty.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class SettingsFile {
+public:
+    // Loads a file of the per-user data folder; a missing or unreadable file gives an empty one.
+    static SettingsFile load_user(std::string_view relative_path);
+    static SettingsFile parse(std::string_view text, std::string_view name_for_warnings = "");
+    bool save_user(std::string_view relative_path) const;
+    std::string serialize() const;
+
+    bool has(const std::string& section, const std::string& key) const;
+    const nlohmann::json* get(const std::string& section, const std::string& key) const;
+    nlohmann::json get_or(const std::string& section, const std::string& key, const nlohmann::json& fallback) const;
+    void set(const std::string& section, const std::string& key, nlohmann::json value);
+    void erase(const std::string& section, const std::string& key);
+    bool has_section(const std::string& section) const;
+    const std::map<std::string, std::map<std::string, nlohmann::json>>& sections() const { return sections_; }
+
+private:
+    std::map<std::string, std::map<std::string, nlohmann::json>> sections_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A platform module of the running application (window and renderer, input, audio). The application
+// creates them through create_platform_modules() and calls them around every frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneTree;
+
+struct AppOptions {
+    bool headless = false;
+    bool fixed_step = false;
+    int frames = -1;                 // quit after this many frames; -1 runs until closed
+    std::string scene;               // extension-less scene path
+    std::string screenshot;          // PNG written after the last frame
+    std::string record;              // input recording written here
+    std::string replay;              // input recording replayed from here
+    std::string content_root;        // folder holding assets/, scenes/, shaders/, config/
+    int window_width = 1280;
+    int window_height = 720;
+    std::vector<std::string> user_args;   // everything after "--" and the game's own flags
+};
+
+class AppModule {
+public:
+    virtual ~AppModule() = default;
+    virtual const char* name() const = 0;
+    // Lower runs first in every hook.
+    virtual int order() const { return 0; }
+    virtual bool init(SceneTree& tree, const AppOptions& options) { return true; }
+    // Before the frame's physics steps: poll OS events; set `quit` to end the run.
+    virtual void poll_events(SceneTree& tree, bool& quit) {}
+    // After the frame's update: draw and present.
+    virtual void present(SceneTree& tree) {}
+    // After the last frame (screenshots, recordings).
+    virtual void finish(SceneTree& tree, const AppOptions& options) {}
+    virtual void shutdown() {}
+};
+
+// Defined in platform_modules.cpp: one line per module.
+std::vector<std::unique_ptr<AppModule>> create_platform_modules(const AppOptions& options);
+
+}  // namespace engine
