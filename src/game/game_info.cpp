@@ -1,0 +1,5 @@
+#include "game/game_info.h"
+
+namespace woolbane {
+const char* game_version() { return WOOLBANE_VERSION; }
+}  // namespace woolbane

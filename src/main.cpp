@@ -1,0 +1,2 @@
+// Woolbane's entry point.
+int main(int argc, char** argv) { return 0; }
