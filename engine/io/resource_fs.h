@@ -15,7 +15,8 @@ enum class ResourceKind { Scene, Mesh, Clips, Texture, Sound, Any };
 
 class ResourceFS {
 public:
-    // Mounts the content root (the folder holding assets/, scenes/, ...). Safe to call again.
+    // Mounts the content root (the folder holding assets/, scenes/, ...). Safe to call again: a
+    // different root replaces the earlier one (mounted packs stay, still ahead of it).
     static bool init(const std::string& content_root);
     static void shutdown();
     static bool initialized();
@@ -24,20 +25,23 @@ public:
     // Mounts a ZIP content pack ahead of the packaged folders; unmount removes it.
     static bool mount_pack(const std::string& zip_path);
     static bool unmount_pack(const std::string& zip_path);
+    static std::vector<std::string> mounted_packs();                    // oldest first
 
     // "a/b/../c" -> nullopt; "/x" -> nullopt; "a//b" -> "a/b". The only gate for paths from data.
+    // Also refused: empty, backslashes, NUL, ':'. "./" parts and a trailing "/" are dropped.
     static std::optional<std::string> confine(std::string_view path);
 
     static bool exists(std::string_view path);
     static bool is_directory(std::string_view path);
     static std::optional<std::string> read_text(std::string_view path);
     static std::optional<std::vector<uint8_t>> read_bytes(std::string_view path);
-    static std::vector<std::string> list(std::string_view dir);          // names, sorted
+    static std::vector<std::string> list(std::string_view dir);          // names, sorted; "" lists the root
     // Where a file is actually read from (the pack or the folder), for diagnostics and tests.
     static std::string real_dir(std::string_view path);
 
     // Extension-less resource paths: "scenes/levels/Level01" + Scene -> "scenes/levels/Level01.scene.json".
-    // A path that already has a known extension is returned as it is (when it exists).
+    // A path that already has an extension is returned as it is (when it exists). Sound tries
+    // ".wav" then ".ogg". Any takes the path as it stands. Thread-safe, like every read here.
     static std::optional<std::string> resolve(std::string_view path, ResourceKind kind);
 };
 

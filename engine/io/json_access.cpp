@@ -1,0 +1,138 @@
+// JSON parsing without exceptions, checked value conversions, deep merge and stable output.
+#include "engine/io/json_access.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/io/resource_fs.h"
+#include "engine/io/user_data.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// The library's own DOM builder, which also keeps the parse error's text (it carries the line and
+// column) instead of throwing it.
+class ErrorKeepingDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit ErrorKeepingDomParser(json& result) : json_sax_dom_parser<json>(result, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        message = ex.what();
+        return false;
+    }
+
+    std::string message;
+};
+
+// "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "at line 1, column 2: ..."
+std::string readable_parse_error(std::string message) {
+    const size_t at = message.find(" at line ");
+    if (at != std::string::npos) return message.substr(at + 1);
+    const size_t bracket = message.find("] ");
+    return bracket == std::string::npos ? message : message.substr(bracket + 2);
+}
+
+// Largest magnitude below which every whole double converts to int64_t exactly.
+constexpr double EXACT_INT_LIMIT = 9007199254740992.0;   // 2^53
+
+}  // namespace
+
+std::optional<json> JsonAccess::parse(std::string_view text, std::string_view name_for_warnings) {
+    json result;
+    ErrorKeepingDomParser sax(result);
+    const bool ok = json::sax_parse(text, &sax, json::input_format_t::json, true, false);
+    if (!ok) {
+        std::string why = sax.message.empty() ? std::string("invalid JSON") : readable_parse_error(sax.message);
+        Log::warning(std::string(name_for_warnings) + ": JSON parse error " + why);
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<json> JsonAccess::read_resource(std::string_view path) {
+    const std::optional<std::string> text = ResourceFS::read_text(path);
+    if (!text) return std::nullopt;
+    return parse(*text, path);
+}
+
+std::optional<json> JsonAccess::read_user(std::string_view relative, size_t max_bytes) {
+    const std::optional<std::string> text = UserData::read_text(relative, max_bytes);
+    if (!text) return std::nullopt;
+    return parse(*text, relative);
+}
+
+std::string JsonAccess::dump(const json& value, int indent) {
+    return value.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+json JsonAccess::deep_copy(const json& value) { return value; }
+
+json JsonAccess::merge(const json& base, const json& overlay) {
+    if (!base.is_object() || !overlay.is_object()) return overlay;
+    json result = base;
+    for (auto it = overlay.begin(); it != overlay.end(); ++it) {
+        const auto existing = result.find(it.key());
+        if (existing != result.end()) {
+            *existing = merge(*existing, it.value());
+        } else {
+            result[it.key()] = it.value();
+        }
+    }
+    return result;
+}
+
+std::optional<std::string> JsonAccess::as_string(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return value.get_ref<const std::string&>();
+}
+
+std::optional<bool> JsonAccess::as_bool(const json& value) {
+    if (!value.is_boolean()) return std::nullopt;
+    return value.get<bool>();
+}
+
+std::optional<double> JsonAccess::as_number(const json& value, double min, double max) {
+    if (!value.is_number()) return std::nullopt;
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+std::optional<int64_t> JsonAccess::as_int(const json& value, int64_t min, int64_t max) {
+    int64_t v = 0;
+    if (value.is_number_unsigned()) {
+        const uint64_t u = value.get<uint64_t>();
+        if (u > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        v = int64_t(u);
+    } else if (value.is_number_integer()) {
+        v = value.get<int64_t>();
+    } else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > EXACT_INT_LIMIT) return std::nullopt;
+        v = int64_t(d);
+    } else {
+        return std::nullopt;
+    }
+    if (v < min || v > max) return std::nullopt;
+    return v;
+}
+
+std::optional<Vec3> JsonAccess::as_vec3(const json& value, double max_length) {
+    if (!value.is_array() || value.size() != 3) return std::nullopt;
+    double c[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const std::optional<double> n = as_number(value[i], -double(FLT_MAX), double(FLT_MAX));
+        if (!n) return std::nullopt;
+        c[i] = *n;
+    }
+    if (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) > max_length) return std::nullopt;
+    return Vec3(float(c[0]), float(c[1]), float(c[2]));
+}
+
+}  // namespace engine

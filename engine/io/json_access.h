@@ -1,0 +1,51 @@
+#pragma once
+// JSON without exceptions: parsing (one warning naming the file and the error position), reading
+// files from the resources or the user folder, checked conversions of single values, deep merge
+// and a stable dump. Records are read field by field through FieldReader (field_reader.h).
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class JsonAccess {
+public:
+    // Default cap for JSON files read from the user folder.
+    static constexpr size_t MAX_USER_JSON_BYTES = 16 * 1024 * 1024;
+
+    // nullopt and one warning "<name>: JSON parse error at line L, column C: ..." on bad text.
+    static std::optional<nlohmann::json> parse(std::string_view text, std::string_view name_for_warnings);
+    // A missing file gives nullopt without a warning (callers decide whether that matters).
+    static std::optional<nlohmann::json> read_resource(std::string_view path);
+    static std::optional<nlohmann::json> read_user(std::string_view relative, size_t max_bytes = MAX_USER_JSON_BYTES);
+
+    // Compact (indent < 0) or indented text; object keys come out sorted, so the text is stable.
+    // Invalid UTF-8 in strings is replaced, never thrown over.
+    static std::string dump(const nlohmann::json& value, int indent = -1);
+    static nlohmann::json deep_copy(const nlohmann::json& value);
+    // Objects merge key by key, recursively; any other overlay value (arrays too) replaces the base.
+    static nlohmann::json merge(const nlohmann::json& base, const nlohmann::json& overlay);
+
+    // Checked conversions of one value; nullopt when the value is not of the kind asked.
+    static std::optional<std::string> as_string(const nlohmann::json& value);
+    static std::optional<bool> as_bool(const nlohmann::json& value);
+    // A finite number within [min, max].
+    static std::optional<double> as_number(const nlohmann::json& value,
+                                           double min = -std::numeric_limits<double>::max(),
+                                           double max = std::numeric_limits<double>::max());
+    // A whole number within [min, max]: 3 and 3.0 pass; 1.5, 1e300, "3", true and NaN do not.
+    static std::optional<int64_t> as_int(const nlohmann::json& value,
+                                         int64_t min = std::numeric_limits<int64_t>::min(),
+                                         int64_t max = std::numeric_limits<int64_t>::max());
+    // [x, y, z] of finite numbers that fit a float, with length at most max_length.
+    static std::optional<Vec3> as_vec3(const nlohmann::json& value,
+                                       double max_length = std::numeric_limits<double>::infinity());
+};
+
+}  // namespace engine
