@@ -8,6 +8,7 @@
 namespace engine {
 
 class SceneTree;
+class ClassRegistry;
 
 struct AppOptions {
     bool headless = false;
@@ -41,5 +42,8 @@ public:
 
 // Defined in platform_modules.cpp: one line per module.
 std::vector<std::unique_ptr<AppModule>> create_platform_modules(const AppOptions& options);
+// Defined in platform_modules.cpp: the node types of the engine modules (bodies, meshes, cameras...),
+// registered before the game's own and before the first scene loads.
+void register_module_classes(ClassRegistry& registry);
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class SceneTree;
 class World3D;
 class InputEvent;
 class Node;
+class Tween;
 
 enum class ProcessMode { Inherit, Pausable, WhenPaused, Always, Disabled };
 
@@ -66,7 +67,7 @@ public:
     }
     std::unique_ptr<Node> remove_child(Node* child);  // detaches (exit runs) and hands ownership back
     void move_child(Node* child, int to_index);
-    void reparent(Node* new_parent);               // Node3D overrides keep the global transform
+    virtual void reparent(Node* new_parent);       // Node3D overrides keep the global transform
 
     Node* find_child(std::string_view name) const;                   // direct child by name
     Node* find_descendant(std::string_view name) const;              // depth-first, attachment order
@@ -89,6 +90,8 @@ public:
     void queue_free();                            // deferred to the end of the frame
     bool is_queued_for_deletion() const { return queued_free_; }
     std::shared_ptr<NodeAnchor> anchor() const { return anchor_; }
+    // A tween bound to this node (it dies with the node); nullptr with a warning outside a tree.
+    std::shared_ptr<Tween> create_tween();
 
     // --- metadata ---
     void set_meta(const std::string& key, Variant value);
@@ -142,6 +145,10 @@ protected:
     virtual void on_unhandled_input(InputEvent& event) {}
     // A child was added or removed.
     virtual void on_child_changed() {}
+    // This node's own visibility or an ancestor's changed.
+    virtual void on_visibility_changed() {}
+    // This node was attached to or detached from a parent.
+    virtual void on_parent_changed() {}
 
 private:
     friend class SceneTree;
@@ -149,6 +156,9 @@ private:
     void propagate_ready();
     void propagate_exit();
     std::string unique_child_name(const std::string& wanted, const Node* except) const;
+    void propagate_visibility_changed();
+    // The chain of ancestors changed: Node3D refreshes its global transform; plain nodes pass it down.
+    virtual void ancestry_changed();
 
     std::string name_;
     Node* parent_ = nullptr;

@@ -33,8 +33,9 @@ public:
     void translate(const Vec3& offset);           // in parent space
     void rotate_y(float radians);                 // about the parent's y axis
 
-    // Moves under a new parent keeping the global transform.
+    // Moves under a new parent keeping the global transform (reparent does the same for a Node3D).
     void reparent_keep_global(Node* new_parent);
+    void reparent(Node* new_parent) override;
 
     Node3D* parent_3d() const;                    // nearest Node3D ancestor, or nullptr
 
@@ -46,6 +47,8 @@ protected:
 
 private:
     void notify_transform_changed();
+    void ancestry_changed() override { notify_transform_changed(); }
+    static void notify_subtree(Node* n);   // every Node3D below n, through plain nodes too
     Transform local_;
     mutable Transform global_cache_;
     mutable bool global_dirty_ = true;

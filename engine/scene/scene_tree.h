@@ -82,6 +82,11 @@ public:
 
     // --- input: dispatched in stages to nodes that process input (on_input, interface, unhandled) ---
     void dispatch_input(InputEvent& event);
+    // A handler marks the event handled to stop the remaining stages (reset for every event).
+    void set_input_as_handled() { input_handled_ = true; }
+    bool is_input_handled() const { return input_handled_; }
+    // Optional: the input module reports whether an event carries its own "handled" mark.
+    std::function<bool(const InputEvent&)> input_handled_probe;
     // The interface stage: canvas layers register a handler; it runs between on_input and unhandled.
     std::function<void(InputEvent&)> interface_input_hook;
 
@@ -107,7 +112,10 @@ public:
     template <typename T>
     T& service() {
         auto it = services_.find(typeid(T).name());
-        if (it == services_.end()) it = services_.emplace(typeid(T).name(), std::make_unique<T>(*this)).first;
+        if (it == services_.end()) {
+            it = services_.emplace(typeid(T).name(), std::make_unique<T>(*this)).first;
+            service_added(it->second.get());
+        }
         return static_cast<T&>(*it->second);
     }
     template <typename T>
@@ -126,6 +134,13 @@ public:
 
 private:
     friend class Node;
+    void service_added(TreeService* service);
+    void group_joined(Node* node, const std::string& group);
+    void group_left(Node* node, const std::string& group);
+    void queue_node_free(Node* node);
+    void run_frame(double frame_delta, int physics_steps);
+    void flush_deferred();
+    void process_timers_and_tweens(double delta);
     void physics_step();
     void frame_update(double delta);
     void end_of_frame();
@@ -147,6 +162,7 @@ private:
     bool paused_ = false;
     bool quit_requested_ = false;
     int exit_code_ = 0;
+    bool input_handled_ = false;
 };
 
 }  // namespace engine

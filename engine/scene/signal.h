@@ -24,6 +24,28 @@ class Signal {
 public:
     using Slot = std::function<void(Args...)>;
 
+    Signal() = default;
+    // Connections belong to one signal: a copy starts empty, a move takes them along.
+    Signal(const Signal&) {}
+    Signal& operator=(const Signal& other) {
+        if (this != &other) disconnect_all();
+        return *this;
+    }
+    Signal(Signal&& other) noexcept : slots_(std::move(other.slots_)) { other.slots_.clear(); }
+    Signal& operator=(Signal&& other) noexcept {
+        if (this != &other) {
+            disconnect_all();
+            slots_ = std::move(other.slots_);
+            other.slots_.clear();
+        }
+        return *this;
+    }
+    // The signal's owner is gone: every connection reads as disconnected.
+    ~Signal() {
+        *self_alive_ = false;
+        for (auto& s : slots_) *s->alive = false;
+    }
+
     // Connection that lives until disconnected or the signal dies.
     Connection connect(Slot slot, bool one_shot = false) { return add(nullptr, std::move(slot), one_shot); }
     // Connection that also ends when `target` is freed.
@@ -33,12 +55,15 @@ public:
 
     void emit(Args... args) {
         // Copy so that slots may connect or disconnect while the signal is emitted.
+        // A slot may also destroy the signal's owner: stop as soon as that happens.
         auto snapshot = slots_;
+        auto self_alive = self_alive_;
         for (auto& s : snapshot) {
             if (!*s->alive) continue;
             if (s->bound && !(s->target && s->target->node)) { *s->alive = false; continue; }
             if (s->one_shot) *s->alive = false;
             s->slot(args...);
+            if (!*self_alive) return;
         }
         prune();
     }
@@ -72,6 +97,7 @@ private:
         std::erase_if(slots_, [](const std::shared_ptr<Entry>& s) { return !*s->alive; });
     }
     std::vector<std::shared_ptr<Entry>> slots_;
+    std::shared_ptr<bool> self_alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

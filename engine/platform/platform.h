@@ -1,0 +1,54 @@
+#pragma once
+// Platform: queries about the running platform (operating system, touch screen, debug build,
+// headless display, engine version, screen size and safe area). Tests override any of them.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+struct PlatformOverrides {
+    std::optional<std::string> os_name;
+    std::optional<bool> touch_screen;
+    std::optional<bool> debug_build;
+    std::optional<bool> editor;
+    std::optional<bool> headless;
+    std::optional<std::string> engine_version;
+    std::optional<ScreenRect> screen;
+    std::optional<ScreenRect> safe_area;
+};
+
+class Platform {
+public:
+    static constexpr int DEFAULT_SCREEN_WIDTH = 1280;
+    static constexpr int DEFAULT_SCREEN_HEIGHT = 720;
+
+    // "Linux", "Windows", "Android", "Web" or "macOS".
+    static std::string os_name();
+    static bool is_touch_screen();
+    static bool is_debug_build();
+    // Whether the game runs inside an editor (never for this build; tests may say otherwise).
+    static bool is_editor();
+    static bool is_headless();
+    static std::string engine_version();
+    // The window (or screen) in pixels; the window module reports it once it opens.
+    static ScreenRect screen();
+    // The part of the screen free of notches and rounded corners; the whole screen on the desktop.
+    static ScreenRect safe_area();
+
+    static void set_headless(bool on);
+    static void set_screen_size(int width, int height);
+
+    // Tests: each field that is set replaces the real answer until cleared.
+    static void override_for_tests(const PlatformOverrides& overrides);
+    static void clear_overrides_for_tests();
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// SceneLoader: reads, validates and instances scene descriptions on the calling thread.
+#include "engine/scene/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/io/resource_fs.h"
+#include "engine/scene/class_registry.h"
+#include "engine/scene/scene_description.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<Node> build(const std::string& text, const std::string& file, const ClassRegistry* registry) {
+    std::vector<std::string> warnings;
+    auto desc = SceneDescription::parse(text, file, SceneDescription::resource_sources(), warnings);
+    // Only the first fault is worth reporting: the rest follow from it.
+    if (!warnings.empty()) Log::warning(warnings.front());
+    if (!desc) return nullptr;
+    return desc->instantiate(registry ? *registry : ClassRegistry::instance());
+}
+}  // namespace
+
+std::optional<std::string> SceneLoader::resolve(std::string_view path) {
+    auto confined = ResourceFS::confine(path);
+    if (!confined) return std::nullopt;
+    return ResourceFS::resolve(*confined, ResourceKind::Scene);
+}
+
+std::unique_ptr<Node> SceneLoader::load(std::string_view path, const ClassRegistry* registry) {
+    auto file = resolve(path);
+    if (!file) {
+        Log::warning("Scene file '" + std::string(path) + "' not found");
+        return nullptr;
+    }
+    auto text = ResourceFS::read_text(*file);
+    if (!text) {
+        Log::warning("Scene file '" + *file + "' cannot be read");
+        return nullptr;
+    }
+    return build(*text, *file, registry);
+}
+
+std::unique_ptr<Node> SceneLoader::load_file(const std::string& disk_path, const ClassRegistry* registry) {
+    std::ifstream in(disk_path, std::ios::binary);
+    if (!in) {
+        Log::warning("Scene file '" + disk_path + "' not found");
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        Log::warning("Scene file '" + disk_path + "' cannot be read");
+        return nullptr;
+    }
+    return build(ss.str(), disk_path, registry);
+}
+
+std::unique_ptr<Node> SceneLoader::load_text(const std::string& text, const std::string& file_label,
+                                             const ClassRegistry* registry) {
+    return build(text, file_label, registry);
+}
+
+}  // namespace engine
