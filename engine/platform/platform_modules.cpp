@@ -4,6 +4,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/canvas/render_module.h"
 #include "engine/input/input_module.h"
+#include "engine/physics/physics_module.h"
 #include "engine/scene/class_registry.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ std::vector<std::unique_ptr<AppModule>> create_platform_modules(const AppOptions
 }
 
 void register_module_classes(ClassRegistry& registry) {
-    // Each module adds its node types here, e.g. register_physics_classes(registry);
+    // Each module adds its node types here.
+    register_physics_classes(registry);
     register_audio_classes(registry);
     register_render_classes(registry);
 }

@@ -1,0 +1,52 @@
+#pragma once
+// RenderModule: the application's window and renderer. Windowed runs open an SDL window with an
+// OpenGL 3.3 core context; headless runs use the null renderer and never touch SDL video or GL.
+// After every frame it draws the sub-views, the main world from its current camera, then the
+// screen layers in order; after the last frame it writes the --screenshot PNG.
+#include <memory>
+#include <vector>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/screen_layers.h"
+#include "engine/platform/app_module.h"
+
+namespace engine {
+
+class Renderer;
+class Window;
+class ClassRegistry;
+
+class RenderModule : public AppModule {
+public:
+    explicit RenderModule(const AppOptions& options);
+    ~RenderModule() override;
+
+    const char* name() const override { return "render"; }
+    int order() const override { return 100; }   // presents after the other modules' updates
+    bool init(SceneTree& tree, const AppOptions& options) override;
+    void poll_events(SceneTree& tree, bool& quit) override;
+    void present(SceneTree& tree) override;
+    void finish(SceneTree& tree, const AppOptions& options) override;
+    void shutdown() override;
+
+    // Draws one frame without presenting it (present() = draw_frame + swap).
+    void draw_frame(SceneTree& tree);
+    Renderer* renderer() const { return renderer_.get(); }
+    bool has_window() const { return window_ != nullptr; }
+    // The screen layers of the last frame with their commands.
+    const std::vector<DrawnLayer>& last_layers() const { return last_layers_; }
+
+private:
+    AppOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    Canvas canvas_;
+    std::vector<DrawnLayer> last_layers_;
+    bool headless_ = true;
+};
+
+std::unique_ptr<AppModule> make_render_module(const AppOptions& options);
+// The node types of the render and canvas modules, by their type names.
+void register_render_classes(ClassRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,630 @@
+// GlRenderer: OpenGL 3.3 core drawing of views and screen layers, with GPU copies of meshes,
+// textures and shader programs kept per resource and dropped when unused for a while.
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/resource_file.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+constexpr uint64_t UNUSED_FRAMES_BEFORE_RELEASE = 120;
+constexpr int MAX_INCLUDE_DEPTH = 4;
+constexpr int VERTEX_FLOATS = 16;     // position 3, normal 3, uv 2, colour 4, custom0 4
+constexpr int VERTEX2D_FLOATS = 8;    // position 2, uv 2, colour 4
+
+struct Uniform {
+    std::string name;
+    GLint location = -1;
+    GLenum type = 0;
+    GLint size = 1;
+    int unit = -1;                    // samplers
+    std::array<float, 16> float_default{};
+    std::array<GLint, 4> int_default{};
+};
+
+struct Program {
+    GLuint id = 0;
+    bool failed = false;
+    std::vector<Uniform> params;      // uniforms a material can set
+    GLint u_model = -1, u_view = -1, u_projection = -1, u_uv_rect = -1, u_modulate = -1, u_ambient = -1,
+          u_screen_size = -1, u_texture = -1;
+    int next_unit = 0;
+};
+
+struct GpuSurface {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    bool indexed = false;
+};
+
+struct GpuMesh {
+    uint64_t version = 0;
+    uint64_t last_used = 0;
+    std::vector<GpuSurface> surfaces;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+    uint64_t last_used = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+    uint64_t last_used = 0;
+};
+
+bool ends_with(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Reads a shader file and splices in its `#include "name"` lines (names relative to its folder).
+std::optional<std::string> load_source(const std::string& file, int depth) {
+    auto text = resource_file::read_text(file);
+    if (!text) return std::nullopt;
+    std::string dir = file.substr(0, file.find_last_of('/') + 1);
+    std::string out;
+    size_t pos = 0;
+    while (pos < text->size()) {
+        size_t end = text->find('\n', pos);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(pos, end - pos);
+        pos = end + 1;
+        if (line.rfind("#include \"", 0) == 0 && depth < MAX_INCLUDE_DEPTH) {
+            size_t close = line.find('"', 10);
+            std::string name = line.substr(10, close == std::string::npos ? std::string::npos : close - 10);
+            if (name.find("..") != std::string::npos) return std::nullopt;
+            auto inc = load_source(dir + name, depth + 1);
+            if (!inc) {
+                Log::warning("GlRenderer: " + file + " includes missing " + name);
+                return std::nullopt;
+            }
+            out += *inc + "\n";
+        } else {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+GLuint compile_stage(GLenum stage, const std::string& source, const std::string& name) {
+    GLuint s = glCreateShader(stage);
+    const char* define = stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n";
+    const char* parts[3] = {"#version 330 core\n", define, source.c_str()};
+    glShaderSource(s, 3, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        Log::warning("GlRenderer: shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                     " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void upload_image(GLuint id, const Image& img) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
+}
+
+void release_surface(GpuSurface& s) {
+    if (s.ebo) glDeleteBuffers(1, &s.ebo);
+    if (s.vbo) glDeleteBuffers(1, &s.vbo);
+    if (s.vao) glDeleteVertexArrays(1, &s.vao);
+    s = GpuSurface();
+}
+
+void release_target(GpuTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = GpuTarget();
+}
+
+bool ensure_target(GpuTarget& t, glm::ivec2 size) {
+    if (t.fbo && t.size == size) return true;
+    release_target(t);
+    t.size = size;
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) Log::warning("GlRenderer: off-screen buffer is incomplete");
+    return ok;
+}
+
+void apply_state(const RenderState& s) {
+    if (s.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (s.blend == BlendMode::Add) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (s.depth_test) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
+    if (s.cull_back) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+}
+}  // namespace
+
+struct GlRenderer::Impl {
+    std::map<uint64_t, Program> programs;
+    std::map<uint64_t, GpuMesh> meshes;
+    std::map<uint64_t, GpuTexture> textures;
+    std::map<uint64_t, GpuTarget> targets;
+    GpuTarget main;
+    GLuint white = 0;
+    GLuint samplers[2][2] = {};        // [linear][clamp]
+    GLuint vao2d = 0, vbo2d = 0;
+    std::shared_ptr<Shader> canvas_shader = Shader::load("shaders/canvas");
+    std::shared_ptr<ShaderMaterial> fallback_material = ShaderMaterial::create("shaders/retro_opaque");
+    glm::ivec2 window{1, 1};
+    uint64_t frame = 0;
+    int draw_calls = 0;
+    int last_draw_calls = 0;
+
+    ~Impl() {
+        for (auto& [id, p] : programs)
+            if (p.id) glDeleteProgram(p.id);
+        for (auto& [id, m] : meshes)
+            for (auto& s : m.surfaces) release_surface(s);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& [id, t] : targets) release_target(t);
+        release_target(main);
+        if (white) glDeleteTextures(1, &white);
+        glDeleteSamplers(4, &samplers[0][0]);
+        if (vbo2d) glDeleteBuffers(1, &vbo2d);
+        if (vao2d) glDeleteVertexArrays(1, &vao2d);
+    }
+
+    Program& program(const Shader& shader) {
+        Program& p = programs[shader.id()];
+        if (p.id || p.failed) return p;
+        std::optional<std::string> source;
+        if (!shader.code().empty()) source = shader.code();
+        else source = load_source(shader.path() + ".glsl", 0);
+        if (!source) {
+            Log::warning("GlRenderer: cannot read shader " + shader.path() + ".glsl");
+            p.failed = true;
+            return p;
+        }
+        GLuint vs = compile_stage(GL_VERTEX_SHADER, *source, shader.path());
+        GLuint fs = compile_stage(GL_FRAGMENT_SHADER, *source, shader.path());
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            p.failed = true;
+            return p;
+        }
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
+            Log::warning("GlRenderer: shader " + shader.path() + " does not link: " + log);
+            glDeleteProgram(p.id);
+            p.id = 0;
+            p.failed = true;
+            return p;
+        }
+        introspect(p);
+        return p;
+    }
+
+    void introspect(Program& p) {
+        glUseProgram(p.id);
+        GLint count = 0;
+        glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char buf[256] = {};
+            GLsizei len = 0;
+            Uniform u;
+            glGetActiveUniform(p.id, GLuint(i), sizeof(buf), &len, &u.size, &u.type, buf);
+            u.name.assign(buf, size_t(len));
+            if (ends_with(u.name, "[0]")) u.name.resize(u.name.size() - 3);
+            u.location = glGetUniformLocation(p.id, u.name.c_str());
+            if (u.location < 0) continue;
+            bool sampler = u.type == GL_SAMPLER_2D;
+            if (sampler) {
+                u.unit = p.next_unit++;
+                glUniform1i(u.location, u.unit);
+            }
+            if (u.name.rfind("u_", 0) == 0) {
+                GLint* slot = u.name == "u_model" ? &p.u_model : u.name == "u_view" ? &p.u_view
+                            : u.name == "u_projection" ? &p.u_projection : u.name == "u_uv_rect" ? &p.u_uv_rect
+                            : u.name == "u_modulate" ? &p.u_modulate : u.name == "u_ambient" ? &p.u_ambient
+                            : u.name == "u_screen_size" ? &p.u_screen_size : u.name == "u_texture" ? &p.u_texture
+                            : nullptr;
+                if (slot) *slot = sampler ? u.unit : u.location;
+                continue;
+            }
+            if (u.size == 1 && !sampler) {
+                if (u.type == GL_BOOL || u.type == GL_INT) glGetUniformiv(p.id, u.location, u.int_default.data());
+                else if (u.type != GL_FLOAT_MAT4) glGetUniformfv(p.id, u.location, u.float_default.data());
+            }
+            p.params.push_back(std::move(u));
+        }
+    }
+
+    GLuint sampler(bool linear, bool clamp) const { return samplers[linear ? 1 : 0][clamp ? 1 : 0]; }
+
+    GLuint texture_id(const Texture* tex) {
+        if (!tex) return white;
+        if (auto* view = dynamic_cast<const ViewTexture*>(tex)) {
+            auto it = targets.find(view->id());
+            return it == targets.end() ? white : it->second.color;
+        }
+        auto* img = dynamic_cast<const ImageTexture*>(tex);
+        if (!img || img->image().empty()) return white;
+        GpuTexture& g = textures[img->id()];
+        g.last_used = frame;
+        if (!g.id) glGenTextures(1, &g.id);
+        if (g.version != img->version()) {
+            upload_image(g.id, img->image());
+            g.version = img->version();
+        }
+        return g.id;
+    }
+
+    GpuMesh& gpu_mesh(const Mesh& mesh) {
+        GpuMesh& g = meshes[mesh.id()];
+        g.last_used = frame;
+        if (g.version == mesh.version()) return g;
+        for (auto& s : g.surfaces) release_surface(s);
+        g.surfaces.clear();
+        std::vector<float> data;
+        for (const Surface& surf : mesh.surfaces()) {
+            const SurfaceArrays& a = surf.arrays;
+            size_t n = a.vertex_count();
+            data.assign(n * VERTEX_FLOATS, 0.0f);
+            for (size_t i = 0; i < n; ++i) {
+                float* v = &data[i * VERTEX_FLOATS];
+                Vec3 nrm = a.normals.empty() ? Vec3(0, 1, 0) : a.normals[i];
+                Vec2 uv = a.uvs.empty() ? Vec2(0) : a.uvs[i];
+                Color c = a.colors.empty() ? Color(1) : a.colors[i];
+                Vec4 cu = a.custom0.empty() ? Vec4(0) : a.custom0[i];
+                std::memcpy(v, &a.positions[i], 12);
+                std::memcpy(v + 3, &nrm, 12);
+                std::memcpy(v + 6, &uv, 8);
+                std::memcpy(v + 8, &c, 16);
+                std::memcpy(v + 12, &cu, 16);
+            }
+            GpuSurface s;
+            glGenVertexArrays(1, &s.vao);
+            glBindVertexArray(s.vao);
+            glGenBuffers(1, &s.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+            const int sizes[5] = {3, 3, 2, 4, 4};
+            const int offsets[5] = {0, 3, 6, 8, 12};
+            for (int k = 0; k < 5; ++k) {
+                glEnableVertexAttribArray(GLuint(k));
+                glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, VERTEX_FLOATS * sizeof(float),
+                                      reinterpret_cast<void*>(uintptr_t(offsets[k] * sizeof(float))));
+            }
+            if (!a.indices.empty()) {
+                glGenBuffers(1, &s.ebo);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(a.indices.size() * sizeof(uint32_t)), a.indices.data(),
+                             GL_STATIC_DRAW);
+                s.indexed = true;
+                s.count = GLsizei(a.indices.size() / 3 * 3);
+            } else {
+                s.count = GLsizei(n / 3 * 3);
+            }
+            glBindVertexArray(0);
+            g.surfaces.push_back(s);
+        }
+        g.version = mesh.version();
+        return g;
+    }
+
+    // Sets every material-settable uniform of `p` from the material, or back to the shader's default.
+    void set_params(Program& p, const ShaderMaterial* m, bool clamp_textures) {
+        bool linear = m && m->get_bool("use_linear_filter", false);
+        for (const Uniform& u : p.params) {
+            const ShaderValue* v = m ? m->shader_parameter(u.name) : nullptr;
+            switch (u.type) {
+                case GL_SAMPLER_2D: {
+                    const Texture* tex = nullptr;
+                    if (v)
+                        if (auto t = std::get_if<TextureRef>(v)) tex = t->get();
+                    glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
+                    glBindTexture(GL_TEXTURE_2D, texture_id(tex));
+                    glBindSampler(GLuint(u.unit), sampler(linear, clamp_textures));
+                    break;
+                }
+                case GL_BOOL:
+                case GL_INT: {
+                    GLint i = u.int_default[0];
+                    if (v) {
+                        if (auto b = std::get_if<bool>(v)) i = *b ? 1 : 0;
+                        else if (auto n = std::get_if<int>(v)) i = *n;
+                        else if (auto f = std::get_if<float>(v)) i = GLint(*f);
+                    }
+                    glUniform1i(u.location, i);
+                    break;
+                }
+                case GL_FLOAT: {
+                    float f = u.float_default[0];
+                    if (v) {
+                        if (auto x = std::get_if<float>(v)) f = *x;
+                        else if (auto n = std::get_if<int>(v)) f = float(*n);
+                        else if (auto b = std::get_if<bool>(v)) f = *b ? 1.0f : 0.0f;
+                    }
+                    glUniform1f(u.location, f);
+                    break;
+                }
+                case GL_FLOAT_VEC2: {
+                    Vec2 x(u.float_default[0], u.float_default[1]);
+                    if (v)
+                        if (auto p2 = std::get_if<Vec2>(v)) x = *p2;
+                    glUniform2fv(u.location, 1, glm::value_ptr(x));
+                    break;
+                }
+                case GL_FLOAT_VEC3: {
+                    Vec3 x(u.float_default[0], u.float_default[1], u.float_default[2]);
+                    if (v) {
+                        if (auto p3 = std::get_if<Vec3>(v)) x = *p3;
+                        else if (auto c = std::get_if<Color>(v)) x = Vec3(*c);
+                    }
+                    glUniform3fv(u.location, 1, glm::value_ptr(x));
+                    break;
+                }
+                case GL_FLOAT_VEC4: {
+                    Vec4 x(u.float_default[0], u.float_default[1], u.float_default[2], u.float_default[3]);
+                    if (v) {
+                        if (auto c = std::get_if<Color>(v)) x = *c;
+                        else if (auto p3 = std::get_if<Vec3>(v)) x = Vec4(*p3, 1.0f);
+                    }
+                    glUniform4fv(u.location, 1, glm::value_ptr(x));
+                    break;
+                }
+                case GL_FLOAT_MAT4: {
+                    static const std::vector<Mat4> identity(ShaderMaterial::PALETTE_SIZE, Mat4(1.0f));
+                    const std::vector<Mat4>* mats = &identity;
+                    if (v)
+                        if (auto arr = std::get_if<std::vector<Mat4>>(v)) mats = arr;
+                    GLsizei n = GLsizei(std::min<size_t>(size_t(u.size), mats->size()));
+                    if (u.size == 1 && v)
+                        if (auto arr = std::get_if<std::vector<Mat4>>(v); !arr) n = 0;
+                    if (n > 0) glUniformMatrix4fv(u.location, n, GL_FALSE, glm::value_ptr((*mats)[0]));
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+
+    void bind_target(const ViewSetup& view) {
+        if (view.target) {
+            GpuTarget& t = targets[view.target->id()];
+            t.last_used = frame;
+            ensure_target(t, view.size);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, main.fbo);
+        }
+    }
+
+    template <typename Map, typename Release>
+    void release_unused(Map& map, Release release) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (frame - it->second.last_used > UNUSED_FRAMES_BEFORE_RELEASE) {
+                release(it->second);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::create() {
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl()) {
+        Log::warning("GlRenderer: OpenGL 3.3 core is not available");
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    Impl& g = *r->impl_;
+    glGenTextures(1, &g.white);
+    upload_image(g.white, Image(1, 1, 0xffffffffu));
+    glGenSamplers(4, &g.samplers[0][0]);
+    for (int lin = 0; lin < 2; ++lin)
+        for (int cl = 0; cl < 2; ++cl) {
+            GLuint s = g.samplers[lin][cl];
+            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, lin ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, lin ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, cl ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, cl ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        }
+    glGenVertexArrays(1, &g.vao2d);
+    glBindVertexArray(g.vao2d);
+    glGenBuffers(1, &g.vbo2d);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo2d);
+    const GLuint locations[3] = {0, 2, 3};
+    const int sizes[3] = {2, 2, 4};
+    const int offsets[3] = {0, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+        glEnableVertexAttribArray(locations[k]);
+        glVertexAttribPointer(locations[k], sizes[k], GL_FLOAT, GL_FALSE, VERTEX2D_FLOATS * sizeof(float),
+                              reinterpret_cast<void*>(uintptr_t(offsets[k] * sizeof(float))));
+    }
+    glBindVertexArray(0);
+    if (g.program(*g.canvas_shader).failed) {
+        Log::warning("GlRenderer: the screen shader shaders/canvas is not usable");
+        return nullptr;
+    }
+    return r;
+}
+
+void GlRenderer::begin_frame(glm::ivec2 window_size) {
+    Impl& g = *impl_;
+    ++g.frame;
+    g.draw_calls = 0;
+    g.window = glm::max(window_size, glm::ivec2(1));
+    ensure_target(g.main, g.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
+    glViewport(0, 0, g.window.x, g.window.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::draw_view(const ViewSetup& view) {
+    Impl& g = *impl_;
+    g.bind_target(view);
+    glViewport(0, 0, view.size.x, view.size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(view.clear_color.r, view.clear_color.g, view.clear_color.b, view.clear_color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Off-screen views are drawn upside down so that their texture reads top row first, like images.
+    Mat4 projection = view.view.projection;
+    if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
+    glFrontFace(view.target ? GL_CW : GL_CCW);
+    const Program* current = nullptr;
+    const ShaderMaterial* last_material = nullptr;
+    uint64_t last_version = 0;
+    for (const DrawItem& item : view.items) {
+        if (!item.mesh || item.surface >= item.mesh->surface_count()) continue;
+        auto* m = dynamic_cast<const ShaderMaterial*>(item.material);
+        if (!m || !m->shader()) m = g.fallback_material.get();
+        Program& p = g.program(*m->shader());
+        if (p.failed) continue;
+        if (&p != current) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.u_view, 1, GL_FALSE, glm::value_ptr(view.view.view));
+            glUniformMatrix4fv(p.u_projection, 1, GL_FALSE, glm::value_ptr(projection));
+            if (p.u_ambient >= 0) glUniform4fv(p.u_ambient, 1, glm::value_ptr(view.ambient));
+            current = &p;
+            last_material = nullptr;
+        }
+        if (m != last_material || m->version() != last_version) {
+            g.set_params(p, m, false);
+            last_material = m;
+            last_version = m->version();
+        }
+        apply_state(m->shader()->state());
+        glUniformMatrix4fv(p.u_model, 1, GL_FALSE, glm::value_ptr(item.model));
+        if (p.u_uv_rect >= 0) glUniform4fv(p.u_uv_rect, 1, glm::value_ptr(item.uv_rect));
+        if (p.u_modulate >= 0) glUniform4fv(p.u_modulate, 1, glm::value_ptr(item.modulate));
+        GpuMesh& gm = g.gpu_mesh(*item.mesh);
+        const GpuSurface& s = gm.surfaces[size_t(item.surface)];
+        if (s.count == 0) continue;
+        glBindVertexArray(s.vao);
+        if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+        else glDrawArrays(GL_TRIANGLES, 0, s.count);
+        ++g.draw_calls;
+    }
+    glBindVertexArray(0);
+    glFrontFace(GL_CCW);
+    if (view.target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
+        glViewport(0, 0, g.window.x, g.window.y);
+    }
+}
+
+void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
+    Impl& g = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
+    glViewport(0, 0, g.window.x, g.window.y);
+    Mat4 projection = glm::ortho(0.0f, float(g.window.x), float(g.window.y), 0.0f, -1.0f, 1.0f);
+    Vec2 screen(g.window);
+    glBindVertexArray(g.vao2d);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo2d);
+    for (const Batch2D& b : batches) {
+        if (b.vertices.empty()) continue;
+        const Shader& shader = b.material && b.material->shader() ? *b.material->shader() : *g.canvas_shader;
+        Program& p = g.program(shader);
+        if (p.failed) continue;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.u_projection, 1, GL_FALSE, glm::value_ptr(projection));
+        if (p.u_screen_size >= 0) glUniform2fv(p.u_screen_size, 1, glm::value_ptr(screen));
+        if (b.material) g.set_params(p, b.material.get(), true);
+        if (p.u_texture >= 0) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + p.u_texture));
+            glBindTexture(GL_TEXTURE_2D, g.texture_id(b.texture.get()));
+            glBindSampler(GLuint(p.u_texture), g.sampler(b.linear_filter, true));
+        }
+        RenderState state;
+        state.blend = b.blend;
+        state.depth_test = false;
+        state.depth_write = false;
+        apply_state(state);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(Vertex2D)), b.vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertices.size()));
+        ++g.draw_calls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::end_frame() {
+    Impl& g = *impl_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.main.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, g.window.x, g.window.y, 0, 0, g.window.x, g.window.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
+    g.last_draw_calls = g.draw_calls;
+    g.release_unused(g.meshes, [](GpuMesh& m) { for (auto& s : m.surfaces) release_surface(s); });
+    g.release_unused(g.textures, [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
+    g.release_unused(g.targets, [](GpuTarget& t) { release_target(t); });
+}
+
+std::optional<Image> GlRenderer::read_pixels() {
+    Impl& g = *impl_;
+    if (!g.main.fbo) return std::nullopt;
+    Image img(g.main.size.x, g.main.size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.main.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width(), img.height(), GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
+    img.flip_vertical();
+    for (size_t i = 3; i < img.data().size(); i += 4) img.data()[i] = 255;
+    return img;
+}
+
+int GlRenderer::draw_calls_last_frame() const { return impl_->last_draw_calls; }
+
+void GlRenderer::finish() { glFinish(); }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// GlRenderer: the OpenGL 3.3 core back end. Needs a current context (Window::create). The frame is
+// drawn into an off-screen buffer the size of the window and copied to the window at end_frame, so
+// read_pixels can read the last frame after it was shown.
+#include <memory>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class GlRenderer : public Renderer {
+public:
+    // nullptr (with a warning) when the context is not 3.3 core or the screen shader cannot be built.
+    static std::unique_ptr<GlRenderer> create();
+    ~GlRenderer() override;
+
+    const char* name() const override { return "gl"; }
+    void begin_frame(glm::ivec2 window_size) override;
+    void draw_view(const ViewSetup& view) override;
+    void draw_layer(int layer, const std::vector<Batch2D>& batches) override;
+    void end_frame() override;
+    std::optional<Image> read_pixels() override;
+
+    int draw_calls_last_frame() const;
+    // Waits until the GPU has done everything asked so far (benchmarks).
+    void finish();
+
+private:
+    GlRenderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Window: the SDL window with its OpenGL 3.3 core context (also under SDL_VIDEODRIVER=offscreen).
+// Never created in headless runs.
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Window {
+public:
+    // nullptr (with a warning naming SDL's error) when no window or 3.3 core context can be made.
+    static std::unique_ptr<Window> create(const std::string& title, int width, int height, bool vsync = true);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    glm::ivec2 drawable_size() const;
+    void swap();
+    // Pumps OS events; true once the user asked to close. Other events stay queued for input.
+    bool quit_requested();
+    void make_current();
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

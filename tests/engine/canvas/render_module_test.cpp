@@ -1,0 +1,106 @@
+// The headless render module: the null renderer records the main view and the screen layers in
+// layer order; hidden layers and items are skipped.
+#include <gtest/gtest.h>
+
+#include "engine/canvas/canvas_item.h"
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/render_module.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_service.h"
+#include "engine/render/shader_material.h"
+#include "engine/scene/class_registry.h"
+#include "engine/scene/scene_tree.h"
+
+using namespace engine;
+
+namespace {
+CanvasLayer* add_layer(Node* parent, const std::string& name, int layer, Color color) {
+    auto* l = parent->add_new_child<CanvasLayer>(name);
+    l->set_layer(layer);
+    l->add_new_child<CanvasItem>("Item")->set_draw_callback([color](Canvas& c) {
+        c.draw_rect(Rect2(Vec2(0), c.size()), color);
+    });
+    return l;
+}
+}  // namespace
+
+TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
+    AppOptions options;
+    options.headless = true;
+    options.window_width = 1024;
+    options.window_height = 480;
+    SceneTree tree;
+    auto root = std::make_unique<Node3D>("Level");
+    Node3D* level = root.get();
+    tree.set_current_scene(std::move(root));
+    level->add_new_child<Camera>("Cam");
+    add_layer(level, "Fade", 90, Color(0, 0, 0, 1));
+    add_layer(level, "Wheel", 20, Color(1));
+    CanvasLayer* prompt = add_layer(level, "Prompt", 25, Color(1, 0, 0, 1));
+    CanvasLayer* touch = add_layer(level, "Touch", 280, Color(0, 1, 0, 1));
+    touch->set_visible(false);
+    level->add_new_child<CanvasItem>("Loose")->set_draw_callback([](Canvas& c) { c.draw_circle(Vec2(5), 2, Color(1)); });
+
+    RenderModule module(options);
+    ASSERT_TRUE(module.init(tree, options));
+    EXPECT_FALSE(module.has_window());
+    auto* null = dynamic_cast<NullRenderer*>(module.renderer());
+    ASSERT_TRUE(null);
+    EXPECT_EQ(tree.find_service<RenderService>()->renderer(), null);
+    module.present(tree);
+
+    ASSERT_EQ(null->views().size(), 1u);
+    EXPECT_EQ(null->views()[0].camera, "Cam");
+    EXPECT_EQ(null->views()[0].size, glm::ivec2(1024, 480));
+    std::vector<int> order;
+    for (const auto& l : module.last_layers()) order.push_back(l.layer);
+    EXPECT_EQ(order, (std::vector<int>{0, 20, 25, 90}));
+    ASSERT_EQ(null->layers().size(), 4u);
+    EXPECT_EQ(null->layers()[1].triangles, 2);
+    const DrawnLayer& wheel = module.last_layers()[1];
+    EXPECT_EQ(wheel.name, "Wheel");
+    ASSERT_EQ(wheel.commands.size(), 1u);
+    EXPECT_EQ(wheel.commands[0].rect, Rect2(0, 0, 1024, 480));
+
+    // Layer numbers can change between frames; hidden layers draw nothing.
+    prompt->set_layer(100);
+    prompt->find_child("Item")->set_visible(false);
+    module.present(tree);
+    order.clear();
+    for (const auto& l : module.last_layers()) order.push_back(l.layer);
+    EXPECT_EQ(order, (std::vector<int>{0, 20, 90, 100}));
+    EXPECT_TRUE(module.last_layers()[3].commands.empty());
+    EXPECT_EQ(null->frames(), 2);
+
+    // A headless screenshot has no pixels: a warning, no file.
+    LogCapture log;
+    options.screenshot = "/nonexistent/shot.png";
+    module.finish(tree, options);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "no screenshot"));
+    module.shutdown();
+}
+
+TEST(RenderModuleTest, RegistersItsNodeTypes) {
+    ClassRegistry registry;
+    register_render_classes(registry);
+    for (const char* type : {"MeshInstance", "Camera", "Skeleton", "Sprite3D", "Label3D", "SpringArm",
+                             "WorldEnvironment", "SubView", "CanvasLayer", "CanvasItem"}) {
+        auto node = registry.create(type);
+        ASSERT_TRUE(node) << type;
+        EXPECT_STREQ(node->type_name(), type);
+    }
+}
+
+TEST(RenderModuleTest, MaterialRectCarriesTheIrisMaterial) {
+    auto iris = ShaderMaterial::create("shaders/restart_iris");
+    iris->set_shader_parameter("amount", 0.5f);
+    iris->set_shader_parameter("iris_enabled", true);
+    Canvas c({640, 480});
+    c.draw_material_rect(Rect2(0, 0, 640, 480), Color(0, 0, 0, 7.0f / 15.0f), iris);
+    ASSERT_EQ(c.batches().size(), 1u);
+    EXPECT_EQ(c.batches()[0].material, iris);
+    EXPECT_TRUE(iris->shader()->state().transparent());
+    EXPECT_FALSE(iris->shader()->state().depth_test);
+}
