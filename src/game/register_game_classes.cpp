@@ -3,7 +3,10 @@
 
 #include "engine/scene/class_registry.h"
 #include "cinematics/cinematics_classes.h"
+#include "effects/effects_classes.h"
 #include "levels/level_classes.h"
+#include "player/tovik_clip_player.h"
+#include "player/tovik_controller.h"
 
 namespace woolbane {
 
@@ -11,8 +14,11 @@ void register_game_classes(engine::ClassRegistry& registry) {
     (void)registry;
     // One line per type, grouped by area, e.g.:
     // registry.register_type<TovikController>("TovikController");
+    registry.register_type<TovikController>(TovikController::TYPE_NAME);
+    registry.register_type<TovikClipPlayer>(TovikClipPlayer::TYPE_NAME);
     register_level_classes(registry);
     register_cinematics_classes(registry);
+    register_effects_classes(registry);
 }
 
 }  // namespace woolbane

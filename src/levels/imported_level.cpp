@@ -1,0 +1,416 @@
+// ImportedLevel: builds an imported level from its data folder when the scene root is attached.
+#include "levels/imported_level.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/input/input_event.h"
+#include "engine/io/json_access.h"
+#include "engine/io/resource_fs.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/settings_reader.h"
+#include "engine/render/mesh_cache.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/world_environment.h"
+#include "actors/sheep_contract.h"
+#include "cinematics/original_cinematic_actor.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_stream.h"
+#include "items/world_item_contract.h"
+#include "levels/game_space.h"
+#include "levels/level_data_reader.h"
+#include "levels/level_object_registry.h"
+#include "levels/mailbox_contract.h"
+#include "localization/game_localization.h"
+#include "player/wolf_contract.h"
+#include "save/save_files.h"
+
+namespace woolbane {
+
+using nlohmann::json;
+
+namespace {
+template <size_t N>
+bool listed(const std::array<int, N>& classes, int class_id) {
+    return std::find(classes.begin(), classes.end(), class_id) != classes.end();
+}
+}  // namespace
+
+ImportedLevel::ImportedLevel() : engine::Node3D("ImportedLevel") {}
+
+void ImportedLevel::apply_settings(const json& settings) {
+    engine::Node3D::apply_settings(settings);
+    engine::SettingsReader::read_string(settings, "asset_directory", asset_directory, *this);
+    engine::SettingsReader::read_bool(settings, "foundation_mode", foundation_mode, *this);
+}
+
+WolfContract* ImportedLevel::player() const { return dynamic_cast<WolfContract*>(player_.get()); }
+
+std::string ImportedLevel::data_path(std::string_view file) const {
+    return asset_directory + "/data/" + std::string(file);
+}
+
+std::string ImportedLevel::asset_path(std::string_view name) const {
+    return asset_directory + "/" + std::string(name);
+}
+
+bool ImportedLevel::is_logic_class(int class_id) { return listed(LOGIC_CLASSES, class_id); }
+
+ImportedLevel::IdleRule ImportedLevel::idle_rule(const std::string& clip) {
+    if (clip.empty()) return IdleRule::RestPose;
+    if (clip.rfind("stand", 0) == 0 || clip == "default") return IdleRule::Loop;
+    return IdleRule::PoseAtStart;
+}
+
+void ImportedLevel::on_ready() {
+    if (built_) return;
+    built_ = true;
+    player_ = engine::WeakRef<engine::Node>(find_child("Player"));
+    build();
+}
+
+bool ImportedLevel::fail(const std::string& error) {
+    build_error_ = error;
+    engine::Log::error("Level build stopped: " + error);
+    return false;
+}
+
+// Everything the build cannot do without is read and checked before anything is made, so that a bad
+// file leaves the level empty rather than half built.
+bool ImportedLevel::read_required_files() {
+    auto read = [&](const char* file, bool required, const json& empty, json& out) {
+        auto r = LevelDataReader::read(data_path(file), required, empty);
+        if (!r.ok()) return fail(r.error);
+        out = std::move(r.value);
+        return true;
+    };
+    auto bad = [&](const char* file, const std::string& field) {
+        return fail(data_path(file) + ": bad field " + field);
+    };
+
+    json raw;
+    std::string fault;
+    if (!read("manifest.json", true, json(), raw)) return false;
+    auto parsed_manifest = LevelDataReader::parse_manifest(raw, fault);
+    if (!parsed_manifest) return bad("manifest.json", fault);
+    if (!read("entities.json", true, json(), raw)) return false;
+    auto parsed_entities = LevelDataReader::parse_entities(raw, fault);
+    if (!parsed_entities) return bad("entities.json", fault);
+
+    if (!foundation_mode) {
+        if (!read("solid_boxes.json", true, json(), solid_records)) return false;
+        if (!LevelDataReader::is_record_list(solid_records, fault)) return bad("solid_boxes.json", fault);
+        if (!read("mechanics.json", true, json(), mechanics)) return false;
+        if (!mechanics.is_object()) return bad("mechanics.json", "(root)");
+        if (mechanics.contains("mailbox")) {
+            const json& m = mechanics["mailbox"];
+            if (!m.is_object()) return bad("mechanics.json", "mailbox");
+            if (!m.contains("pos") || !GameSpace::vector_from_json(m["pos"])) return bad("mechanics.json", "mailbox.pos");
+            if (m.contains("item_resources")) {
+                if (!m["item_resources"].is_array()) return bad("mechanics.json", "mailbox.item_resources");
+                for (const json& id : m["item_resources"]) {
+                    if (!id.is_number_integer()) return bad("mechanics.json", "mailbox.item_resources");
+                }
+            }
+        }
+        if (!read("checkpoints.json", true, json(), checkpoints_)) return false;
+        if (!checkpoints_.is_object() || !checkpoints_.contains("entries") || !checkpoints_["entries"].is_array())
+            return bad("checkpoints.json", "entries");
+        if (!read("goals.json", true, json(), goals_)) return false;
+        if (!LevelDataReader::is_record_list(goals_, fault)) return bad("goals.json", fault);
+        for (size_t i = 0; i < goals_.size(); ++i) {
+            const json& res = goals_[i].contains("res") ? goals_[i]["res"] : json();
+            if (!res.is_number_integer() || res.get<int64_t>() < 0 || res.get<int64_t>() > LevelDataReader::MAX_RESOURCE_ID)
+                return bad("goals.json", "[" + std::to_string(i) + "].res");
+        }
+        const bool has_bridge = std::any_of(parsed_entities->begin(), parsed_entities->end(),
+                                            [](const EntityRecord& e) { return e.class_id == BRIDGE_CLASS; });
+        if (has_bridge) {
+            json bridges;
+            if (!read("bridges.json", true, json(), bridges)) return false;
+        }
+    }
+    manifest = std::move(*parsed_manifest);
+    entities = std::move(*parsed_entities);
+    return true;
+}
+
+void ImportedLevel::run_installer(const char* kind, const std::string& path) {
+    if (const auto* install = LevelObjectRegistry::installer(kind)) (*install)(*this, path);
+}
+
+void ImportedLevel::attach_named_object(const char* node_name) {
+    const auto* factory = LevelObjectRegistry::object_factory(node_name);
+    if (!factory) return;
+    auto node = (*factory)(*this);
+    if (!node) return;
+    node->set_name(node_name);
+    add_child(std::move(node));
+}
+
+void ImportedLevel::build() {
+    // 1. The manifest and the entities (and, for level 01, every other required file).
+    if (!read_required_files()) return;
+    // 2. Ambient butterflies and 3. climb zones (each zone takes manifest.level as its text level).
+    run_installer(LevelObjectRegistry::BUTTERFLIES, data_path("butterflies.json"));
+    run_installer(LevelObjectRegistry::CLIMB_ZONES, data_path("climb.json"));
+    // 4. Background colour, 5. scenery, 6. sky, 7. camera zones.
+    apply_background();
+    build_scenery();
+    attach_named_object(LevelObjectRegistry::SKY);
+    run_installer(LevelObjectRegistry::CAMERA_ZONES, asset_directory);
+    // 8. The data-driven build takes over from here when the scene asks for it.
+    if (foundation_mode) {
+        if (const auto* foundation = LevelObjectRegistry::foundation_build()) (*foundation)(*this);
+        else engine::Log::warning("[" + manifest.level + "] No foundation build is available");
+        return;
+    }
+    build_level01();
+}
+
+void ImportedLevel::build_level01() {
+    // The terrain (when the scene's body has none yet) and the wolf-only boundaries.
+    run_installer("LevelCollision", asset_directory);
+    // 9. Solid bodies of the exported objects, except those that bring their own collision.
+    runtime_solid_classes = LEVEL01_RUNTIME_SOLID_CLASSES;
+    attach_named_object(LevelObjectRegistry::OBJECT_COLLISIONS);
+    // 10. The notes in the player's language (mechanics and solid records were read up front).
+    notes = GameLocalization::load_data(data_path("notes.json"));
+    // 11. Entities, 12. the mailbox, 13. the wolf's start, 14. fall zones.
+    build_entities();
+    build_mailbox();
+    place_player();
+    build_fall_zones();
+    // 15. The HUD starts hidden; nearest filtering.
+    if (engine::Node* hud = find_child("HUD")) hud->set_visible(false);
+    set_texture_profile(0);
+    // 16. The fixed objects, in this order: each may look up those attached before it.
+    for (const char* name : {LevelObjectRegistry::TEXTURE_SCROLL, LevelObjectRegistry::PAUSE_MENU,
+                             LevelObjectRegistry::FLOCK, LevelObjectRegistry::CHECKPOINTS,
+                             LevelObjectRegistry::QUILLO_LESSONS, LevelObjectRegistry::GRUMBO_LESSONS,
+                             LevelObjectRegistry::CHECKPOINT_SAVE}) {
+        attach_named_object(name);
+    }
+    // 17. Goals, 18. music, 19. the summary line, 20. early polish.
+    build_goals();
+    start_music();
+    engine::Log::info("[" + manifest.level + "] Original scenery / " + std::to_string(entities.size()) +
+                      " objects / " + std::to_string(manifest.collision_triangles) + " collision triangles");
+    run_installer(LevelObjectRegistry::EARLY_POLISH, asset_directory);
+}
+
+void ImportedLevel::build_entities() {
+    const bool butterflies_from_file = engine::ResourceFS::exists(data_path("butterflies.json"));
+    WolfContract* wolf = player();
+    for (const EntityRecord& e : entities) {
+        if (e.class_id == BUTTERFLY_CLASS && butterflies_from_file) continue;
+        const auto model = manifest.models.find(std::to_string(e.model_res));
+        if (model == manifest.models.end()) continue;
+        if (is_logic_class(e.class_id) || listed(UNBUILT_CLASSES, e.class_id)) continue;
+
+        const EntitySpawn spawn{*this, e, model->second, model->second.directory + "/worn"};
+        const auto* factory = LevelObjectRegistry::entity_factory(e.class_id);
+        std::unique_ptr<engine::Node> made = factory ? (*factory)(spawn) : LevelObjectRegistry::make_model_actor(spawn.worn_scene);
+        if (!made) continue;
+
+        made->set_name(e.node_name());
+        made->set_meta("original_resource", int64_t(e.res));
+        made->set_meta("original_class", e.class_name);
+        engine::Node* node = add_child(std::move(made));
+
+        // Placed only after attachment: an object's own set-up sees its fields, not its place.
+        if (auto* n3 = dynamic_cast<engine::Node3D*>(node)) {
+            n3->set_global_position(GameSpace::from_export(e.pos));
+            n3->set_rotation(GameSpace::rotation_from_units(e.rot));
+            if (auto* item = dynamic_cast<WorldItemContract*>(node)) item->set_home_position(n3->global_position());
+        }
+        if (auto* sheep = dynamic_cast<SheepContract*>(node); sheep && wolf) {
+            wolf->respawned().connect(node, [sheep] { sheep->reset_to_home(); });
+        }
+        if (!factory) pose_plain_model(*node, model->second.idle);
+        if (listed(MAILBOX_OFFER_CLASSES, e.class_id)) offered_.emplace_back(e.res, node);
+    }
+}
+
+void ImportedLevel::build_mailbox() {
+    const auto offered = std::move(offered_);   // only the mailbox needs them, and only now
+    offered_.clear();
+    const auto* factory = LevelObjectRegistry::mailbox_factory();
+    if (!factory || !mechanics.contains("mailbox")) return;
+    const json& definition = mechanics["mailbox"];
+    const json empty = json::object();
+    MailboxSetup setup{definition, mechanics.contains("box") ? mechanics["box"] : empty,
+                       mechanics.contains("sounds") ? mechanics["sounds"] : empty, {}};
+    if (definition.contains("item_resources")) {
+        for (const json& id : definition["item_resources"]) {
+            const int64_t res = id.get<int64_t>();
+            auto it = std::find_if(offered.begin(), offered.end(), [&](const auto& o) { return o.first == res; });
+            if (it != offered.end()) setup.items.push_back(it->second);
+        }
+    }
+    auto made = (*factory)(*this, setup);
+    if (!made) return;
+    made->set_name(MAILBOX_NAME);
+    // The mailbox is placed before it is attached: it drops itself onto the ground when attached.
+    if (auto* n3 = dynamic_cast<engine::Node3D*>(made.get())) {
+        n3->set_position(GameSpace::from_export(*GameSpace::vector_from_json(definition["pos"])));
+    }
+    engine::Node* node = add_child(std::move(made));
+    if (auto* mailbox = dynamic_cast<MailboxContract*>(node); mailbox && player()) {
+        player()->respawned().connect(node, [mailbox] { mailbox->rollback(); });
+    }
+}
+
+void ImportedLevel::place_player() {
+    engine::Node* node = player_.get();
+    const engine::Vec3 start = GameSpace::from_export(manifest.spawn_pos);
+    if (auto* n3 = dynamic_cast<engine::Node3D*>(node)) n3->set_global_position(start);
+    if (WolfContract* wolf = player()) {
+        wolf->set_skeleton_yaw(GameSpace::yaw_from_units(manifest.spawn_rot.y));
+        wolf->set_camera_pivot_yaw(LEVEL01_CAMERA_PIVOT_YAW);
+        wolf->set_safe_position(start);
+    }
+}
+
+void ImportedLevel::build_fall_zones() {
+    const auto* factory = LevelObjectRegistry::record_factory(LevelObjectRegistry::FALL_ZONE);
+    if (!factory) return;
+    const std::string path = data_path("fall_zones.json");
+    auto r = LevelDataReader::read(path, false, json::array());
+    if (!r.ok()) {
+        engine::Log::warning("Fall zones skipped: " + r.error);
+        return;
+    }
+    const json& zones = r.value.is_object() && r.value.contains("zones") ? r.value["zones"] : r.value;
+    std::string fault;
+    if (!LevelDataReader::is_record_list(zones, fault)) {
+        engine::Log::warning("Fall zones skipped: " + path + ": bad field " + fault);
+        return;
+    }
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const json& record = zones[i];
+        if (!record.contains("name") || !record["name"].is_string()) {
+            engine::Log::warning("Fall zone skipped: " + path + ": bad field [" + std::to_string(i) + "].name");
+            continue;
+        }
+        auto made = (*factory)(*this, record);
+        if (!made) continue;
+        made->set_name(record["name"].get<std::string>());
+        add_child(std::move(made));
+    }
+}
+
+void ImportedLevel::build_goals() {
+    const auto* factory = LevelObjectRegistry::record_factory(LevelObjectRegistry::GOAL);
+    if (!factory) return;
+    for (const json& record : goals_) {
+        auto made = (*factory)(*this, record);
+        if (!made) continue;
+        made->set_name(GOAL_NAME_PREFIX + std::to_string(record["res"].get<int64_t>()));
+        add_child(std::move(made));
+    }
+}
+
+void ImportedLevel::apply_background() {
+    const std::string path = data_path("background.json");
+    auto r = LevelDataReader::read(path, false, json());
+    if (!r.ok()) {
+        engine::Log::warning("Background ignored: " + r.error);
+        return;
+    }
+    if (r.absent) return;
+    const json& data = r.value;
+    const char* key = data.is_object() && data.contains("render_clear_rgb") ? "render_clear_rgb" : "pc_clear_rgb";
+    engine::Color colour(0.0f, 0.0f, 0.0f, 1.0f);
+    const json* rgb = data.is_object() && data.contains(key) ? &data[key] : nullptr;
+    bool valid = rgb && rgb->is_array() && rgb->size() == 3;
+    for (size_t i = 0; valid && i < 3; ++i) {
+        const auto c = engine::JsonAccess::as_int((*rgb)[i], 0, 255);
+        valid = c.has_value();
+        if (valid) colour[int(i)] = float(*c) / 255.0f;
+    }
+    if (!valid) {
+        engine::Log::warning("Background ignored: " + path + ": bad field " + key);
+        return;
+    }
+    for (const auto& child : children()) {
+        auto* node = dynamic_cast<engine::WorldEnvironment*>(child.get());
+        if (!node || !node->environment()) continue;
+        // A copy, so that other scenes sharing the environment keep theirs.
+        auto copy = std::make_shared<engine::Environment>(*node->environment());
+        copy->background = engine::Environment::Background::Color;
+        copy->background_color = colour;
+        node->set_environment(std::move(copy));
+        break;
+    }
+}
+
+void ImportedLevel::build_scenery() {
+    if (dynamic_cast<engine::MeshInstance*>(find_child("Scenery"))) return;
+    auto scenery = std::make_unique<engine::MeshInstance>("Scenery");
+    scenery->set_mesh(engine::MeshCache::load(asset_path("scenery")));
+    add_child(std::move(scenery));
+}
+
+void ImportedLevel::set_texture_profile(int profile) {
+    texture_profile = std::clamp(profile, 0, 1);
+    const bool linear = texture_profile == 1;
+    std::vector<engine::Node*> pending{this};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        for (const auto& child : node->children()) pending.push_back(child.get());
+        auto* instance = dynamic_cast<engine::MeshInstance*>(node);
+        if (!instance || !instance->mesh()) continue;
+        const engine::Mesh& mesh = *instance->mesh();
+        for (int i = 0; i < mesh.surface_count(); ++i) {
+            // Materials are shared: the switch reaches every user of the same material.
+            if (auto* material = dynamic_cast<engine::ShaderMaterial*>(mesh.surface_material(i).get())) {
+                material->set_shader_parameter(LINEAR_FILTER_PARAMETER, linear);
+            }
+        }
+    }
+}
+
+void ImportedLevel::pose_plain_model(engine::Node& actor, const std::string& clip) {
+    auto* model = dynamic_cast<OriginalCinematicActor*>(&actor);
+    if (!model) return;
+    switch (idle_rule(clip)) {
+        case IdleRule::Loop: model->idle(clip); break;
+        case IdleRule::PoseAtStart: model->sample_animation(clip, 0.0, false); break;
+        case IdleRule::RestPose: break;
+    }
+}
+
+void ImportedLevel::start_music() {
+    auto* player = dynamic_cast<engine::AudioPlayer*>(find_child("BGMPlayer"));
+    if (!player) return;
+    const auto track = engine::AudioStream::load(MUSIC_TRACK);
+    if (!track) return;
+    // An own copy, looping forward over the whole file.
+    auto music = track->duplicate();
+    music->set_loop_mode(engine::AudioStream::LoopMode::Forward);
+    music->set_loop_begin(0);
+    music->set_loop_end(std::llround(music->length() * double(music->mix_rate())));
+    player->set_stream(std::move(music));
+    player->set_volume_db(MUSIC_VOLUME_DB);
+    player->play(0.0);
+}
+
+void ImportedLevel::on_input(engine::InputEvent& event) {
+    // F6 switches the texture filtering; the key stays available to others.
+    auto* key = dynamic_cast<engine::InputEventKey*>(&event);
+    if (key && key->pressed && !key->echo && key->key_or_physical() == engine::Key::F6) {
+        set_texture_profile(1 - texture_profile);
+    }
+}
+
+void ImportedLevel::on_unhandled_input(engine::InputEvent& event) {
+    if (!event.is_action_pressed(ITEM_LAB_ACTION)) return;
+    SaveFiles::remember_level_exit(this);
+    if (tree()) tree()->change_scene(ITEM_LAB_SCENE);
+}
+
+}  // namespace woolbane

@@ -1,0 +1,115 @@
+#pragma once
+// ImportedLevel: the root of every imported level's scene. When attached it reads the level's data
+// folder and builds the level under itself: the common steps (scenery, sky, climb and camera zones),
+// then the hand-written build of level 01, or the data-driven foundation build when the scene asks for
+// it. It is also the parent through which level objects find each other ("Player", "Flock", ...), and
+// offers the texture profile switch (F6 and the pause menu) and the jump to the item lab.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/node3d.h"
+#include "levels/level_records.h"
+
+namespace woolbane {
+
+class WolfContract;
+
+class ImportedLevel : public engine::Node3D {
+public:
+    // Entity classes that are logic of the data and never become objects.
+    static constexpr std::array<int, 10> LOGIC_CLASSES{19, 25, 32, 70, 74, 106, 137, 175, 176, 184};
+    // Further classes the level-01 build never makes.
+    static constexpr std::array<int, 4> UNBUILT_CLASSES{0, 4, 23, 160};
+    static constexpr int BUTTERFLY_CLASS = 161;        // comes from butterflies.json when that exists
+    static constexpr int BRIDGE_CLASS = 6;             // needs bridges.json
+    static constexpr std::array<int, 3> MAILBOX_OFFER_CLASSES{2, 3, 78};   // dynamite, lettuce, note
+    static constexpr const char* MAILBOX_NAME = "Mailbox_61";
+    static constexpr const char* GOAL_NAME_PREFIX = "Goal_";
+    static constexpr const char* DEFAULT_ASSET_DIRECTORY = "assets/levels/lvl_01";
+    static constexpr float LEVEL01_CAMERA_PIVOT_YAW = engine::PI;   // fixed in level 01, whatever the spawn
+    static constexpr const char* MUSIC_TRACK = "assets/audio/music/trip_v1";
+    static constexpr float MUSIC_VOLUME_DB = -12.0f;
+    static constexpr const char* ITEM_LAB_SCENE = "scenes/testing/ItemLab";
+    static constexpr const char* ITEM_LAB_ACTION = "item_lab";
+    static constexpr const char* LINEAR_FILTER_PARAMETER = "use_linear_filter";
+    // Classes whose objects bring their own collision in level 01: no solid body for them.
+    static inline const std::vector<std::string> LEVEL01_RUNTIME_SOLID_CLASSES{
+        "Mailbox", "Rocks", "Telescope", "SignPostSimple", "Salad", "bridge", "TimeKeeper"};
+
+    ImportedLevel();
+    const char* type_name() const override { return "ImportedLevel"; }
+    void apply_settings(const nlohmann::json& settings) override;   // "asset_directory", "foundation_mode"
+
+    // --- the level-root contract ---
+    std::string asset_directory = DEFAULT_ASSET_DIRECTORY;
+    bool foundation_mode = false;
+    LevelManifest manifest;
+    std::vector<EntityRecord> entities;
+    int texture_profile = 0;        // 0 nearest filtering, 1 linear
+
+    // The scene's "Player", taken when the root is attached (nullptr when it is gone or missing).
+    engine::Node* player_node() const { return player_.get(); }
+    // The wolf behind "Player", when it is one.
+    WolfContract* player() const;
+
+    // Stores the profile clamped to 0..1 and sets "use_linear_filter" on every shader material of
+    // every mesh below the root (profile 1 true, 0 false). Node overrides are left alone.
+    void set_texture_profile(int profile);
+
+    // --- what the build read, for the objects it makes ---
+    nlohmann::json mechanics = nlohmann::json::object();      // data/mechanics.json
+    nlohmann::json notes = nlohmann::json::object();          // data/notes.json in the player's language
+    nlohmann::json solid_records = nlohmann::json::array();   // data/solid_boxes.json
+    // Solid record classes that get no body (their objects are built with their own collision).
+    std::vector<std::string> runtime_solid_classes;
+
+    // "<asset_directory>/data/<file>".
+    std::string data_path(std::string_view file) const;
+    // "<asset_directory>/<name>": the level's scenery and sky meshes.
+    std::string asset_path(std::string_view name) const;
+
+    // A required data file was missing or malformed: the level stays empty.
+    bool build_failed() const { return !build_error_.empty(); }
+    const std::string& build_error() const { return build_error_; }
+
+    // How a plain model shows its idle clip: "stand..." and "default" loop, any other clip holds its
+    // first frame, "" keeps the rest pose.
+    enum class IdleRule { Loop, PoseAtStart, RestPose };
+    static IdleRule idle_rule(const std::string& clip);
+    static bool is_logic_class(int class_id);
+
+protected:
+    void on_ready() override;
+    void on_input(engine::InputEvent& event) override;
+    void on_unhandled_input(engine::InputEvent& event) override;
+
+private:
+    bool read_required_files();
+    bool fail(const std::string& error);
+    void build();
+    void run_installer(const char* kind, const std::string& path);
+    void apply_background();
+    void build_scenery();
+    void attach_named_object(const char* node_name);
+    void build_level01();
+    void build_entities();
+    void build_mailbox();
+    void place_player();
+    void build_fall_zones();
+    void build_goals();
+    void start_music();
+    void pose_plain_model(engine::Node& actor, const std::string& clip);
+
+    engine::WeakRef<engine::Node> player_;
+    std::string build_error_;
+    nlohmann::json checkpoints_ = nlohmann::json::object();
+    nlohmann::json goals_ = nlohmann::json::array();
+    std::vector<std::pair<int64_t, engine::Node*>> offered_;   // mailbox candidates by resource id
+    bool built_ = false;
+};
+
+}  // namespace woolbane

@@ -1,0 +1,11 @@
+#pragma once
+// The level root's node type and the text service's hand-over to the saves, set up at start-up.
+namespace engine {
+class ClassRegistry;
+}
+
+namespace woolbane {
+
+void register_level_classes(engine::ClassRegistry& registry);
+
+}  // namespace woolbane

@@ -1,0 +1,16 @@
+#pragma once
+// Registers the level collision and sky objects: their node types by name, and the objects and
+// installers the level builds ask the level object registry for.
+namespace engine { class ClassRegistry; }
+
+namespace woolbane {
+
+// The installer the level-01 build runs before its solid bodies: the terrain from the level's
+// collision mesh when the scene's "Collision" body has none, and the wolf-only boundaries.
+inline constexpr const char* LEVEL_COLLISION_INSTALLER = "LevelCollision";
+
+void register_level_collision_classes(engine::ClassRegistry& registry);
+// Only the level object registry's part (tests that clear the registry call it again).
+void register_level_collision_objects();
+
+}  // namespace woolbane

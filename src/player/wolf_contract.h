@@ -1,0 +1,80 @@
+#pragma once
+// WolfContract: what the level and its objects use of the wolf (TovikController), so that they can be
+// built and tested before the wolf and against small stand-ins. The wolf node derives from it; it is
+// found with dynamic_cast on the level root's "Player" or on the member of the group "player".
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/signal.h"
+
+namespace woolbane {
+
+// The wolf's states, in this order; the three death states are tested as one set.
+enum class WolfState {
+    IDLE,
+    WALK,
+    SNEAK,
+    RUN_START,
+    RUN,
+    RUN_STOP,
+    JUMP,
+    FALL,
+    LAND,
+    RUN_CRASH,
+    RUN_RECOVER,
+    RUN_AIR,
+    PIT_FALL,
+    BLAST_DEATH,
+    DULO_DEATH,
+    SWIM,
+    COVER_ENTER,
+    COVER_HIDDEN,
+    FLUTE_IDLE,
+    FLUTE_WALK,
+    CLIMB,
+    SLOPE_SLIDE,
+    FROZEN_FLOAT,
+};
+
+inline bool is_death_state(WolfState s) {
+    return s == WolfState::PIT_FALL || s == WolfState::BLAST_DEATH || s == WolfState::DULO_DEATH;
+}
+
+class WolfContract {
+public:
+    virtual ~WolfContract() = default;
+
+    // Raised after every respawn at the checkpoint: the level's reset signal.
+    virtual engine::Signal<>& respawned() = 0;
+
+    // State.
+    virtual WolfState current_state() const = 0;
+    virtual void set_state(WolfState state) = 0;
+    virtual void play_anim(const std::string& clip) = 0;
+
+    // Placement: the world position goes through the wolf's node; these are its own fields.
+    virtual engine::Vec3 safe_position() const = 0;
+    virtual void set_safe_position(const engine::Vec3& position) = 0;
+    // The facing is the skeleton's yaw, not the body's.
+    virtual float skeleton_yaw() const = 0;
+    virtual void set_skeleton_yaw(float radians) = 0;
+    // The view: the camera pivot's yaw.
+    virtual float camera_pivot_yaw() const = 0;
+    virtual void set_camera_pivot_yaw(float radians) = 0;
+
+    // Control locks (plain flags; whoever sets one usually saves and restores the earlier value).
+    virtual bool cinematic_controls_locked() const = 0;
+    virtual void set_cinematic_controls_locked(bool on) = 0;
+    virtual bool tutorial_movement_locked() const = 0;
+    virtual void set_tutorial_movement_locked(bool on) = 0;
+    virtual bool launch_controls_locked() const = 0;
+    virtual void set_launch_controls_locked(bool on) = 0;
+    virtual bool inventory_controls_locked() const = 0;
+    virtual void set_inventory_controls_locked(bool on) = 0;
+
+    // Operations.
+    virtual void interrupt_actions() = 0;
+    virtual void respawn_at_checkpoint() = 0;
+};
+
+}  // namespace woolbane

@@ -1,0 +1,479 @@
+// The level root against a small fixture level: what the level-01 build creates, in which order,
+// with which names, metadata and placement, and how a bad data file stops it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "actors/sheep_contract.h"
+#include "cinematics/original_cinematic_actor.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/core/log.h"
+#include "engine/input/input_event.h"
+#include "engine/io/resource_fs.h"
+#include "engine/io/user_data.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_instance.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/world_environment.h"
+#include "engine/scene/scene_tree.h"
+#include "items/world_item_contract.h"
+#include "levels/game_space.h"
+#include "levels/imported_level.h"
+#include "levels/level_object_registry.h"
+#include "levels/mailbox_contract.h"
+#include "localization/game_localization.h"
+#include "player/wolf_contract.h"
+#include "support/test_paths.h"
+
+namespace woolbane {
+namespace {
+
+using engine::Node;
+using engine::Node3D;
+using engine::Vec3;
+using nlohmann::json;
+
+std::vector<std::string> g_events;
+
+void expect_near(const Vec3& actual, const Vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class FakeWolf : public Node3D, public WolfContract {
+public:
+    FakeWolf() : Node3D("Player") {}
+    engine::Signal<>& respawned() override { return respawned_; }
+    WolfState current_state() const override { return state; }
+    void set_state(WolfState s) override { state = s; }
+    void play_anim(const std::string&) override {}
+    Vec3 safe_position() const override { return safe; }
+    void set_safe_position(const Vec3& p) override { safe = p; }
+    float skeleton_yaw() const override { return skeleton; }
+    void set_skeleton_yaw(float r) override { skeleton = r; }
+    float camera_pivot_yaw() const override { return pivot; }
+    void set_camera_pivot_yaw(float r) override { pivot = r; }
+    bool cinematic_controls_locked() const override { return false; }
+    void set_cinematic_controls_locked(bool) override {}
+    bool tutorial_movement_locked() const override { return false; }
+    void set_tutorial_movement_locked(bool) override {}
+    bool launch_controls_locked() const override { return false; }
+    void set_launch_controls_locked(bool) override {}
+    bool inventory_controls_locked() const override { return false; }
+    void set_inventory_controls_locked(bool) override {}
+    void interrupt_actions() override {}
+    void respawn_at_checkpoint() override { respawned_.emit(); }
+
+    WolfState state = WolfState::IDLE;
+    Vec3 safe{0.0f};
+    float skeleton = 0.0f;
+    float pivot = 0.0f;
+
+private:
+    engine::Signal<> respawned_;
+};
+
+// Every fake logs its attachment with the position it has at that moment.
+class Logged : public Node3D {
+public:
+    using Node3D::Node3D;
+protected:
+    void on_enter_tree() override {
+        const Vec3 p = global_position();
+        g_events.push_back("attach " + name() + " at " + std::to_string(int(std::lround(p.x))) + "," +
+                           std::to_string(int(std::lround(p.y))) + "," + std::to_string(int(std::lround(p.z))));
+    }
+};
+
+class FakeSheep : public Logged, public SheepContract {
+public:
+    void reset_to_home() override { ++resets; }
+    int resets = 0;
+};
+
+class FakeItem : public Logged, public WorldItemContract {
+public:
+    Vec3 home_position() const override { return home; }
+    void set_home_position(const Vec3& p) override { home = p; }
+    Vec3 home{-99.0f};
+};
+
+class FakeMailbox : public Logged, public MailboxContract {
+public:
+    void commit() override {}
+    void rollback() override { ++rollbacks; }
+    int rollbacks = 0;
+    std::vector<std::string> items;
+    json definition;
+};
+
+class ImportedLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::ResourceFS::init(testing_support::fixture("levels")));
+        engine::UserData::set_root_for_tests(user_.path());
+        GameLocalization::reset_for_tests();
+        LevelObjectRegistry::clear();
+        g_events.clear();
+        register_fakes();
+    }
+    void TearDown() override {
+        tree_.reset();
+        GameLocalization::reset_for_tests();
+    }
+
+    void register_fakes() {
+        using R = LevelObjectRegistry;
+        R::register_entity(11, [](const EntitySpawn& s) {
+            g_events.push_back("make sheep " + s.worn_scene);
+            return std::make_unique<FakeSheep>();
+        });
+        for (int item_class : {2, 3}) {
+            R::register_entity(item_class, [](const EntitySpawn&) { return std::make_unique<FakeItem>(); });
+        }
+        R::set_model_actor_factory([](const std::string& worn) {
+            g_events.push_back("model " + worn);
+            return std::make_unique<Logged>();
+        });
+        for (const char* name : {R::SKY, R::OBJECT_COLLISIONS, R::TEXTURE_SCROLL, R::PAUSE_MENU, R::FLOCK,
+                                 R::CHECKPOINTS, R::QUILLO_LESSONS, R::GRUMBO_LESSONS, R::CHECKPOINT_SAVE}) {
+            R::register_object(name, [name, this](ImportedLevel& level) {
+                auto* wolf = dynamic_cast<Node3D*>(level.find_child("Player"));
+                if (std::string(name) == R::CHECKPOINTS && wolf) wolf_at_checkpoints_ = wolf->global_position();
+                if (std::string(name) == R::OBJECT_COLLISIONS) runtime_classes_ = level.runtime_solid_classes;
+                return std::make_unique<Logged>();
+            });
+        }
+        R::register_record_object(R::GOAL, [](ImportedLevel& level, const json& record) {
+            g_events.push_back("goal " + std::to_string(record["res"].get<int>()) + " for " + level.manifest.level);
+            return std::make_unique<Logged>();
+        });
+        R::register_record_object(R::FALL_ZONE, [](ImportedLevel&, const json&) { return std::make_unique<Logged>(); });
+        R::set_mailbox_factory([this](ImportedLevel&, const MailboxSetup& setup) {
+            auto box = std::make_unique<FakeMailbox>();
+            for (Node* item : setup.items) box->items.push_back(item->name());
+            box->definition = {setup.definition, setup.box_definition, setup.sounds};
+            mailbox_ = box.get();
+            return box;
+        });
+        for (const char* kind : {R::BUTTERFLIES, R::CLIMB_ZONES, R::CAMERA_ZONES, R::EARLY_POLISH}) {
+            R::register_installer(kind, [kind](ImportedLevel& level, const std::string& path) {
+                const std::string last = level.child_count() ? level.children().back()->name() : "nothing";
+                g_events.push_back(std::string("install ") + kind + " " + path + " after " + last);
+            });
+        }
+    }
+
+    // A level scene as the level scenes hold it: the wolf, the HUD, the music player and an environment.
+    ImportedLevel* build(const std::string& directory = "assets/levels/lvl_t1") {
+        auto root = std::make_unique<ImportedLevel>();
+        root->asset_directory = directory;
+        root->add_new_child<FakeWolf>();
+        root->add_new_child<Node>("HUD");
+        root->add_new_child<engine::AudioPlayer>("BGMPlayer");
+        root->add_new_child<engine::WorldEnvironment>("Environment");
+        ImportedLevel* level = root.get();
+        tree_ = std::make_unique<engine::SceneTree>();
+        tree_->set_current_scene(std::move(root));
+        return level;
+    }
+
+    std::vector<std::string> child_names(const Node& node) const {
+        std::vector<std::string> names;
+        for (const auto& c : node.children()) names.push_back(c->name());
+        return names;
+    }
+
+    testing_support::TempDir user_;
+    std::unique_ptr<engine::SceneTree> tree_;
+    Vec3 wolf_at_checkpoints_{-99.0f};
+    std::vector<std::string> runtime_classes_;
+    FakeMailbox* mailbox_ = nullptr;
+};
+
+TEST_F(ImportedLevelTest, BuildsLevel01ObjectsInTheirFixedOrder) {
+    engine::LogCapture log;
+    ImportedLevel* level = build();
+    ASSERT_FALSE(level->build_failed()) << level->build_error();
+
+    EXPECT_EQ(child_names(*level),
+              (std::vector<std::string>{"Player", "HUD", "BGMPlayer", "Environment", "Scenery", "OriginalSky",
+                                        "OriginalObjectCollisions", "Sheep_40", "Salad_41", "Crate_44", "Flag_45",
+                                        "Note_48", "Dynamite_49", "Mailbox_61", "CliffFall", "TextureScroll",
+                                        "PauseMenu", "Flock", "Checkpoints", "QuilloLessons", "GrumboLessons",
+                                        "CheckpointSave", "Goal_5", "Goal_6"}));
+    // Installers run at their steps; entities attach at the origin and are placed afterwards, the
+    // mailbox is placed before it is attached.
+    EXPECT_EQ(g_events, (std::vector<std::string>{
+                            "install Butterflies assets/levels/lvl_t1/data/butterflies.json after Environment",
+                            "install ClimbZones assets/levels/lvl_t1/data/climb.json after Environment",
+                            "attach OriginalSky at 0,0,0",
+                            "install CameraZones assets/levels/lvl_t1 after OriginalSky",
+                            "attach OriginalObjectCollisions at 0,0,0",
+                            "make sheep assets/models/sheep/worn",
+                            "attach Sheep_40 at 0,0,0",
+                            "attach Salad_41 at 0,0,0",
+                            "model assets/models/crate/worn",
+                            "attach Crate_44 at 0,0,0",
+                            "model assets/models/flag/worn",
+                            "attach Flag_45 at 0,0,0",
+                            "model assets/models/crate/worn",
+                            "attach Note_48 at 0,0,0",
+                            "attach Dynamite_49 at 0,0,0",
+                            "attach Mailbox_61 at 7,0,-8",
+                            "attach CliffFall at 0,0,0",
+                            "attach TextureScroll at 0,0,0",
+                            "attach PauseMenu at 0,0,0",
+                            "attach Flock at 0,0,0",
+                            "attach Checkpoints at 0,0,0",
+                            "attach QuilloLessons at 0,0,0",
+                            "attach GrumboLessons at 0,0,0",
+                            "attach CheckpointSave at 0,0,0",
+                            "goal 5 for lvl_01",
+                            "attach Goal_5 at 0,0,0",
+                            "goal 6 for lvl_01",
+                            "attach Goal_6 at 0,0,0",
+                            "install EarlyPolish assets/levels/lvl_t1 after Goal_6",
+                        }));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[lvl_01] Original scenery / 10 objects / 1234 collision triangles"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "fall_zones.json: bad field [1].name"));
+    EXPECT_EQ(runtime_classes_, ImportedLevel::LEVEL01_RUNTIME_SOLID_CLASSES);
+    EXPECT_EQ(level->notes["48"], "Hola");
+
+    // The music: an own looping copy of the track, at -12 dB, playing from its start.
+    auto* music = level->get_node_as<engine::AudioPlayer>("BGMPlayer");
+    ASSERT_TRUE(music && music->stream());
+    EXPECT_TRUE(music->is_playing());
+    EXPECT_FLOAT_EQ(music->volume_db(), -12.0f);
+    EXPECT_EQ(music->stream()->loop_mode(), engine::AudioStream::LoopMode::Forward);
+    EXPECT_EQ(music->stream()->loop_begin(), 0);
+    EXPECT_EQ(music->stream()->loop_end(), 400);
+    EXPECT_EQ(engine::AudioStream::load(ImportedLevel::MUSIC_TRACK)->loop_mode(), engine::AudioStream::LoopMode::Disabled);
+}
+
+TEST_F(ImportedLevelTest, EntityObjectsCarryTheirRecordAndPlacement) {
+    ImportedLevel* level = build();
+    auto* crate = level->get_node_as<Node3D>("Crate_44");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(engine::variant_int(*crate->get_meta("original_resource")), 44);
+    EXPECT_EQ(engine::variant_string(*crate->get_meta("original_class")), "Crate");
+    expect_near(crate->global_position(), Vec3(1, 2, -3));
+    expect_near(crate->rotation(), Vec3(engine::PI / 2, -engine::PI / 2, 0));
+
+    auto* salad = level->get_node_as<FakeItem>("Salad_41");
+    ASSERT_TRUE(salad);
+    expect_near(salad->home_position(), Vec3(5, 0, 6));   // the placed position, not the attached one
+
+    // Logic classes, classes never built, missing models and butterflies from their own file.
+    for (const char* skipped : {"Logic_42", "Camera_43", "Ghost_46", "Butterfly_47"}) {
+        EXPECT_EQ(level->find_child(skipped), nullptr) << skipped;
+    }
+}
+
+TEST_F(ImportedLevelTest, WolfStartAndRespawnConnections) {
+    ImportedLevel* level = build();
+    auto* wolf = level->get_node_as<FakeWolf>("Player");
+    ASSERT_TRUE(wolf);
+    EXPECT_EQ(level->player(), static_cast<WolfContract*>(wolf));
+    expect_near(wolf->global_position(), Vec3(1, 0.5f, -2));
+    expect_near(wolf->safe, Vec3(1, 0.5f, -2));
+    EXPECT_NEAR(wolf->skeleton, -engine::PI / 2, 1e-5f);
+    EXPECT_NEAR(wolf->pivot, engine::PI, 1e-6f);   // fixed in level 01, whatever the spawn yaw
+    expect_near(wolf_at_checkpoints_, Vec3(1, 0.5f, -2));   // set before "Checkpoints" was made
+    EXPECT_FALSE(level->find_child("HUD")->visible());
+
+    ASSERT_TRUE(mailbox_);
+    // Offered objects in the order of item_resources; an id without an object is skipped.
+    EXPECT_EQ(mailbox_->items, (std::vector<std::string>{"Dynamite_49", "Salad_41", "Note_48"}));
+    EXPECT_EQ(mailbox_->definition[1]["size"], 1);
+
+    auto* sheep = level->get_node_as<FakeSheep>("Sheep_40");
+    wolf->respawn_at_checkpoint();
+    EXPECT_EQ(sheep->resets, 1);
+    EXPECT_EQ(mailbox_->rollbacks, 1);
+}
+
+TEST_F(ImportedLevelTest, BackgroundColourReplacesTheEnvironmentWithACopy) {
+    auto root = std::make_unique<ImportedLevel>();
+    root->asset_directory = "assets/levels/lvl_t1";
+    auto shared = std::make_shared<engine::Environment>();
+    auto* env = root->add_new_child<engine::WorldEnvironment>("Environment");
+    env->set_environment(shared);
+    tree_ = std::make_unique<engine::SceneTree>();
+    tree_->set_current_scene(std::move(root));
+
+    ASSERT_NE(env->environment(), shared);
+    EXPECT_EQ(env->environment()->background, engine::Environment::Background::Color);
+    EXPECT_NEAR(env->environment()->background_color.r, 1.0f, 1e-6f);
+    EXPECT_NEAR(env->environment()->background_color.b, 0.2f, 1e-6f);
+    EXPECT_EQ(shared->background, engine::Environment::Background::ClearColor);   // others keep theirs
+}
+
+TEST_F(ImportedLevelTest, TextureProfileReachesSharedShaderMaterialsOnly) {
+    ImportedLevel* level = build();
+    auto shader = std::make_shared<engine::ShaderMaterial>();
+    auto override_material = std::make_shared<engine::ShaderMaterial>();
+    auto mesh = std::make_shared<engine::Mesh>();
+    engine::SurfaceArrays tri;
+    tri.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    ASSERT_TRUE(mesh->add_surface(tri, shader));
+    ASSERT_TRUE(mesh->add_surface(tri, nullptr));
+    // Deep below the root, and twice: the material is shared.
+    auto* holder = level->add_new_child<Node3D>("Holder");
+    for (const char* name : {"A", "B"}) {
+        auto* instance = holder->add_new_child<engine::MeshInstance>(name);
+        instance->set_mesh(mesh);
+        instance->set_material_override(override_material);
+    }
+
+    struct Step {
+        int profile;
+        int stored;
+    };
+    for (const Step& s : {Step{1, 1}, Step{5, 1}, Step{0, 0}, Step{-3, 0}}) {
+        level->set_texture_profile(s.profile);
+        EXPECT_EQ(level->texture_profile, s.stored);
+        EXPECT_EQ(shader->get_bool(ImportedLevel::LINEAR_FILTER_PARAMETER, !s.stored), s.stored == 1);
+    }
+    EXPECT_FALSE(override_material->has_shader_parameter(ImportedLevel::LINEAR_FILTER_PARAMETER));
+
+    // F6, pressed and not a repeat, toggles and leaves the event to others.
+    auto press = [&](engine::Key key, bool pressed, bool echo) {
+        engine::InputEventKey event(key, pressed, echo);
+        tree_->dispatch_input(event);
+        return event.is_handled();
+    };
+    EXPECT_FALSE(press(engine::Key::F6, true, false));
+    EXPECT_EQ(level->texture_profile, 1);
+    EXPECT_TRUE(shader->get_bool(ImportedLevel::LINEAR_FILTER_PARAMETER));
+    press(engine::Key::F6, true, true);    // repeat
+    press(engine::Key::F6, false, false);  // release
+    press(engine::Key::F5, true, false);
+    EXPECT_EQ(level->texture_profile, 1);
+    press(engine::Key::F6, true, false);
+    EXPECT_EQ(level->texture_profile, 0);
+}
+
+TEST_F(ImportedLevelTest, IdleClipRules) {
+    using Rule = ImportedLevel::IdleRule;
+    const std::pair<const char*, Rule> cases[] = {
+        {"stand2", Rule::Loop}, {"stand", Rule::Loop}, {"default", Rule::Loop},
+        {"open", Rule::PoseAtStart}, {"standing_by", Rule::Loop}, {"idle_stand", Rule::PoseAtStart},
+        {"", Rule::RestPose},
+    };
+    for (const auto& [clip, rule] : cases) EXPECT_EQ(ImportedLevel::idle_rule(clip), rule) << clip;
+}
+
+TEST_F(ImportedLevelTest, PlainModelsTakeTheirIdleClip) {
+    // Items built as plain models too, so that the "default" idle of their model shows.
+    LevelObjectRegistry::register_entity(2, nullptr);
+    LevelObjectRegistry::register_entity(3, nullptr);
+    LevelObjectRegistry::set_model_actor_factory([](const std::string&) { return std::make_unique<OriginalCinematicActor>(); });
+    ImportedLevel* level = build();
+    const std::pair<const char*, const char*> expected[] = {
+        {"Salad_41", "default"}, {"Dynamite_49", "default"},   // looped
+        {"Flag_45", ""},                                        // "open": posed at its start, no loop
+        {"Crate_44", ""},                                       // rest pose
+    };
+    for (const auto& [name, clip] : expected) {
+        auto* actor = level->get_node_as<OriginalCinematicActor>(name);
+        ASSERT_TRUE(actor) << name;
+        EXPECT_EQ(actor->idle_clip, clip) << name;
+    }
+}
+
+TEST_F(ImportedLevelTest, FoundationModeRunsTheCommonStepsThenHandsOver) {
+    int handed = 0;
+    LevelObjectRegistry::set_foundation_build([&](ImportedLevel& level) {
+        ++handed;
+        EXPECT_EQ(level.entities.size(), 10u);
+        EXPECT_TRUE(level.find_child("OriginalSky"));
+    });
+    auto root = std::make_unique<ImportedLevel>();
+    root->apply_settings(json{{"asset_directory", "assets/levels/lvl_t1"}, {"foundation_mode", true}});
+    ImportedLevel* level = root.get();
+    tree_ = std::make_unique<engine::SceneTree>();
+    tree_->set_current_scene(std::move(root));
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(level->find_child("Flock"), nullptr);
+}
+
+// A copy of the fixture level with one file changed or removed.
+class BrokenLevelTest : public ImportedLevelTest {
+protected:
+    ImportedLevel* build_with(const std::string& file, const char* content) {
+        namespace fs = std::filesystem;
+        const fs::path level_dir = fs::path(content_root_.path()) / "assets/levels/lvl_t1";
+        fs::create_directories(level_dir);
+        fs::copy(testing_support::fixture("levels/assets/levels/lvl_t1"), level_dir, fs::copy_options::recursive);
+        if (content) std::ofstream(level_dir / "data" / file) << content;
+        else fs::remove(level_dir / "data" / file);
+        EXPECT_TRUE(engine::ResourceFS::init(content_root_.path()));
+        return build();
+    }
+    testing_support::TempDir content_root_;
+};
+
+TEST_F(BrokenLevelTest, ARequiredFileThatIsMissingOrMalformedLeavesTheLevelEmpty) {
+    struct Case {
+        const char* file;
+        const char* content;   // nullptr: removed
+        const char* error;
+    };
+    const Case cases[] = {
+        {"goals.json", nullptr, "missing required file assets/levels/lvl_t1/data/goals.json"},
+        {"mechanics.json", "{\"mailbox\": ", "assets/levels/lvl_t1/data/mechanics.json is not valid JSON"},
+        {"entities.json", "[{\"class_id\": 1.5, \"class_name\": \"A\", \"model_res\": 1, \"res\": 1, \"pos\": [0,0,0], \"rot\": [0,0,0]}]",
+         "entities.json: bad field [0].class_id"},
+        {"entities.json", "[{\"class_id\": 1, \"class_name\": \"A\", \"model_res\": 1, \"res\": 1, \"pos\": [0,0], \"rot\": [0,0,0]}]",
+         "entities.json: bad field [0].pos"},
+        {"manifest.json", "{\"level\": \"lvl_01\", \"models\": {\"1\": {\"idle\": \"\"}}, \"spawn\": {\"pos\": [0,0,0], \"rot\": [0,0,0]}}",
+         "manifest.json: bad field models.1.directory"},
+        {"checkpoints.json", "[]", "checkpoints.json: bad field entries"},
+        {"goals.json", "[{\"res\": \"5\"}]", "goals.json: bad field [0].res"},
+        {"solid_boxes.json", "{}", "solid_boxes.json: bad field (root)"},
+        {"entities.json", "[{\"class_id\": 6, \"class_name\": \"bridge\", \"model_res\": 11, \"res\": 7, \"pos\": [0,0,0], \"rot\": [0,0,0]}]",
+         "missing required file assets/levels/lvl_t1/data/bridges.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.error);
+        std::filesystem::remove_all(content_root_.path() + "/assets");
+        g_events.clear();
+        engine::LogCapture log;
+        ImportedLevel* level = build_with(c.file, c.content);
+        EXPECT_TRUE(level->build_failed());
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.error)) << level->build_error();
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(child_names(*level), (std::vector<std::string>{"Player", "HUD", "BGMPlayer", "Environment"}));
+        EXPECT_TRUE(g_events.empty());
+        EXPECT_FALSE(log.contains("Original scenery"));
+        tree_->run_frames(2);   // the empty level keeps running
+    }
+}
+
+TEST_F(BrokenLevelTest, OptionalFilesMayBeAbsent) {
+    namespace fs = std::filesystem;
+    const fs::path level_dir = fs::path(content_root_.path()) / "assets/levels/lvl_t1";
+    fs::create_directories(level_dir);
+    fs::copy(testing_support::fixture("levels/assets/levels/lvl_t1"), level_dir, fs::copy_options::recursive);
+    for (const char* optional : {"butterflies.json", "fall_zones.json", "background.json", "notes.json"}) {
+        fs::remove(level_dir / "data" / optional);
+    }
+    ASSERT_TRUE(engine::ResourceFS::init(content_root_.path()));
+    engine::LogCapture log;
+    ImportedLevel* level = build();
+    EXPECT_FALSE(level->build_failed());
+    EXPECT_TRUE(level->find_child("Butterfly_47"));   // built as a model without its own file
+    EXPECT_EQ(level->find_child("CliffFall"), nullptr);
+    EXPECT_TRUE(level->notes.empty());
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace woolbane

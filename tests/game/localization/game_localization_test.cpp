@@ -1,0 +1,200 @@
+// The text and settings service against a small localisation fixture and a fresh user folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/io/resource_fs.h"
+#include "engine/io/settings_file.h"
+#include "engine/io/user_data.h"
+#include "localization/game_localization.h"
+#include "support/test_paths.h"
+
+namespace woolbane {
+namespace {
+
+using engine::SettingsFile;
+
+class GameLocalizationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::ResourceFS::init(testing_support::fixture("localization")));
+        engine::UserData::set_root_for_tests(user_.path());
+        GameLocalization::reset_for_tests();
+    }
+    void TearDown() override { GameLocalization::reset_for_tests(); }
+
+    void write_settings(const std::string& text) {
+        ASSERT_TRUE(engine::UserData::write_text_atomic("language.cfg", text));
+    }
+    SettingsFile saved() const { return SettingsFile::load_user("language.cfg"); }
+
+    testing_support::TempDir user_;
+};
+
+TEST_F(GameLocalizationTest, FirstRunWithoutSettingsFileGivesDefaults) {
+    GameLocalization::ensure();
+    EXPECT_EQ(GameLocalization::locale, "es");
+    EXPECT_FALSE(GameLocalization::language_selected);
+    EXPECT_FALSE(GameLocalization::camera_assists_enabled());
+    EXPECT_TRUE(GameLocalization::loading_enabled);
+    EXPECT_EQ(GameLocalization::loading_style, "classic");
+    EXPECT_FALSE(engine::UserData::exists("language.cfg"));   // reading never creates the file
+}
+
+TEST_F(GameLocalizationTest, SettingsFileIsReadIntoTheFields) {
+    struct Case {
+        const char* file;
+        const char* locale;
+        bool selected;
+        bool assists;
+        bool loading;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"[language]\nlocale=\"en\"\n", "en", true, false, true, "classic"},
+        {"[language]\nlocale=\"pt_BR\"\n[camera]\nassists=true\n", "pt_BR", true, true, true, "classic"},
+        {"[language]\nlocale=\"fr\"\n", "es", false, false, true, "classic"},   // not in the manifest
+        {"[loading]\nenabled=false\nstyle=\"modern\"\n", "es", false, false, false, "modern"},
+        {"[loading]\nstyle=\"fancy\"\n", "es", false, false, true, "classic"},
+        {"[loading]\nstyle=3\n", "es", false, false, true, "classic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameLocalization::reset_for_tests();
+        write_settings(c.file);
+        GameLocalization::ensure();
+        EXPECT_EQ(GameLocalization::locale, c.locale);
+        EXPECT_EQ(GameLocalization::language_selected, c.selected);
+        EXPECT_EQ(GameLocalization::camera_assists, c.assists);
+        EXPECT_EQ(GameLocalization::loading_enabled, c.loading);
+        EXPECT_EQ(GameLocalization::loading_style, c.style);
+    }
+}
+
+TEST_F(GameLocalizationTest, SelectChecksTheCodeAndSavesOnlyWhenAsked) {
+    EXPECT_FALSE(GameLocalization::select("fr"));
+    EXPECT_EQ(GameLocalization::locale, "es");
+    EXPECT_FALSE(engine::UserData::exists("language.cfg"));
+
+    EXPECT_TRUE(GameLocalization::select("en", false));
+    EXPECT_EQ(GameLocalization::locale, "en");
+    EXPECT_FALSE(GameLocalization::language_selected);
+    EXPECT_FALSE(engine::UserData::exists("language.cfg"));
+
+    write_settings("[onboarding]\ncontrols_seen=true\n");
+    EXPECT_TRUE(GameLocalization::select("it"));
+    EXPECT_TRUE(GameLocalization::language_selected);
+    const SettingsFile file = saved();
+    EXPECT_EQ(file.get_or("language", "locale", ""), "it");
+    EXPECT_EQ(file.get_or("onboarding", "controls_seen", false), true);
+}
+
+TEST_F(GameLocalizationTest, WritersKeepTheOtherSections) {
+    write_settings("[language]\nlocale=\"en\"\n[onboarding]\ncontrols_seen=true\n");
+    EXPECT_TRUE(GameLocalization::save_camera_assists(true));
+    EXPECT_TRUE(GameLocalization::camera_assists_enabled());
+    EXPECT_TRUE(GameLocalization::save_loading(false, "nonsense"));
+    EXPECT_EQ(GameLocalization::loading_style, "classic");
+
+    const SettingsFile file = saved();
+    EXPECT_EQ(file.get_or("language", "locale", ""), "en");
+    EXPECT_EQ(file.get_or("onboarding", "controls_seen", false), true);
+    EXPECT_EQ(file.get_or("camera", "assists", false), true);
+    EXPECT_EQ(file.get_or("loading", "enabled", true), false);
+    EXPECT_EQ(file.get_or("loading", "style", ""), "classic");
+}
+
+TEST_F(GameLocalizationTest, FailedWritesReportFalse) {
+    // A folder where the file should be: nothing can be renamed over it.
+    std::filesystem::create_directories(user_.file("language.cfg"));
+    EXPECT_FALSE(GameLocalization::save_camera_assists(true));
+    EXPECT_FALSE(GameLocalization::camera_assists_enabled());   // keeps the old value
+    EXPECT_FALSE(GameLocalization::save_loading(false, "modern"));
+    EXPECT_FALSE(GameLocalization::loading_enabled);            // keeps the new ones
+    EXPECT_EQ(GameLocalization::loading_style, "modern");
+    EXPECT_FALSE(GameLocalization::select("en"));
+    EXPECT_EQ(GameLocalization::locale, "en");                  // in effect for the run...
+    EXPECT_FALSE(GameLocalization::language_selected);          // ...but not marked chosen
+}
+
+TEST_F(GameLocalizationTest, LevelTextBanks) {
+    struct Case {
+        const char* locale;
+        const char* level;
+        int list;
+        int index;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"es", "lvl_01", 0, 1, "adiós"},
+        {"es", "lvl_01", 1, 0, "uno"},
+        {"es", "lvl_01", 0, -1, ""},
+        {"es", "lvl_01", -1, 0, ""},
+        {"es", "lvl_01", 2, 0, ""},    // list number at the end of the lists
+        {"es", "lvl_01", 1, 1, ""},    // index past the list
+        {"es", "lvl_09", 0, 0, ""},    // no bank for the level
+        {"es", "lvl_02", 0, 0, ""},    // bank that does not parse
+        {"en", "lvl_01", 0, 0, "hola"},   // no English bank: the fallback language's
+        {"it", "lvl_01", 0, 0, "ciao"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.level + " " + std::to_string(c.list) + ":" + std::to_string(c.index));
+        ASSERT_TRUE(GameLocalization::select(c.locale, false));
+        EXPECT_EQ(GameLocalization::text(c.level, c.list, c.index), c.expected);
+    }
+}
+
+TEST_F(GameLocalizationTest, ChangingLanguageReReadsACachedBank) {
+    EXPECT_EQ(GameLocalization::text("lvl_01", 0, 0), "hola");
+    ASSERT_TRUE(GameLocalization::select("it", false));
+    EXPECT_EQ(GameLocalization::text("lvl_01", 0, 0), "ciao");
+}
+
+TEST_F(GameLocalizationTest, VoicesFallBackToTheFallbackLanguage) {
+    struct Case {
+        const char* locale;
+        int speaker;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"es", 3, "assets/voices/es/3.wav"},
+        {"en", 3, "assets/voices/en/3.wav"},
+        {"en", 5, "assets/voices/es/5.wav"},   // the English file does not exist
+        {"it", 3, "assets/voices/es/3.wav"},   // no Italian voice for the speaker
+        {"pt_BR", 3, "assets/voices/es/3.wav"},
+        {"en", 8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.speaker));
+        ASSERT_TRUE(GameLocalization::select(c.locale, false));
+        EXPECT_EQ(GameLocalization::voice_path(c.speaker), c.expected);
+    }
+}
+
+TEST_F(GameLocalizationTest, InterfaceTextsShowTheSourceWhenUntranslated) {
+    EXPECT_EQ(GameLocalization::ui("Sí"), "Sí");
+    ASSERT_TRUE(GameLocalization::select("en", false));
+    EXPECT_EQ(GameLocalization::ui("Sí"), "Yes");
+    EXPECT_EQ(GameLocalization::ui("No"), "No");
+    ASSERT_TRUE(GameLocalization::select("pt_BR", false));   // no table at all
+    EXPECT_EQ(GameLocalization::ui("Sí"), "Sí");
+}
+
+TEST_F(GameLocalizationTest, DataFileVariants) {
+    const std::string notes = "assets/levels/lvl_01/data/notes.json";
+    EXPECT_EQ(GameLocalization::resolve(notes), notes);
+    EXPECT_EQ(GameLocalization::load_data(notes)["17"], "nota");
+
+    ASSERT_TRUE(GameLocalization::select("en", false));
+    EXPECT_EQ(GameLocalization::resolve(notes), "assets/levels/lvl_01/data/notes_en.json");
+    EXPECT_EQ(GameLocalization::load_data(notes)["17"], "note");
+
+    ASSERT_TRUE(GameLocalization::select("it", false));   // the Italian variant is not on disk
+    EXPECT_EQ(GameLocalization::resolve(notes), notes);
+
+    EXPECT_TRUE(GameLocalization::load_data("assets/levels/lvl_01/data/list.json").empty());   // not an object
+    EXPECT_TRUE(GameLocalization::load_data("assets/levels/lvl_01/data/absent.json").empty());
+}
+
+}  // namespace
+}  // namespace woolbane
