@@ -1,0 +1,482 @@
+// demo_models: writes the demo content's models in the exported formats the game reads: a static
+// crate with collision boxes, a sheep and the wolf, each a model folder under assets/models with its
+// rig "worn_data.json", clip library "animations.wclips" and model scene "worn.scene.json", plus the
+// mesh exports "<name>_data.json" that build_native_resources turns into each folder's mesh "worn".
+// The shapes are low-polygon boxes, one joint per vertex, shading baked into the vertex colours.
+//   demo_models [--root DIR]     (run from the repository root)
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cinematics/model_rig.h"
+#include "cinematics/native_resource_builder.h"
+#include "engine/core/math.h"
+#include "engine/render/clip_library.h"
+
+namespace {
+
+using engine::Vec3;
+using nlohmann::json;
+using woolbane::ModelRig;
+using woolbane::RigClip;
+using woolbane::RigJoint;
+using woolbane::SoundCue;
+namespace fs = std::filesystem;
+
+constexpr float CLIP_FPS = 15.0f;
+constexpr int UNTEXTURED_PAGE = -1;
+
+// A box of the model, in the rest pose, bound to one joint; `center` is relative to the joint.
+struct Part {
+    int joint;
+    Vec3 center;
+    Vec3 size;
+    Vec3 color;
+};
+
+// The pose of a clip at a time: per-joint rotation (Euler angles, radians) and an optional root position.
+struct Pose {
+    std::vector<Vec3> rotations;
+    bool has_root_position = false;
+    Vec3 root_position{0.0f};
+};
+
+struct ClipSpec {
+    std::string name;
+    float duration;
+    std::vector<SoundCue> cues;
+    std::function<void(float phase, float t, Pose&)> pose;   // phase = 2 pi t / duration
+};
+
+struct ModelSpec {
+    std::string folder;        // assets/models/<folder>
+    std::string export_name;   // assets/models/<export_name>_data.json
+    std::string scene_root;    // node name of the model scene's root
+    std::vector<RigJoint> joints;
+    std::vector<Part> parts;
+    std::vector<ClipSpec> clips;
+    bool is_static = false;
+    std::vector<ModelRig::RawBox> collision_boxes;
+};
+
+std::string joint_name(int j) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "joint_%02d", j);
+    return buffer;
+}
+
+std::vector<Vec3> global_rests(const ModelSpec& m) {
+    std::vector<Vec3> out;
+    for (const RigJoint& j : m.joints) out.push_back(j.offset + (j.parent >= 0 ? out[size_t(j.parent)] : Vec3(0.0f)));
+    return out;
+}
+
+// Shading baked per face: light from above and slightly from the front.
+float face_shade(const Vec3& normal) {
+    if (normal.y > 0.5f) return 1.0f;
+    if (normal.y < -0.5f) return 0.55f;
+    if (std::fabs(normal.z) > 0.5f) return normal.z > 0 ? 0.9f : 0.75f;
+    return 0.8f;
+}
+
+struct MeshData {
+    json verts = json::array(), cols = json::array(), uvs = json::array(), bones = json::array(), weights = json::array();
+    std::vector<Vec3> points;
+    std::vector<int> joints;
+};
+
+void add_box(MeshData& mesh, const Vec3& center, const Vec3& size, const Vec3& color, int joint, bool skinned) {
+    const Vec3 h = size * 0.5f;
+    // Each face: its normal and two axes spanning it (u x v = normal, counter-clockwise from outside).
+    struct Face { Vec3 n, u, v; };
+    const Face faces[6] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Face& f : faces) {
+        const Vec3 c = center + f.n * h;
+        auto corner = [&](float a, float b) { return c + f.u * (a * glm::dot(glm::abs(f.u), h)) + f.v * (b * glm::dot(glm::abs(f.v), h)); };
+        const Vec3 quad[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        const Vec3 shaded = glm::clamp(color * face_shade(f.n), Vec3(0.0f), Vec3(1.0f));
+        for (int k : order) {
+            const Vec3& p = quad[k];
+            mesh.verts.push_back({p.x, p.y, p.z});
+            mesh.cols.push_back({shaded.x, shaded.y, shaded.z});
+            mesh.uvs.push_back({0.0, 0.0});
+            if (skinned) {
+                mesh.bones.push_back({joint, 0, 0, 0});
+                mesh.weights.push_back({1.0, 0.0, 0.0, 0.0});
+            }
+            mesh.points.push_back(p);
+            mesh.joints.push_back(joint);
+        }
+    }
+}
+
+bool write_text(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "cannot write " << path.string() << '\n';
+        return false;
+    }
+    std::cout << "wrote " << path.string() << '\n';
+    return true;
+}
+
+bool write_model(const fs::path& root, const ModelSpec& m) {
+    const bool skinned = !m.is_static;
+    const std::vector<Vec3> rests = global_rests(m);
+    MeshData mesh;
+    for (const Part& p : m.parts) {
+        const Vec3 at = p.center + (skinned ? rests[size_t(p.joint)] : Vec3(0.0f));
+        add_box(mesh, at, p.size, p.color, p.joint, skinned);
+    }
+
+    // The mesh export: one untextured surface group.
+    json group = {{"page", UNTEXTURED_PAGE}, {"verts", mesh.verts}, {"uvs", mesh.uvs}, {"cols", mesh.cols}};
+    if (skinned) {
+        group["bones"] = mesh.bones;
+        group["weights"] = mesh.weights;
+    }
+    json export_data = skinned ? json{{"surfaces", {{"0", group}}}} : json{{"0", group}};
+    bool ok = write_text(root / "assets/models" / (m.export_name + "_data.json"), export_data.dump() + "\n");
+
+    // The rig.
+    ModelRig rig;
+    rig.is_static = m.is_static;
+    rig.raw_collision_boxes = m.collision_boxes;
+    rig.joints = m.joints;
+    woolbane::RigSurface surface;
+    surface.verts = mesh.points;
+    surface.bones = mesh.joints;
+    rig.surfaces["0"] = surface;
+
+    engine::ClipLibrary library;
+    if (skinned) {
+        // The library names the skeleton its clips address, so a viewer needs no rig file.
+        std::vector<engine::RigJoint> skeleton;
+        for (size_t j = 0; j < m.joints.size(); ++j) skeleton.push_back({joint_name(int(j)), m.joints[j].parent, m.joints[j].offset});
+        if (!library.set_rig(std::move(skeleton))) ok = false;
+    }
+    for (const ClipSpec& spec : m.clips) {
+        RigClip clip;
+        clip.duration = spec.duration;
+        clip.sound_cues = spec.cues;
+        engine::Clip out;
+        out.name = spec.name;
+        out.duration = spec.duration;
+        out.fps = CLIP_FPS;
+        out.tracks.resize(m.joints.size());
+        for (size_t j = 0; j < m.joints.size(); ++j) out.tracks[j].joint = joint_name(int(j));
+        const int frames = std::max(1, int(std::lround(spec.duration * CLIP_FPS)));
+        for (int f = 0; f <= frames; ++f) {
+            const float t = spec.duration * float(f) / float(frames);
+            Pose pose;
+            pose.rotations.assign(m.joints.size(), Vec3(0.0f));
+            spec.pose(engine::TAU * t / spec.duration, t, pose);
+            woolbane::RigFrame frame;
+            for (size_t j = 0; j < m.joints.size(); ++j) {
+                frame.joint_rotations.push_back(pose.rotations[j]);
+                out.tracks[j].rotation.times.push_back(t);
+                out.tracks[j].rotation.values.push_back(
+                    engine::math::basis_to_quat(engine::math::basis_from_euler(pose.rotations[j])));
+            }
+            if (pose.has_root_position) {
+                out.tracks[0].translation.times.push_back(t);
+                out.tracks[0].translation.values.push_back(pose.root_position);
+            }
+            clip.frames.push_back(std::move(frame));
+        }
+        rig.animations[spec.name] = std::move(clip);
+        if (!library.add_clip(std::move(out))) ok = false;
+    }
+    ok = write_text(root / "assets/models" / m.folder / ModelRig::FILE_NAME, ModelRig::to_json(rig).dump() + "\n") && ok;
+    if (skinned) {
+        const fs::path clips = root / "assets/models" / m.folder / "animations.wclips";
+        if (library.save(clips.string())) std::cout << "wrote " << clips.string() << '\n';
+        else ok = false;
+    }
+    json scene = {{"type", "OriginalCinematicActor"},
+                  {"name", m.scene_root},
+                  {"settings", {{"asset_directory", "assets/models/" + m.folder}}}};
+    ok = write_text(root / "assets/models" / m.folder / "worn.scene.json", scene.dump(2) + "\n") && ok;
+    return ok;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The crate: a static box with plank edges and one collision box (raw units: centimetres, y down).
+
+ModelSpec crate() {
+    ModelSpec m;
+    m.folder = "crate";
+    m.export_name = "crate";
+    m.scene_root = "Crate";
+    m.is_static = true;
+    const float s = 0.8f, beam = 0.08f;
+    const Vec3 wood(0.62f, 0.43f, 0.22f), dark(0.38f, 0.25f, 0.12f);
+    m.parts.push_back({0, Vec3(0, s / 2, 0), Vec3(s - 0.02f), wood});
+    // Twelve edge beams.
+    for (int a = 0; a < 3; ++a) {
+        for (int i = 0; i < 4; ++i) {
+            Vec3 c(0.0f), size(beam);
+            const float u = (i & 1) ? 1.0f : -1.0f, v = (i & 2) ? 1.0f : -1.0f;
+            const float e = (s - beam) / 2;
+            if (a == 0) { c = Vec3(0, s / 2 + u * e, v * e); size.x = s; }
+            if (a == 1) { c = Vec3(u * e, s / 2, v * e); size.y = s; }
+            if (a == 2) { c = Vec3(u * e, s / 2 + v * e, 0); size.z = s; }
+            m.parts.push_back({0, c, size, dark});
+        }
+    }
+    // A diagonal-looking middle plank on the four sides.
+    m.parts.push_back({0, Vec3(0, s / 2, s / 2), Vec3(s - 2 * beam, beam, 0.02f), dark});
+    m.parts.push_back({0, Vec3(0, s / 2, -s / 2), Vec3(s - 2 * beam, beam, 0.02f), dark});
+    m.parts.push_back({0, Vec3(s / 2, s / 2, 0), Vec3(0.02f, beam, s - 2 * beam), dark});
+    m.parts.push_back({0, Vec3(-s / 2, s / 2, 0), Vec3(0.02f, beam, s - 2 * beam), dark});
+    m.collision_boxes.push_back({Vec3(-40, -80, -40), Vec3(40, 0, 40)});
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The sheep: a woolly box body, dark head and legs. It faces +z of the export space (-z in the world).
+
+ModelSpec sheep() {
+    enum { BODY, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR, TAIL, EAR_L, EAR_R };
+    ModelSpec m;
+    m.folder = "sheep";
+    m.export_name = "sheep";
+    m.scene_root = "Sheep";
+    m.joints = {
+        {-1, {0, 0.40f, 0}},         {BODY, {0, 0.10f, 0.27f}},      {BODY, {-0.11f, -0.10f, 0.16f}},
+        {BODY, {0.11f, -0.10f, 0.16f}}, {BODY, {-0.11f, -0.10f, -0.16f}}, {BODY, {0.11f, -0.10f, -0.16f}},
+        {BODY, {0, 0.05f, -0.27f}},  {HEAD, {-0.09f, 0.05f, -0.02f}}, {HEAD, {0.09f, 0.05f, -0.02f}},
+    };
+    const Vec3 wool(0.95f, 0.94f, 0.88f), tuft(1.0f, 1.0f, 0.95f), skin(0.22f, 0.19f, 0.18f), eye(0.05f, 0.05f, 0.05f);
+    m.parts = {
+        {BODY, {0, 0.03f, 0}, {0.42f, 0.34f, 0.56f}, wool},
+        {BODY, {0, 0.22f, 0.12f}, {0.32f, 0.08f, 0.18f}, tuft},
+        {BODY, {0, 0.22f, -0.12f}, {0.30f, 0.08f, 0.20f}, tuft},
+        {BODY, {0.22f, 0.06f, 0.0f}, {0.06f, 0.22f, 0.36f}, tuft},
+        {BODY, {-0.22f, 0.06f, 0.0f}, {0.06f, 0.22f, 0.36f}, tuft},
+        {BODY, {0, 0.06f, 0.29f}, {0.30f, 0.24f, 0.04f}, tuft},
+        {HEAD, {0, 0, 0.06f}, {0.16f, 0.18f, 0.20f}, skin},
+        {HEAD, {0, 0.11f, 0.02f}, {0.19f, 0.07f, 0.13f}, tuft},
+        {HEAD, {-0.05f, 0.03f, 0.16f}, {0.03f, 0.03f, 0.01f}, eye},
+        {HEAD, {0.05f, 0.03f, 0.16f}, {0.03f, 0.03f, 0.01f}, eye},
+        {EAR_L, {-0.03f, 0, 0}, {0.10f, 0.04f, 0.06f}, skin},
+        {EAR_R, {0.03f, 0, 0}, {0.10f, 0.04f, 0.06f}, skin},
+        {LEG_FL, {0, -0.13f, 0}, {0.07f, 0.27f, 0.07f}, skin},
+        {LEG_FR, {0, -0.13f, 0}, {0.07f, 0.27f, 0.07f}, skin},
+        {LEG_BL, {0, -0.13f, 0}, {0.07f, 0.27f, 0.07f}, skin},
+        {LEG_BR, {0, -0.13f, 0}, {0.07f, 0.27f, 0.07f}, skin},
+        {TAIL, {0, 0, -0.03f}, {0.10f, 0.10f, 0.08f}, tuft},
+    };
+    auto walk = [](float swing, float bob) {
+        return [=](float ph, float, Pose& p) {
+            p.rotations[LEG_FL].x = p.rotations[LEG_BR].x = swing * std::sin(ph);
+            p.rotations[LEG_FR].x = p.rotations[LEG_BL].x = -swing * std::sin(ph);
+            p.rotations[HEAD].x = 0.06f * std::sin(2 * ph);
+            p.rotations[TAIL].y = 0.3f * std::sin(ph);
+            p.has_root_position = true;
+            p.root_position = Vec3(0, 0.40f + bob * std::fabs(std::sin(ph)), 0);
+        };
+    };
+    m.clips = {
+        {"stand1", 2.0f, {}, [](float ph, float, Pose& p) {
+             p.rotations[BODY].x = 0.015f * std::sin(ph);
+             p.rotations[HEAD].x = 0.04f * std::sin(ph);
+         }},
+        {"stand2", 3.0f, {}, [](float ph, float, Pose& p) { p.rotations[HEAD].y = 0.5f * std::sin(ph); }},
+        {"smel1", 2.0f, {}, [](float ph, float, Pose& p) {
+             p.rotations[HEAD].x = 0.55f + 0.1f * std::sin(2 * ph);   // head down to the grass
+         }},
+        {"eat", 2.0f, {}, [](float ph, float, Pose& p) {
+             p.rotations[HEAD].x = 0.6f + 0.08f * std::sin(3 * ph);
+             p.rotations[EAR_L].z = 0.2f * std::sin(ph);
+             p.rotations[EAR_R].z = -0.2f * std::sin(ph);
+         }},
+        {"walk1", 0.8f, {{0.0, 62}, {0.4, 62}}, walk(0.4f, 0.02f)},
+        {"walk2", 0.6f, {{0.0, 62}, {0.3, 62}}, walk(0.55f, 0.03f)},
+        {"walk3", 0.45f, {{0.0, 62}}, walk(0.75f, 0.06f)},
+    };
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The wolf: box body, head, snout, ears, four legs and a tail; 20 joints (0 the body root, 3 the
+// rocket mount on the back, 18 the right front paw that holds items). It faces +z of the export space.
+
+ModelSpec wolf() {
+    enum {
+        PELVIS, CHEST, NECK, MOUNT, HEAD, SNOUT, EAR_L, EAR_R, TAIL, TAIL_TIP,
+        FL_UP, FL_LOW, FR_UP, FR_LOW, BL_UP, BL_LOW, BR_UP, BR_LOW, HAND, FL_PAW
+    };
+    ModelSpec m;
+    m.folder = "tovik_wolf";
+    m.export_name = "tovik";
+    m.scene_root = "Tovik";
+    constexpr float ROOT_Y = 0.44f;
+    m.joints = {
+        {-1, {0, ROOT_Y, -0.18f}},          {PELVIS, {0, 0.03f, 0.36f}},     {CHEST, {0, 0.08f, 0.14f}},
+        {CHEST, {0, 0.14f, -0.15f}},        {NECK, {0, 0.08f, 0.06f}},       {HEAD, {0, -0.03f, 0.10f}},
+        {HEAD, {-0.06f, 0.08f, -0.02f}},    {HEAD, {0.06f, 0.08f, -0.02f}},  {PELVIS, {0, 0.05f, -0.10f}},
+        {TAIL, {0, -0.03f, -0.16f}},        {CHEST, {-0.09f, -0.06f, 0.02f}}, {FL_UP, {0, -0.19f, 0}},
+        {CHEST, {0.09f, -0.06f, 0.02f}},    {FR_UP, {0, -0.19f, 0}},         {PELVIS, {-0.09f, -0.05f, -0.02f}},
+        {BL_UP, {0, -0.19f, 0}},            {PELVIS, {0.09f, -0.05f, -0.02f}}, {BR_UP, {0, -0.19f, 0}},
+        {FR_LOW, {0, -0.18f, 0.02f}},       {FL_LOW, {0, -0.18f, 0.02f}},
+    };
+    const Vec3 fur(0.46f, 0.44f, 0.46f), light(0.78f, 0.74f, 0.68f), dark(0.16f, 0.14f, 0.15f), eye(0.95f, 0.8f, 0.15f);
+    const Vec3 upper_leg(0.075f, 0.21f, 0.085f), lower_leg(0.06f, 0.19f, 0.06f), paw(0.075f, 0.045f, 0.10f);
+    m.parts = {
+        {PELVIS, {0, 0.02f, 0.07f}, {0.22f, 0.22f, 0.34f}, fur},
+        {CHEST, {0, 0.0f, -0.02f}, {0.25f, 0.26f, 0.30f}, fur},
+        {CHEST, {0, -0.10f, 0.02f}, {0.18f, 0.08f, 0.24f}, light},   // pale belly and chest
+        {NECK, {0, 0.02f, 0.02f}, {0.13f, 0.16f, 0.13f}, fur},
+        {HEAD, {0, 0, 0}, {0.19f, 0.17f, 0.17f}, fur},
+        {HEAD, {-0.05f, 0.035f, 0.085f}, {0.035f, 0.03f, 0.01f}, eye},
+        {HEAD, {0.05f, 0.035f, 0.085f}, {0.035f, 0.03f, 0.01f}, eye},
+        {SNOUT, {0, 0, 0.03f}, {0.10f, 0.08f, 0.15f}, light},
+        {SNOUT, {0, 0.025f, 0.105f}, {0.045f, 0.04f, 0.03f}, dark},   // nose
+        {EAR_L, {0, 0.04f, 0}, {0.06f, 0.10f, 0.03f}, dark},
+        {EAR_R, {0, 0.04f, 0}, {0.06f, 0.10f, 0.03f}, dark},
+        {TAIL, {0, -0.01f, -0.07f}, {0.07f, 0.07f, 0.15f}, fur},
+        {TAIL_TIP, {0, -0.01f, -0.07f}, {0.08f, 0.08f, 0.15f}, light},
+        {FL_UP, {0, -0.095f, 0}, upper_leg, fur},  {FR_UP, {0, -0.095f, 0}, upper_leg, fur},
+        {BL_UP, {0, -0.095f, 0}, upper_leg, fur},  {BR_UP, {0, -0.095f, 0}, upper_leg, fur},
+        {FL_LOW, {0, -0.09f, 0}, lower_leg, fur},  {FR_LOW, {0, -0.09f, 0}, lower_leg, fur},
+        {BL_LOW, {0, -0.09f, 0}, lower_leg, fur},  {BR_LOW, {0, -0.09f, 0}, lower_leg, fur},
+        {FL_PAW, {0, 0.0f, 0.015f}, paw, dark},    {HAND, {0, 0.0f, 0.015f}, paw, dark},
+        {BL_LOW, {0, -0.175f, 0.015f}, paw, dark}, {BR_LOW, {0, -0.175f, 0.015f}, paw, dark},
+    };
+
+    // Four-beat gait: diagonal legs together; knees bend while a leg swings forward.
+    auto gait = [=](float swing, float knee, float bob, float lower, float head) {
+        return [=](float ph, float, Pose& p) {
+            const float a = std::sin(ph), b = std::sin(ph + engine::PI);
+            p.rotations[FL_UP].x = p.rotations[BR_UP].x = swing * a;
+            p.rotations[FR_UP].x = p.rotations[BL_UP].x = swing * b;
+            p.rotations[FL_LOW].x = p.rotations[BR_LOW].x = -knee * std::max(0.0f, std::cos(ph));
+            p.rotations[FR_LOW].x = p.rotations[BL_LOW].x = -knee * std::max(0.0f, -std::cos(ph));
+            p.rotations[TAIL].y = 0.25f * std::sin(ph);
+            p.rotations[TAIL].x = -0.2f;
+            p.rotations[NECK].x = head + 0.04f * std::sin(2 * ph);
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y - lower + bob * std::fabs(std::cos(ph)), -0.18f);
+        };
+    };
+    auto gallop = [=](float ph, float, Pose& p) {
+        const float a = std::sin(ph);
+        p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.8f * a;
+        p.rotations[BL_UP].x = p.rotations[BR_UP].x = 0.8f * a;
+        p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = -0.5f * std::max(0.0f, a);
+        p.rotations[BL_LOW].x = p.rotations[BR_LOW].x = 0.4f * std::max(0.0f, -a);
+        p.rotations[CHEST].x = 0.12f * a;
+        p.rotations[TAIL].x = -0.5f;
+        p.rotations[NECK].x = 0.25f;
+        p.has_root_position = true;
+        p.root_position = Vec3(0, ROOT_Y + 0.06f * std::fabs(std::sin(ph)), -0.18f);
+    };
+    auto crouch = [=](float amount) {
+        return [=](Pose& p) {
+            p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.5f * amount;
+            p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = 0.9f * amount;
+            p.rotations[BL_UP].x = p.rotations[BR_UP].x = -0.7f * amount;
+            p.rotations[BL_LOW].x = p.rotations[BR_LOW].x = 1.1f * amount;
+            p.rotations[TAIL].x = -0.3f;
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y - 0.09f * amount, -0.18f);
+        };
+    };
+    auto leap = [=](float stretch) {
+        return [=](Pose& p) {
+            p.rotations[FL_UP].x = p.rotations[FR_UP].x = -1.0f * stretch;
+            p.rotations[BL_UP].x = p.rotations[BR_UP].x = 0.9f * stretch;
+            p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = -0.3f * stretch;
+            p.rotations[TAIL].x = -0.6f * stretch;
+            p.rotations[NECK].x = -0.2f * stretch;
+        };
+    };
+    auto ease = [](float t, float d) { const float x = std::clamp(t / d, 0.0f, 1.0f); return x * x * (3 - 2 * x); };
+
+    m.clips = {
+        {"idle", 2.0f, {}, [](float ph, float, Pose& p) {
+             p.rotations[CHEST].x = 0.02f * std::sin(ph);
+             p.rotations[NECK].x = 0.03f * std::sin(ph);
+             p.rotations[TAIL].x = -0.25f;
+             p.rotations[TAIL].y = 0.12f * std::sin(ph);
+         }},
+        {"idle_stand1", 2.5f, {}, [](float ph, float, Pose& p) {   // looks around
+             p.rotations[NECK].y = 0.6f * std::sin(ph);
+             p.rotations[TAIL].x = -0.25f;
+         }},
+        {"idle_stand2", 1.0f, {}, [](float ph, float, Pose& p) {   // wags its tail
+             p.rotations[TAIL].y = 0.5f * std::sin(ph);
+             p.rotations[TAIL_TIP].y = 0.4f * std::sin(ph - 0.8f);
+             p.rotations[TAIL].x = -0.5f;
+         }},
+        {"idle_stand3", 2.0f, {}, [](float ph, float, Pose& p) {   // tilts its head
+             p.rotations[HEAD].z = 0.35f * std::sin(ph);
+             p.rotations[EAR_L].z = 0.2f * std::sin(ph);
+         }},
+        {"idle_stand5", 2.0f, {{0.5, 280}}, [](float ph, float, Pose& p) {   // howls
+             const float up = 0.5f * (1 - std::cos(ph));
+             p.rotations[NECK].x = -0.7f * up;
+             p.rotations[HEAD].x = -0.3f * up;
+         }},
+        {"walk", 1.0f, {}, gait(0.45f, 0.5f, 0.015f, 0.0f, 0.0f)},
+        {"sneak", 1.6f, {}, gait(0.3f, 0.7f, 0.01f, 0.06f, 0.35f)},
+        {"run", 0.5f, {}, gallop},
+        {"run_start", 0.3f, {{0.0, 263}}, [=](float, float t, Pose& p) { crouch(0.6f * (1 - ease(t, 0.3f)))(p); }},
+        {"run_stop", 0.4f, {{0.0, 264}}, [=](float, float t, Pose& p) {
+             crouch(0.8f * std::sin(engine::PI * t / 0.4f))(p);
+             p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.6f * (1 - ease(t, 0.4f));
+         }},
+        {"jump_start", 0.2f, {{0.0, 261}}, [=](float, float t, Pose& p) { crouch(ease(t, 0.2f))(p); }},
+        {"jump", 0.5f, {}, [=](float, float t, Pose& p) { leap(ease(t, 0.2f))(p); }},
+        {"double_jump", 0.5f, {{0.0, 262}}, [=](float, float t, Pose& p) {
+             leap(1.0f - 0.5f * std::sin(engine::PI * t / 0.5f))(p);
+             p.rotations[CHEST].x = 0.4f * std::sin(engine::TAU * t / 0.5f);
+         }},
+        {"jump_apex", 0.25f, {}, [=](float, float t, Pose& p) { leap(1.0f - ease(t, 0.25f))(p); }},
+        {"fall", 0.5f, {}, [=](float ph, float, Pose& p) {
+             p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.35f + 0.05f * std::sin(ph);
+             p.rotations[BL_UP].x = p.rotations[BR_UP].x = -0.25f;
+             p.rotations[TAIL].x = 0.3f;
+         }},
+        {"land", 0.3f, {{0.0, 270}}, [=](float, float t, Pose& p) { crouch(1.0f - ease(t, 0.3f))(p); }},
+        {"land_move", 0.25f, {{0.0, 270}}, [=](float, float t, Pose& p) { crouch(0.6f * (1.0f - ease(t, 0.25f)))(p); }},
+    };
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path root = ".";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--root" && i + 1 < argc) root = argv[++i];
+        else {
+            std::cerr << "usage: demo_models [--root DIR]\n";
+            return 2;
+        }
+    }
+    bool ok = true;
+    for (const ModelSpec& m : {crate(), sheep(), wolf()}) ok = write_model(root, m) && ok;
+    // The meshes go through the resource build, exactly like exported models.
+    woolbane::NativeResourceBuilder builder(root.string());
+    if (builder.run({"crate", "sheep", "tovik"}) != 0) ok = false;
+    return ok ? 0 : 1;
+}
