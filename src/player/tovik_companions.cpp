@@ -1,0 +1,54 @@
+// The wolf's effect companions.
+#include "player/tovik_companions.h"
+
+#include "effects/original_burnt_tint.h"
+#include "effects/original_dizzy_effect.h"
+#include "effects/original_restart_fade.h"
+#include "effects/tovik_run_dust.h"
+#include "player/tovik_controller.h"
+
+namespace woolbane {
+
+void TovikCompanions::attach(TovikController& wolf) {
+    wolf_ = &wolf;
+    fade_ = wolf.add_new_child<OriginalRestartFade>("RestartFade");
+    auto* dizzy = wolf.add_new_child<OriginalDizzyEffect>(OriginalDizzyEffect::NODE_NAME);
+    dizzy->set_skin(wolf.legacy_skin());
+    dizzy_ = dizzy;
+    dust_ = wolf.add_new_child<TovikRunDust>(TovikRunDust::NODE_NAME);
+}
+
+void TovikCompanions::set_fade_amount(float amount) {
+    if (OriginalRestartFade* f = fade_.get(); f && f->is_inside_tree()) f->set_amount(amount);
+}
+
+void TovikCompanions::set_fade_iris(bool enabled) {
+    if (OriginalRestartFade* f = fade_.get()) f->set_iris(enabled);
+}
+
+void TovikCompanions::dizzy_start() {
+    if (OriginalDizzyEffect* d = dizzy_.get()) d->start();
+}
+
+void TovikCompanions::dizzy_stop() {
+    if (OriginalDizzyEffect* d = dizzy_.get(); d && d->active()) d->stop();
+}
+
+void TovikCompanions::dizzy_update_attachment() {
+    if (OriginalDizzyEffect* d = dizzy_.get()) d->update_attachment();
+}
+
+void TovikCompanions::update_dust(double delta, bool emitting, const engine::Vec3& point, const engine::Vec3& facing,
+                                  float speed, float maximum) {
+    if (TovikRunDust* d = dust_.get()) d->update_dust(delta, emitting, point, facing, speed, maximum);
+}
+
+void TovikCompanions::clear_dust() {
+    if (TovikRunDust* d = dust_.get()) d->clear();
+}
+
+void TovikCompanions::set_burnt(bool on) {
+    if (wolf_) OriginalBurntTint::apply(wolf_->legacy_skin(), on);
+}
+
+}  // namespace woolbane

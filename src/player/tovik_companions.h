@@ -1,0 +1,35 @@
+#pragma once
+// TovikCompanions: the wolf's companions as the game builds them today: the restart fade, the dizzy
+// stars, the run dust and the burnt tint, each made under the wolf when it is attached. The inventory
+// and the staged-action sequencer answer as absent until they are built.
+#include "engine/scene/node.h"
+#include "player/wolf_companions.h"
+
+namespace woolbane {
+
+class OriginalDizzyEffect;
+class OriginalRestartFade;
+class TovikRunDust;
+
+class TovikCompanions : public WolfCompanions {
+public:
+    void attach(TovikController& wolf) override;
+
+    void set_fade_amount(float amount) override;
+    void set_fade_iris(bool enabled) override;
+    void dizzy_start() override;
+    void dizzy_stop() override;
+    void dizzy_update_attachment() override;
+    void update_dust(double delta, bool emitting, const engine::Vec3& point, const engine::Vec3& facing, float speed,
+                     float maximum) override;
+    void clear_dust() override;
+    void set_burnt(bool on) override;
+
+private:
+    TovikController* wolf_ = nullptr;
+    engine::WeakRef<OriginalRestartFade> fade_;
+    engine::WeakRef<OriginalDizzyEffect> dizzy_;
+    engine::WeakRef<TovikRunDust> dust_;
+};
+
+}  // namespace woolbane

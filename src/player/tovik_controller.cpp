@@ -1,0 +1,739 @@
+// The wolf's controller: start-up, the state machine, the physics step and per-frame update, the
+// interruption and the operations the rest of the game calls.
+#include "player/tovik_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "cinematics/clip_cue_tracker.h"
+#include "cinematics/original_cinematic_actor.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/io/resource_fs.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/settings_reader.h"
+#include "player/legacy_skin_renderer.h"
+#include "player/tovik_air_rules.h"
+#include "player/tovik_companions.h"
+#include "player/tovik_locomotion.h"
+#include "player/tovik_takeover_chain.h"
+#include "player/tovik_view.h"
+#include "player/wolf_held_item.h"
+#include "player/wolf_motion_link.h"
+
+namespace woolbane {
+
+namespace {
+
+using S = WolfState;
+
+constexpr const char* VOID_FALL_SOUND = "assets/audio/sfx/original_void_fall.wav";
+constexpr const char* COSTUME_SCENE_PATTERN = "assets/items/%s_costume/worn";
+constexpr const char* ELASTIC_GROUP = "elastic_controllers";
+constexpr float DEATH_FALL_RATE = 29.0f;
+constexpr float DEATH_FALL_MAX = 20.0f;
+
+bool is_run_state(S s) { return s == S::RUN_START || s == S::RUN || s == S::RUN_AIR; }
+
+}  // namespace
+
+TovikController::TovikController() : engine::CharacterBody("Player"), sounds(*this) {
+    companions_ = std::make_unique<TovikCompanions>();
+    set_capsule(CAPSULE_RADIUS, CAPSULE_HEIGHT);
+    // The body's origin is at the wolf's feet.
+    set_shape_transform(0, engine::Transform(engine::Basis(1.0f), engine::Vec3(0.0f, CAPSULE_HEIGHT * 0.5f, 0.0f)));
+    set_collision_mask(WORLD_LAYER | WOLF_BOUNDARY_LAYER);
+}
+
+TovikController::~TovikController() = default;
+
+void TovikController::set_companions(std::unique_ptr<WolfCompanions> companions) {
+    companions_ = companions ? std::move(companions) : std::make_unique<WolfCompanions>();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Attachment
+
+void TovikController::take_scene_parts() {
+    camera_pivot_ = dynamic_cast<engine::SpringArm*>(find_child("CameraPivot"));
+    if (engine::SpringArm* pivot = camera_pivot_.get()) {
+        for (const auto& c : pivot->children())
+            if (auto* cam = dynamic_cast<engine::Camera*>(c.get())) {
+                camera_ = cam;
+                break;
+            }
+    }
+    OriginalCinematicActor* actor = nullptr;
+    for (const auto& c : children()) {
+        if (!actor) actor = dynamic_cast<OriginalCinematicActor*>(c.get());
+        if (!clip_player_) clip_player_ = dynamic_cast<TovikClipPlayer*>(c.get());
+    }
+    engine::Node3D* facing = dynamic_cast<engine::Node3D*>(find_child("Skeleton"));
+    if (facing && !actor) {
+        for (const auto& c : facing->children())
+            if ((actor = dynamic_cast<OriginalCinematicActor*>(c.get()))) break;
+    }
+    if (actor) {
+        actor->build();
+        model_ = actor;
+        if (!facing) facing = actor->skeleton;
+    }
+    skeleton_ = facing;
+    if (TovikClipPlayer* player = clip_player_.get(); player && actor && actor->skeleton)
+        player->bind(engine::ClipLibrary::load_shared(actor->asset_directory + "/" + OriginalCinematicActor::CLIPS_NAME),
+                     actor->skeleton);
+    audio_player_ = dynamic_cast<engine::AudioPlayer3D*>(find_child("AudioPlayer"));
+    loop_audio_player_ = dynamic_cast<engine::AudioPlayer3D*>(find_child("LoopAudioPlayer"));
+}
+
+void TovikController::on_ready() {
+    add_to_group(GROUP);
+    set_process_priority(100);
+    tree()->service<engine::Input>();
+
+    take_scene_parts();
+    if (engine::SpringArm* pivot = camera_pivot()) {
+        pivot->add_excluded_object(this);
+        pivot->set_probe_radius(CAMERA_PROBE_RADIUS);
+    }
+    companions_->attach(*this);
+    safe_position_ = global_position();
+    last_ground_y = safe_position_.y;
+
+    auto* sneak = add_new_child<engine::AudioPlayer3D>("SneakAudioPlayer");
+    sneak->set_volume_db(TovikSounds::PLAYER_BASE_DB);
+    sneak->set_max_distance(TovikSounds::PLAYER_MAX_DISTANCE);
+    sneak_audio_player_ = sneak;
+
+    capture_mouse(true);
+
+    run_data = TovikRunData::assemble();
+    sounds.connect_loop_player();
+    if (TovikClipPlayer* player = clip_player(); player && player->has_clip("idle")) play_anim("idle");
+}
+
+// ------------------------------------------------------------------------------------------------
+// The state machine
+
+void TovikController::set_state(WolfState next) {
+    if (next == state_) return;
+    if (state_change_depth_ >= MAX_NESTED_STATE_CHANGES) {
+        engine::Log::warning("TovikController: state changes nested too deeply; change refused");
+        return;
+    }
+    ++state_change_depth_;
+    const bool death = is_death_state(next);
+
+    if (next != S::JUMP && next != S::FALL) jump_animation.end();
+    if (climb_motion && climb_motion->is_active() && (next != S::CLIMB || death)) climb_motion->clear();
+    if (next != S::COVER_ENTER && next != S::COVER_HIDDEN && rock_cover && rock_cover->is_active()) rock_cover->clear();
+    companions().dizzy_stop();
+    if (next == S::PIT_FALL) pit_is_air_run_ = state_ == S::RUN_AIR;
+    // Releases may ask for a state of their own (a rocket ending its flight asks for FALL); the
+    // death still wins below.
+    if (death) release_for_death();
+    if (next == S::BLAST_DEATH) companions().set_burnt(true);
+
+    const WolfState previous = state_;
+    if (previous != next) {
+        state_ = next;
+        if (next != S::SNEAK) sounds.stop_sneak();
+        state_time = 0.0;
+        if (!is_run_state(next)) {
+            run_active = false;
+            stop_loop_sfx();
+        }
+        enter_state(next, previous);
+        // An entry action may itself have changed the state: its own change fired its cues.
+        const bool straight_fall = next == S::PIT_FALL && !pit_is_air_run_;
+        if (state_ == next && !straight_fall) advance_animation_sound_cues(ClipCueTracker::FRESH_CLIP_TIME, 0.0);
+    }
+    --state_change_depth_;
+}
+
+void TovikController::enter_state(WolfState state, WolfState previous) {
+    switch (state) {
+        case S::IDLE:
+            original_idle.reset(*this);
+            break;
+        case S::WALK:
+            footstep_timer = 0.0f;
+            play_anim("walk");
+            break;
+        case S::SNEAK:
+            footstep_timer = 0.0f;
+            sneak_step_count = 0;
+            play_anim("sneak");
+            break;
+        case S::RUN_START:
+            run_tap_timer = 0.0f;
+            run_active = true;
+            play_anim("run_start");
+            sounds.start_run_sound();
+            break;
+        case S::RUN:
+            if (current_clip() != "run") play_anim("run");
+            break;
+        case S::RUN_STOP:
+            play_anim("run_stop");
+            break;
+        case S::JUMP:
+            jump_animation.begin(*this, air_jump_entry_);
+            break;
+        case S::FALL:
+            if (previous == S::JUMP) jump_animation.descend(*this);
+            else play_anim("fall");
+            break;
+        case S::LAND: {
+            const engine::Vec2 move = move_vector();
+            play_anim(glm::dot(move, move) > MOVE_DEADZONE_SQUARED ? "land_move" : "land");
+            sounds.play_landing();
+            break;
+        }
+        case S::RUN_CRASH:
+            velocity.x = 0.0f;
+            velocity.z = 0.0f;
+            play_anim("run_crash");
+            companions().dizzy_start();
+            break;
+        case S::RUN_RECOVER:
+            play_anim("run_recover");
+            break;
+        case S::RUN_AIR:
+            velocity.y = 0.0f;
+            if (current_clip() != "run") play_anim("run");
+            break;
+        case S::PIT_FALL:
+        case S::BLAST_DEATH:
+        case S::DULO_DEATH:
+            enter_death(state);
+            break;
+        case S::COVER_ENTER: play_anim("cover_enter"); break;
+        case S::COVER_HIDDEN: play_anim("cover_hidden"); break;
+        case S::FLUTE_IDLE: play_anim("flute_idle"); break;
+        case S::FLUTE_WALK: play_anim("flute_walk"); break;
+        case S::SWIM:
+        case S::CLIMB:
+        case S::SLOPE_SLIDE:
+        case S::FROZEN_FLOAT:
+            break;   // their modes play their own clips
+    }
+}
+
+void TovikController::begin_air_jump() {
+    if (state_ == S::JUMP) {
+        jump_animation.begin(*this, true);
+        return;
+    }
+    air_jump_entry_ = true;
+    set_state(S::JUMP);
+    air_jump_entry_ = false;
+}
+
+void TovikController::release_for_death() {
+    if (WolfMotionLink* object = link_of(carried_object)) object->return_home();
+    if (WolfHeldItem* item = held_item(); item && item->item_class() == WolfHeldItem::FLUTE) item->deactivate();
+    if (seesaw_launching) {
+        seesaw_launching = false;
+        tutorial_lock_ = false;
+    }
+    if (WolfMotionLink* rock = link_of(push_target)) rock->stop_push(false);
+    if (WolfMotionLink* bush = link_of(active_bush)) bush->leave(false, false);
+    coyote_remaining = 0.0f;
+    companions().cancel_actions();
+    companions().close_wheel(true);
+    if (WolfMotionLink* rocket = link_of(active_rocket)) rocket->finish_flight();
+    if (WolfMotionLink* sheep = link_of(carried_sheep)) sheep->reset_to_home();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Deaths (their timing and a plain respawn; the death camera and the void impact build on this)
+
+std::string TovikController::death_clip() const {
+    switch (state_) {
+        case S::PIT_FALL: return pit_is_air_run_ ? "pit_fall" : "fall_death";
+        case S::BLAST_DEATH: return "blast_death";
+        case S::DULO_DEATH: return death_animation_override.empty() ? "dulo_death" : death_animation_override;
+        default: return "";
+    }
+}
+
+void TovikController::enter_death(WolfState state) {
+    companions().set_fade_iris(true);
+    velocity = engine::Vec3(0.0f);
+    play_anim(death_clip());
+    if (state == S::PIT_FALL && !pit_is_air_run_) play_animation_sfx(VOID_FALL_SOUND);
+}
+
+void TovikController::step_death(double delta) {
+    const float t = float(state_time);
+    const bool straight_fall = state_ == S::PIT_FALL && !pit_is_air_run_;
+    velocity = engine::Vec3(0.0f);
+    if (straight_fall && t < direct_fall_impact_time) {
+        engine::Vec3 p = global_position();
+        p.y -= std::min(DEATH_FALL_MAX, DEATH_FALL_RATE * t) * float(delta);
+        set_global_position(p);
+    } else if (state_ == S::BLAST_DEATH && !is_on_floor()) {
+        velocity.y = -std::min(DEATH_FALL_MAX, DEATH_FALL_RATE * t);
+        move_and_slide(delta);
+    }
+    companions().update_dust(delta, false, global_position(), item_facing(), 0.0f, run_speed);
+    const float duration = straight_fall ? direct_fall_impact_time + RESTART_FADE_DURATION
+                                         : clip_length_or_default(death_clip()) + TovikAirRules::RESTART_DELAY;
+    companions().set_fade_amount(std::clamp(t - (duration - 1.0f), 0.0f, 1.0f));
+    if (t >= duration) respawn_at_checkpoint();
+}
+
+void TovikController::on_blast(const engine::Vec3& origin) {
+    if (cinematic_lock_ || is_dying()) return;
+    set_state(S::BLAST_DEATH);
+}
+
+void TovikController::respawn_at_checkpoint() {
+    if (WolfMotionLink* catapult = link_of(catapult_motion_owner)) catapult->reset_controller();
+    if (WolfMotionLink* object = link_of(carried_object)) object->return_home();
+    if (climb_motion) climb_motion->clear();
+    seesaw_launching = false;
+    if (water_motion) water_motion->clear();
+    companions().set_burnt(false);
+    const bool was_dead = is_dying();
+    companions().cancel_actions();
+    if (WolfMotionLink* rocket = link_of(active_rocket)) rocket->finish_flight();
+    death_animation_override.clear();
+
+    engine::Vec3 target = checkpoint_position.value_or(safe_position_);
+    if (checkpoint_facing) {
+        target = respawn_ground_position(target);
+        set_skeleton_yaw(*checkpoint_facing);
+    }
+    set_global_position(target);
+    if (engine::SpringArm* pivot = camera_pivot())
+        pivot->set_rotation(checkpoint_position ? checkpoint_camera_rotation : safe_camera_rotation);
+
+    velocity = engine::Vec3(0.0f);
+    was_on_floor = false;
+    can_double_jump = false;
+    jump_void_grace = 0.0f;
+    coyote_remaining = 0.0f;
+    jump_origin_y.reset();
+    companions().drop_uncommitted();
+    set_state(S::IDLE);
+    if (was_dead) {
+        restart_fade_remaining = RESTART_FADE_DURATION;
+        companions().set_fade_amount(1.0f);
+    }
+    respawned_.emit();
+}
+
+// ------------------------------------------------------------------------------------------------
+// The physics step
+
+void TovikController::fade_in_step(double delta) {
+    restart_fade_remaining = std::max(0.0f, restart_fade_remaining - float(delta));
+    companions().set_fade_amount(restart_fade_remaining);
+    if (restart_fade_remaining <= 0.0f) companions().set_fade_iris(false);
+    velocity.x = 0.0f;
+    velocity.z = 0.0f;
+    apply_gravity(delta);
+    move_and_slide(delta);
+}
+
+void TovikController::physics_process(double delta) {
+    // 0. An owner that moves the wolf by itself.
+    if (!is_inside_tree()) return;
+    if (seesaw_launching || elastic_motion_owner || catapult_motion_owner) return;
+    // 1. The ground below.
+    ground_distance = ground_drop();
+    floor_probe_warmup = std::max(0, floor_probe_warmup - 1);
+    // 2. The fade-in after a respawn.
+    if (restart_fade_remaining > 0.0f) {
+        fade_in_step(delta);
+        return;
+    }
+    // 3. Whoever holds the cinematic lock moves or holds the wolf.
+    if (cinematic_lock_) return;
+    // 4. The jump clip phases.
+    jump_animation.step(*this, delta);
+    // 5 .. 18. The takeovers, in their order.
+    if (TovikTakeoverChain::run(*this, delta)) return;
+    // 19. The wolf's own locomotion.
+    TovikLocomotion::step(*this, delta);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The per-frame update
+
+void TovikController::process(double delta) {
+    if (TovikClipPlayer* player = clip_player()) player->advance(delta);
+    if (elastic_pull_controller || elastic_motion_owner) {
+        apply_legacy_reaction_pose();
+        return;
+    }
+    if (state_ == S::IDLE && !cinematic_lock_ && !push_target && !carried_sheep && !carried_object && !active_rocket) {
+        const WolfHeldItem* item = held_item();
+        const int kind = item ? item->item_class() : 0;
+        const bool item_drives_clip =
+            item && ((item->is_active() && (kind == WolfHeldItem::FAN || kind == WolfHeldItem::HAIR_DRYER ||
+                                            kind == WolfHeldItem::UMBRELLA)) ||
+                     (kind == WolfHeldItem::MINE_DETECTOR && item->phase() != "idle"));
+        if (!item_drives_clip) {
+            if (original_idle.base_clip != original_idle.base_for(*this)) original_idle.reset(*this);
+            if (!inventory_lock_ && !tutorial_lock_ && restart_fade_remaining <= 0.0f) original_idle.step(*this, delta);
+        }
+    }
+    apply_legacy_reaction_pose();
+}
+
+void TovikController::apply_legacy_reaction_pose() {
+    if (LegacySkinRenderer* skin = legacy_skin(); skin && skin->is_set_up()) skin->update_pose();
+    if (WolfHeldItem* item = held_item()) {
+        const int kind = item->item_class();
+        if (kind == WolfHeldItem::FLUTE || kind == WolfHeldItem::HAIR_DRYER || kind == WolfHeldItem::MINE_DETECTOR ||
+            kind == WolfHeldItem::UMBRELLA)
+            item->sync_held_pose();
+    }
+    if (water_motion) water_motion->update_frozen_attachment(*this);
+    companions().dizzy_update_attachment();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Interruption and capability queries
+
+void TovikController::interrupt_actions() {
+    if (climb_motion) climb_motion->clear();
+    if (WolfMotionLink* owner = link_of(elastic_motion_owner)) owner->cancel_motion();
+    if (WolfMotionLink* pull = link_of(elastic_pull_controller)) pull->cancel_motion();
+    if (seesaw_launching) {
+        seesaw_launching = false;
+        tutorial_lock_ = false;
+    }
+    if (rock_cover) rock_cover->clear();
+    if (WolfMotionLink* rock = link_of(push_target)) rock->stop_push(false);
+    if (WolfMotionLink* bush = link_of(active_bush)) bush->leave(false, false);
+    companions().cancel_actions();
+    companions().close_wheel(true);
+    if (WolfHeldItem* item = held_item()) {
+        const int kind = item->item_class();
+        if (kind == WolfHeldItem::FAN || kind == WolfHeldItem::ROCKET || kind == WolfHeldItem::FLUTE ||
+            kind == WolfHeldItem::HAIR_DRYER || kind == WolfHeldItem::MINE_DETECTOR)
+            item->deactivate();
+    }
+    if (WolfMotionLink* rocket = link_of(active_rocket)) rocket->finish_flight();
+
+    velocity = engine::Vec3(0.0f);
+    item_pull_velocity = engine::Vec3(0.0f);
+    run_active = false;
+    run_tap_timer = jump_timer = jump_void_grace = coyote_remaining = footstep_timer = 0.0f;
+    sneak_step_count = 0;
+    state_time = 0.0;
+    can_double_jump = false;
+    jump_origin_y.reset();
+    sounds.stop_all();
+    companions().clear_dust();
+    set_state(S::IDLE);
+    play_anim("idle");
+    apply_legacy_reaction_pose();
+}
+
+bool TovikController::can_use_inventory() const {
+    if (climb_motion && climb_motion->is_active()) return false;
+    if (elastic_motion_owner || elastic_pull_controller || push_target || active_bush || active_rocket) return false;
+    if (launch_lock_ || cinematic_lock_ || tutorial_lock_ || restart_fade_remaining > 0.0f) return false;
+    switch (state_) {
+        case S::IDLE: case S::WALK: case S::SNEAK: case S::JUMP: case S::FALL: case S::LAND: case S::RUN_RECOVER:
+        case S::SWIM: case S::COVER_ENTER: case S::COVER_HIDDEN: case S::FLUTE_IDLE: case S::FLUTE_WALK:
+        case S::SLOPE_SLIDE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TovikController::can_use_item() const {
+    if (climb_motion && climb_motion->is_active())
+        return !cinematic_lock_ && !launch_lock_ && restart_fade_remaining <= 0.0f;
+    if (elastic_pull_controller) return !cinematic_lock_ && restart_fade_remaining <= 0.0f;
+    return can_use_inventory() || bool(active_rocket);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Facing, view and items
+
+float TovikController::skeleton_yaw() const {
+    if (const engine::Node3D* s = skeleton()) return s->rotation().y;
+    return rotation().y;
+}
+
+void TovikController::set_skeleton_yaw(float radians) {
+    engine::Node3D* s = skeleton();
+    if (!s) return;
+    engine::Vec3 r = s->rotation();
+    r.y = radians;
+    s->set_rotation(r);
+}
+
+float TovikController::camera_pivot_yaw() const {
+    const engine::SpringArm* pivot = camera_pivot();
+    return pivot ? pivot->rotation().y : 0.0f;
+}
+
+void TovikController::set_camera_pivot_yaw(float radians) {
+    engine::SpringArm* pivot = camera_pivot();
+    if (!pivot) return;
+    engine::Vec3 r = pivot->rotation();
+    r.y = radians;
+    pivot->set_rotation(r);
+}
+
+void TovikController::rotate_view(const engine::Vec2& relative) { TovikView::rotate_view(*this, relative); }
+void TovikController::capture_mouse(bool capture, bool from_input) { TovikView::capture_mouse(*this, capture, from_input); }
+engine::Basis TovikController::movement_camera_basis() const { return TovikView::movement_camera_basis(*this); }
+
+void TovikController::on_unhandled_input(engine::InputEvent& event) { TovikView::handle_input(*this, event); }
+
+LegacySkinRenderer* TovikController::legacy_skin() const {
+    auto* actor = dynamic_cast<OriginalCinematicActor*>(model_.get());
+    return actor ? actor->legacy_skin.get() : nullptr;
+}
+
+engine::Skeleton* TovikController::rig_skeleton() const {
+    auto* actor = dynamic_cast<OriginalCinematicActor*>(model_.get());
+    return actor ? actor->skeleton : nullptr;
+}
+
+WolfHeldItem* TovikController::held_item() const {
+    engine::Node* node = companions().equipped_node();
+    auto* item = dynamic_cast<WolfHeldItem*>(node);
+    return item && item->holder() == this ? item : nullptr;
+}
+
+engine::Vec3 TovikController::item_facing() const {
+    const engine::Node3D* s = skeleton();
+    const engine::Basis b = s ? s->global_transform().basis : global_transform().basis;
+    return engine::math::safe_normalized(b[2], engine::Vec3(0.0f, 0.0f, 1.0f));
+}
+
+engine::Vec3 TovikController::item_hand_position() const {
+    if (const LegacySkinRenderer* skin = legacy_skin(); skin && int(skin->last_matrices.size()) > HAND_JOINT)
+        if (auto t = skin->joint_world_transform(HAND_JOINT)) return t->origin;
+    return global_position() + engine::Vec3(0.0f, HAND_FALLBACK_UP, 0.0f) + item_facing() * HAND_FALLBACK_FORWARD;
+}
+
+void TovikController::apply_item_pull(const engine::Vec3& point, float strength, double delta) {
+    item_pull_velocity += engine::math::safe_normalized(point - global_position()) * strength * float(delta);
+}
+
+void TovikController::set_item_costume(const std::string& kind, engine::Node* item) {
+    item_costume = kind;
+    costume_item = item;
+    if (engine::Node* old = costume_visual.get()) old->queue_free();
+    costume_visual.reset();
+    bool show_mesh = kind.empty();
+    if (!kind.empty()) {
+        char path[128];
+        std::snprintf(path, sizeof(path), COSTUME_SCENE_PATTERN, kind.c_str());
+        if (engine::SceneLoader::resolve(path)) {
+            if (std::unique_ptr<engine::Node> visual = engine::SceneLoader::load(path)) costume_visual = add_child(std::move(visual));
+        }
+        if (!costume_visual) show_mesh = true;
+    }
+    if (engine::Node3D* model = model_.get()) model->set_visible(show_mesh);
+}
+
+bool TovikController::hidden_from_observer(const engine::Vec3& observer) const {
+    return rock_cover && rock_cover->hidden_from_observer(*this, observer);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Clips and cues
+
+void TovikController::play_anim(const std::string& clip) {
+    TovikClipPlayer* player = clip_player();
+    if (!player || !player->has_clip(clip)) return;
+    if (engine::Skeleton* rig = rig_skeleton())
+        for (int j = 0; j < rig->joint_count(); ++j) rig->set_joint_pose_scale(j, engine::Vec3(1.0f));
+    player->play(clip);
+}
+
+const std::string& TovikController::current_clip() const {
+    static const std::string none;
+    const TovikClipPlayer* player = clip_player();
+    return player ? player->current_clip() : none;
+}
+
+float TovikController::clip_length_or_default(const std::string& clip) const {
+    const TovikClipPlayer* player = clip_player();
+    return player && player->has_clip(clip) ? player->clip_length(clip) : MISSING_CLIP_LENGTH;
+}
+
+void TovikController::fire_clip_cues(const std::string& clip, double previous, double time, bool falloff) {
+    const TovikRunData::Clip* entry = run_data.clip(clip);
+    if (!entry) return;
+    for (int id : ClipCueTracker::fired(entry->sound_cues, previous, time, entry->duration, false))
+        sounds.play_cue(id, falloff);
+}
+
+void TovikController::advance_animation_sound_cues(double previous, double time) {
+    std::string clip;
+    switch (state_) {
+        case S::RUN_STOP: clip = "run_stop"; break;
+        case S::RUN_CRASH: clip = "run_crash"; break;
+        case S::RUN_RECOVER: clip = "run_recover"; break;
+        case S::PIT_FALL: case S::BLAST_DEATH: case S::DULO_DEATH: clip = death_clip(); break;
+        default: return;
+    }
+    const TovikRunData::Clip* entry = run_data.clip(clip);
+    if (!entry) return;
+    const bool looping = state_ == S::RUN_RECOVER && entry->duration > 0.0;
+    for (int id : ClipCueTracker::fired(entry->sound_cues, previous, time, entry->duration, looping))
+        sounds.play_cue(id, state_ == S::DULO_DEATH);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Ground, footing and the void
+
+engine::ExcludeList TovikController::ground_exclusions() const {
+    engine::ExcludeList out{const_cast<TovikController*>(this)};
+    if (engine::Node* sheep = carried_sheep.get()) out.push_back(sheep);
+    return out;
+}
+
+float TovikController::ground_drop() const {
+    const engine::PhysicsWorld* space = physics_world();
+    if (!space) return std::numeric_limits<float>::infinity();
+    const engine::Vec3 p = global_position();
+    auto hit = space->intersect_ray(p + engine::Vec3(0, GROUND_RAY_ABOVE, 0), p - engine::Vec3(0, GROUND_RAY_BELOW, 0),
+                                    WORLD_LAYER, ground_exclusions());
+    if (!hit) return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, p.y - hit->point.y);
+}
+
+bool TovikController::has_safe_footing() const {
+    const engine::PhysicsWorld* space = physics_world();
+    if (!space) return false;
+    const engine::Vec3 p = global_position();
+    const engine::Vec3 offsets[] = {{0, 0, 0}, {FOOTING_SPREAD, 0, 0}, {-FOOTING_SPREAD, 0, 0},
+                                    {0, 0, -FOOTING_SPREAD}, {0, 0, FOOTING_SPREAD}};
+    const engine::ExcludeList exclude{const_cast<TovikController*>(this)};
+    for (const engine::Vec3& o : offsets) {
+        auto hit = space->intersect_ray(p + o + engine::Vec3(0, FOOTING_RAY_ABOVE, 0),
+                                        p + o - engine::Vec3(0, FOOTING_RAY_BELOW, 0), WORLD_LAYER, exclude);
+        if (!hit || hit->normal.y < FOOTING_MIN_NORMAL_Y) return false;
+    }
+    return true;
+}
+
+engine::Vec3 TovikController::respawn_ground_position(const engine::Vec3& point) const {
+    const engine::PhysicsWorld* space = physics_world();
+    if (!space) return point;
+    engine::ExcludeList exclude{const_cast<TovikController*>(this)};
+    if (engine::SceneTree* t = tree())
+        for (const char* group : {"grounded_npcs", "sheep_targets"})
+            for (engine::Node* n : t->group_members(group)) exclude.push_back(n);
+    auto hit = space->intersect_ray(point + engine::Vec3(0, RESPAWN_RAY_ABOVE, 0),
+                                    point - engine::Vec3(0, RESPAWN_RAY_BELOW, 0), WORLD_LAYER, exclude);
+    if (!hit) return point;
+    return engine::Vec3(point.x, hit->point.y, point.z);
+}
+
+bool TovikController::check_void_below() {
+    if (engine::SceneTree* t = tree())
+        for (engine::Node* member : t->group_members(ELASTIC_GROUP))
+            if (auto* link = dynamic_cast<WolfMotionLink*>(member); link && member->world() == world() && link->protects_from_void(*this))
+                return false;
+    if (floor_probe_warmup > 0) return false;
+    if (state_ == S::PIT_FALL || active_rocket || cinematic_lock_ || tutorial_lock_) return false;
+    ground_distance = ground_drop();
+    const float y = global_position().y;
+    const float origin = jump_origin_y.value_or(last_ground_y);
+    const float drop = std::max(ground_distance, ground_distance + origin - y);
+    if (drop < TovikAirRules::PIT_DROP) return false;
+    if (state_ == S::JUMP || jump_void_grace > 0.0f || (coyote_remaining > 0.0f && !carried_sheep)) return false;
+    if (jump_origin_y && (velocity.y >= 0.0f || y > *jump_origin_y - jump_void_drop_margin)) return false;
+    if ((state_ == S::RUN_START || state_ == S::RUN) &&
+        TovikAirRules::can_air_run(run_active, horizontal_speed(), ground_distance, walk_speed)) {
+        set_state(S::RUN_AIR);
+        return false;
+    }
+    set_state(S::PIT_FALL);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Input and small helpers
+
+engine::Vec2 TovikController::move_vector() const {
+    engine::SceneTree* t = tree();
+    if (!t) return engine::Vec2(0.0f);
+    return t->service<engine::Input>().get_vector("move_left", "move_right", "move_forward", "move_backward");
+}
+
+bool TovikController::action_pressed(const char* action) const {
+    engine::SceneTree* t = tree();
+    return t && t->service<engine::Input>().is_action_pressed(action);
+}
+
+bool TovikController::action_just_pressed(const char* action) const {
+    engine::SceneTree* t = tree();
+    return t && t->service<engine::Input>().is_action_just_pressed(action);
+}
+
+void TovikController::apply_gravity(double delta) {
+    if (is_on_floor()) {
+        velocity.y = 0.0f;
+        return;
+    }
+    velocity.y = std::max(velocity.y - FALL_GRAVITY * float(delta), -TERMINAL_VELOCITY);
+}
+
+WolfMotionLink* TovikController::link_of(const engine::WeakRef<engine::Node>& owner) {
+    return dynamic_cast<WolfMotionLink*>(owner.get());
+}
+
+void TovikController::apply_settings(const nlohmann::json& settings) {
+    engine::CharacterBody::apply_settings(settings);
+    if (!settings.is_object()) return;
+    struct Tunable {
+        const char* key;
+        float* field;
+        float min, max;
+    };
+    const Tunable tunables[] = {
+        {"walk_speed", &walk_speed, 0.0f, 100.0f},
+        {"run_speed", &run_speed, 0.0f, 100.0f},
+        {"sneak_speed", &sneak_speed, 0.0f, 100.0f},
+        {"rotation_speed", &rotation_speed, 0.0f, 1000.0f},
+        {"mouse_sensitivity", &mouse_sensitivity, 0.0f, 1.0f},
+        {"jump_height_scale", &jump_height_scale, 0.5f, 1.0f},
+        {"coyote_time", &coyote_time, 0.0f, 0.3f},
+        {"jump_void_drop_margin", &jump_void_drop_margin, 0.1f, 3.0f},
+        {"direct_fall_impact_time", &direct_fall_impact_time, 0.6f, 5.0f},
+        {"direct_fall_camera_tilt", &direct_fall_camera_tilt, 0.0f, 25.0f},
+        {"direct_fall_camera_tilt_time", &direct_fall_camera_tilt_time, 0.2f, 1.5f},
+    };
+    for (const Tunable& t : tunables) {
+        float v = 0.0f;
+        if (!engine::SettingsReader::read_float(settings, t.key, v, *this)) continue;
+        if (v < t.min || v > t.max) {
+            engine::SettingsReader::warn(*this, t.key, "must lie from " + std::to_string(t.min) + " to " + std::to_string(t.max));
+            continue;
+        }
+        *t.field = v;
+    }
+    float radius = capsule_radius(), height = capsule_height();
+    const bool r = engine::SettingsReader::read_float(settings, "capsule_radius", radius, *this);
+    const bool h = engine::SettingsReader::read_float(settings, "capsule_height", height, *this);
+    if (r || h) {
+        if (radius > 0.0f && radius <= 5.0f && height >= 2.0f * radius && height <= 10.0f) {
+            set_capsule(radius, height);
+            set_shape_transform(0, engine::Transform(engine::Basis(1.0f), engine::Vec3(0.0f, height * 0.5f, 0.0f)));
+        } else {
+            engine::SettingsReader::warn(*this, "capsule_radius", "capsule must have 0 < radius <= 5 and 2 radius <= height <= 10");
+        }
+    }
+}
+
+}  // namespace woolbane

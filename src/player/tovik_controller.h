@@ -1,0 +1,301 @@
+#pragma once
+// TovikController: the wolf, the player character, node "Player" and the only member of the group
+// "player". A sliding character body whose fixed physics step is the main loop of a level: each step
+// is first offered, in a fixed order, to whatever currently moves the wolf (TovikTakeoverChain), and
+// only when none of them claims it does the wolf move by its own rules (TovikLocomotion). The
+// controller owns the state machine (WolfState), the control locks, the owner fields of the takeovers,
+// the view (TovikView), the clips, idles and sounds (TovikSounds, OriginalTovikIdle,
+// OriginalJumpAnimation) and the operations the rest of the game calls.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio_player_3d.h"
+#include "engine/physics/character_body.h"
+#include "engine/render/skeleton.h"
+#include "engine/render/camera.h"
+#include "engine/render/spring_arm.h"
+#include "engine/scene/signal.h"
+#include "player/original_jump_animation.h"
+#include "player/original_tovik_idle.h"
+#include "player/tovik_clip_player.h"
+#include "player/tovik_run_data.h"
+#include "player/tovik_sounds.h"
+#include "player/wolf_companions.h"
+#include "player/wolf_contract.h"
+#include "player/wolf_motion_mode.h"
+
+namespace woolbane {
+
+class LegacySkinRenderer;
+class WolfHeldItem;
+class WolfMotionLink;
+
+class TovikController : public engine::CharacterBody, public WolfContract {
+public:
+    static constexpr const char* TYPE_NAME = "TovikController";
+    static constexpr const char* GROUP = "player";
+
+    // --- constants other parts read ---
+    static constexpr float JUMP_HEIGHT = 2.0f;
+    static constexpr float JUMP_DURATION = 0.312f;
+    static constexpr float DOUBLE_JUMP_HEIGHT = 1.5f;
+    static constexpr float DOUBLE_JUMP_DURATION = 0.3f;
+    static constexpr float FALL_GRAVITY = 29.0f;
+    static constexpr float TERMINAL_VELOCITY = 20.0f;
+
+    // --- tuning of the own locomotion ---
+    static constexpr float COSTUME_SPEED = 2.5f;          // walking and air control in a costume
+    static constexpr float FLOOR_ACCELERATION = 45.0f;    // toward the target speed, on the floor
+    static constexpr float AIR_ACCELERATION = 25.0f;
+    static constexpr float STOP_DECELERATION = 35.0f;     // toward standing still
+    static constexpr float MOVE_DEADZONE_SQUARED = 0.01f;
+    static constexpr float ITEM_PULL_MIN_VERTICAL = -3.0f;
+    static constexpr float SEESAW_MARGIN = 0.3f;
+    static constexpr float SEESAW_MAX_RISE = 0.5f;
+    static constexpr float MISSING_CLIP_LENGTH = 1.0f;    // length of a clip the wolf lacks
+    static constexpr float FAN_TURN_RATE = 6.0f;
+    static constexpr float FAN_INPUT_MIN = 0.1f;
+
+    // --- ground measurement and footing ---
+    static constexpr float GROUND_RAY_ABOVE = 0.5f;
+    static constexpr float GROUND_RAY_BELOW = 320.0f;
+    static constexpr float FOOTING_RAY_ABOVE = 0.2f;
+    static constexpr float FOOTING_RAY_BELOW = 0.3f;
+    static constexpr float FOOTING_SPREAD = 0.45f;
+    static constexpr float FOOTING_MIN_NORMAL_Y = 0.5f;
+    static constexpr float RESPAWN_RAY_ABOVE = 3.0f;
+    static constexpr float RESPAWN_RAY_BELOW = 30.0f;
+    static constexpr uint32_t WORLD_LAYER = 1;
+    static constexpr uint32_t CAMERA_LAYER = 2;
+    static constexpr uint32_t WOLF_BOUNDARY_LAYER = 8;
+
+    // --- the wolf's body and camera probe ---
+    static constexpr float CAPSULE_RADIUS = 0.35f;
+    static constexpr float CAPSULE_HEIGHT = 1.5f;
+    static constexpr float CAMERA_PROBE_RADIUS = 0.2f;
+    static constexpr int FIRST_FLOOR_PROBE_WARMUP = 2;
+    static constexpr float HAND_FALLBACK_UP = 0.85f;
+    static constexpr float HAND_FALLBACK_FORWARD = 0.65f;
+    static constexpr int HAND_JOINT = 18;
+    static constexpr int BODY_ROOT_JOINT = 0;
+    static constexpr float RESTART_FADE_DURATION = 1.0f;
+    static constexpr int MAX_NESTED_STATE_CHANGES = 8;   // state changes asked for from inside a change
+
+    TovikController();
+    ~TovikController() override;
+    const char* type_name() const override { return TYPE_NAME; }
+
+    // --- tunable properties (a scene may override them) ---
+    float walk_speed = 6.0f;
+    float run_speed = 12.0f;
+    float sneak_speed = 2.5f;
+    float rotation_speed = 16.0f;
+    float mouse_sensitivity = 0.003f;
+    float jump_height_scale = 0.9f;              // [0.5 .. 1.0]
+    float coyote_time = 0.18f;                   // [0 .. 0.3]
+    float jump_void_drop_margin = 1.0f;          // [0.1 .. 3.0]
+    float direct_fall_impact_time = 2.0f;        // [0.6 .. 5.0]
+    float direct_fall_camera_tilt = 12.0f;       // degrees [0 .. 25]
+    float direct_fall_camera_tilt_time = 0.8f;   // [0.2 .. 1.5]
+
+    // --- owner fields: a freed owner reads as absent ---
+    bool seesaw_launching = false;
+    engine::WeakRef<engine::Node> elastic_motion_owner;
+    engine::WeakRef<engine::Node> catapult_motion_owner;
+    engine::WeakRef<engine::Node> elastic_pull_controller;
+    engine::WeakRef<engine::Node> push_target;
+    engine::WeakRef<engine::Node> active_bush;
+    engine::WeakRef<engine::Node> active_rocket;
+    engine::WeakRef<engine::Node> carried_sheep;
+    engine::WeakRef<engine::Node> carried_object;
+
+    // --- motion modes living with the wolf (absent until their capability provides them) ---
+    std::unique_ptr<WolfMotionMode> climb_motion;
+    std::unique_ptr<WolfMotionMode> rock_cover;
+    std::unique_ptr<WolfMotionMode> water_motion;
+
+    // --- motion bookkeeping ---
+    double state_time = 0.0;
+    bool was_on_floor = true;
+    float ground_distance = std::numeric_limits<float>::infinity();
+    int floor_probe_warmup = FIRST_FLOOR_PROBE_WARMUP;
+    float jump_timer = 0.0f;
+    float current_jump_height = JUMP_HEIGHT;
+    float current_jump_duration = JUMP_DURATION;
+    bool can_double_jump = false;
+    float coyote_remaining = 0.0f;
+    float jump_void_grace = 0.0f;
+    std::optional<float> jump_origin_y;
+    float last_ground_y = 0.0f;
+    engine::Vec3 safe_camera_rotation{0.0f};
+    float run_tap_timer = 0.0f;
+    bool run_active = false;
+    engine::Vec3 run_direction{0.0f, 0.0f, -1.0f};
+    float footstep_timer = 0.0f;
+    int sneak_step_count = 0;
+    engine::Vec3 item_pull_velocity{0.0f};
+
+    // --- other state ---
+    std::string item_costume;                    // "", "bush", "ghost" or "sheep"
+    engine::WeakRef<engine::Node> costume_item;
+    engine::WeakRef<engine::Node> costume_visual;
+    std::optional<engine::Vec3> checkpoint_position;
+    std::optional<float> checkpoint_facing;
+    engine::Vec3 checkpoint_camera_rotation{0.0f};
+    std::string death_animation_override;
+    float restart_fade_remaining = 0.0f;
+    bool mouse_captured = true;
+
+    // --- companions ---
+    OriginalTovikIdle original_idle;
+    OriginalJumpAnimation jump_animation;
+    TovikRunData run_data;
+    TovikSounds sounds;
+    // Inventory, staged actions, fade, dizzy stars and dust: TovikCompanions unless another set is
+    // given before the wolf is attached (tests give recording stand-ins).
+    void set_companions(std::unique_ptr<WolfCompanions> companions);
+    WolfCompanions& companions() const { return *companions_; }
+
+    // --- the scene's parts (any may be absent) ---
+    engine::SpringArm* camera_pivot() const { return camera_pivot_.get(); }
+    engine::Camera* camera() const { return camera_.get(); }
+    // The node whose yaw is the wolf's facing.
+    engine::Node3D* skeleton() const { return skeleton_.get(); }
+    TovikClipPlayer* clip_player() const { return clip_player_.get(); }
+    LegacySkinRenderer* legacy_skin() const;
+    engine::AudioPlayer3D* audio_player() const { return audio_player_.get(); }
+    engine::AudioPlayer3D* loop_audio_player() const { return loop_audio_player_.get(); }
+    engine::AudioPlayer3D* sneak_audio_player() const { return sneak_audio_player_.get(); }
+
+    // --- WolfContract ---
+    engine::Signal<>& respawned() override { return respawned_; }
+    WolfState current_state() const override { return state_; }
+    void set_state(WolfState state) override;
+    void play_anim(const std::string& clip) override;
+    engine::Vec3 safe_position() const override { return safe_position_; }
+    void set_safe_position(const engine::Vec3& position) override { safe_position_ = position; }
+    float skeleton_yaw() const override;
+    void set_skeleton_yaw(float radians) override;
+    float camera_pivot_yaw() const override;
+    void set_camera_pivot_yaw(float radians) override;
+    bool cinematic_controls_locked() const override { return cinematic_lock_; }
+    void set_cinematic_controls_locked(bool on) override { cinematic_lock_ = on; }
+    bool tutorial_movement_locked() const override { return tutorial_lock_; }
+    void set_tutorial_movement_locked(bool on) override { tutorial_lock_ = on; }
+    bool launch_controls_locked() const override { return launch_lock_; }
+    void set_launch_controls_locked(bool on) override { launch_lock_ = on; }
+    bool inventory_controls_locked() const override { return inventory_lock_; }
+    void set_inventory_controls_locked(bool on) override { inventory_lock_ = on; }
+    void interrupt_actions() override;
+    void respawn_at_checkpoint() override;
+
+    // The open umbrella and the water mode write the state each step without the state's rules.
+    void write_state_directly(WolfState state) { state_ = state; }
+    // An air jump: JUMP (when not already) with the jump animation in its air-jump phase.
+    void begin_air_jump();
+
+    // --- capability queries ---
+    bool can_use_inventory() const;
+    bool can_use_item() const;
+    bool is_dying() const { return is_death_state(state_); }
+
+    // --- view (TovikView) ---
+    void rotate_view(const engine::Vec2& relative);
+    void capture_mouse(bool capture, bool from_input = false);
+    engine::Basis movement_camera_basis() const;
+
+    // --- clips and sounds ---
+    const std::string& current_clip() const;
+    // Length of a clip from the clip player; MISSING_CLIP_LENGTH when the wolf lacks it.
+    float clip_length_or_default(const std::string& clip) const;
+    void play_sfx(const std::string& path, float pitch = 1.0f) { sounds.play_sfx(path, pitch); }
+    void play_animation_sfx(const std::string& path, bool native_falloff = false) {
+        sounds.play_animation_sfx(path, native_falloff);
+    }
+    void play_loop_sfx(const std::string& path) { sounds.play_loop_sfx(path); }
+    void stop_loop_sfx() { sounds.stop_loop_sfx(); }
+    void handle_audio(double delta, bool moving, bool on_ground) { sounds.handle_audio(delta, moving, on_ground); }
+    // Fires the cues of `clip` (from run_data) whose time lies in (previous, time].
+    void fire_clip_cues(const std::string& clip, double previous, double time, bool falloff);
+    // The cues of the current state's clip between two state times.
+    void advance_animation_sound_cues(double previous, double time);
+
+    // --- falls, deaths and respawn ---
+    float ground_drop() const;
+    bool check_void_below();
+    engine::Vec3 respawn_ground_position(const engine::Vec3& point) const;
+    bool has_safe_footing() const;
+    void on_blast(const engine::Vec3& origin);
+
+    // --- items and the pose ---
+    WolfHeldItem* held_item() const;   // the equipped node when the wolf holds it
+    engine::Vec3 item_facing() const;
+    engine::Vec3 item_hand_position() const;
+    void apply_item_pull(const engine::Vec3& point, float strength, double delta);
+    void set_item_costume(const std::string& kind, engine::Node* item);
+    void apply_legacy_reaction_pose();
+    bool hidden_from_observer(const engine::Vec3& observer) const;
+
+    // --- helpers the chain, the modes and the locomotion share ---
+    // The move vector of the four move actions (x right, y backward, length up to 1).
+    engine::Vec2 move_vector() const;
+    bool action_pressed(const char* action) const;
+    bool action_just_pressed(const char* action) const;
+    // Vertical speed under gravity: 0 on the floor, else down by FALL_GRAVITY to -TERMINAL_VELOCITY.
+    void apply_gravity(double delta);
+    float horizontal_speed() const { return std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z); }
+    // The motion link of an owner field, or nullptr when it is empty, freed or not a link.
+    static WolfMotionLink* link_of(const engine::WeakRef<engine::Node>& owner);
+    // The wolf's node exclusions for ground rays (the wolf and a carried sheep).
+    engine::ExcludeList ground_exclusions() const;
+
+    // "walk_speed", "run_speed", "sneak_speed", "rotation_speed", "mouse_sensitivity",
+    // "jump_height_scale", "coyote_time" and the other tunables, range-checked.
+    void apply_settings(const nlohmann::json& settings) override;
+
+protected:
+    void on_ready() override;
+    void physics_process(double delta) override;
+    void process(double delta) override;
+    void on_unhandled_input(engine::InputEvent& event) override;
+
+private:
+    friend class TovikLocomotion;
+
+    // The state machine: releases and entry actions (set_state runs them in order).
+    void enter_state(WolfState state, WolfState previous);
+    void release_for_death();
+    void enter_death(WolfState state);
+    void step_death(double delta);
+
+    void take_scene_parts();
+    void fade_in_step(double delta);
+    std::string death_clip() const;
+    engine::Skeleton* rig_skeleton() const;
+
+    WolfState state_ = WolfState::IDLE;
+    bool cinematic_lock_ = false;
+    bool tutorial_lock_ = false;
+    bool launch_lock_ = false;
+    bool inventory_lock_ = false;
+    engine::Vec3 safe_position_{0.0f};
+    bool pit_is_air_run_ = false;
+    bool air_jump_entry_ = false;
+    int state_change_depth_ = 0;
+
+    std::unique_ptr<WolfCompanions> companions_;
+    engine::Signal<> respawned_;
+    engine::WeakRef<engine::SpringArm> camera_pivot_;
+    engine::WeakRef<engine::Camera> camera_;
+    engine::WeakRef<engine::Node3D> skeleton_;
+    engine::WeakRef<engine::Node3D> model_;
+    engine::WeakRef<TovikClipPlayer> clip_player_;
+    engine::WeakRef<engine::AudioPlayer3D> audio_player_;
+    engine::WeakRef<engine::AudioPlayer3D> loop_audio_player_;
+    engine::WeakRef<engine::AudioPlayer3D> sneak_audio_player_;
+};
+
+}  // namespace woolbane

@@ -1,0 +1,26 @@
+#pragma once
+// WolfMotionMode: a motion mode that lives with the wolf as a plain object (climbing, rock cover,
+// water). The wolf offers it its physics step and clears or leaves it on interruptions and deaths.
+#include "engine/core/math.h"
+
+namespace woolbane {
+
+class TovikController;
+
+class WolfMotionMode {
+public:
+    virtual ~WolfMotionMode() = default;
+
+    // True when the mode moved the wolf this step (the step then ends).
+    virtual bool step(TovikController& wolf, double delta) = 0;
+    // Climbing, hiding or swimming, including a mode's own exit jump.
+    virtual bool is_active() const = 0;
+    // Drops the mode at once (climb, water reset, leaving cover).
+    virtual void clear() = 0;
+    // Rock cover: whether the wolf is hidden from an eye at `observer`.
+    virtual bool hidden_from_observer(const TovikController& wolf, const engine::Vec3& observer) const { return false; }
+    // Water: re-places the frozen block on the wolf's pose.
+    virtual void update_frozen_attachment(TovikController& wolf) {}
+};
+
+}  // namespace woolbane
