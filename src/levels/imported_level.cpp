@@ -20,6 +20,7 @@
 #include "engine/audio/audio_stream.h"
 #include "items/world_item_contract.h"
 #include "levels/game_space.h"
+#include "levels/level_collision_classes.h"
 #include "levels/level_data_reader.h"
 #include "levels/level_object_registry.h"
 #include "levels/mailbox_contract.h"
@@ -172,7 +173,7 @@ void ImportedLevel::build() {
 
 void ImportedLevel::build_level01() {
     // The terrain (when the scene's body has none yet) and the wolf-only boundaries.
-    run_installer("LevelCollision", asset_directory);
+    run_installer(LEVEL_COLLISION_INSTALLER, asset_directory);
     // 9. Solid bodies of the exported objects, except those that bring their own collision.
     runtime_solid_classes = LEVEL01_RUNTIME_SOLID_CLASSES;
     attach_named_object(LevelObjectRegistry::OBJECT_COLLISIONS);
