@@ -6,6 +6,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,6 +18,23 @@
 namespace engine {
 
 namespace {
+
+// With no sound card, ALSA and OpenAL Soft print a dozen lines of their own on stderr before the
+// device fails to open; the backend reports the missing device itself, in one warning.
+void silent_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_library_diagnostics() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads ALSA at run time; the handle is shared, so its error handler is too.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(silent_alsa_error);
+    }
+}
 
 // Gains above 1 (volumes above 0 dB) are allowed up to this.
 constexpr float MAX_SOURCE_GAIN = 16.0f;
@@ -139,6 +159,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::open(Target target, std:
         impl->context = alcCreateContext(impl->device, attrs);
         impl->rate = LOOPBACK_MIX_RATE;
     } else {
+        quiet_library_diagnostics();
         impl->device = alcOpenDevice(nullptr);
         if (!impl->device) return fail("no sound device");
         impl->context = alcCreateContext(impl->device, nullptr);
