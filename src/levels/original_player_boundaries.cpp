@@ -78,11 +78,13 @@ bool inside(const Vec3& p, const OriginalPlayerBoundaries::VertexLift& lift) {
            p.z <= lift.max.z;
 }
 
+// The body is made even without triangles (a wall of one point, a lift that raised nothing): it
+// then stops nothing.
 void add_body(engine::Node& parent, const std::string& name, const std::vector<Face>& faces, const std::string& source) {
-    auto shape = LevelTerrain::triangle_shape(faces, source);
-    if (!shape) return;
     auto body = OriginalPlayerBoundaries::boundary_body(name);
-    body->add_shape(std::move(shape));
+    if (!faces.empty()) {
+        if (auto shape = LevelTerrain::triangle_shape(faces, source)) body->add_shape(std::move(shape));
+    }
     parent.add_child(std::move(body));
 }
 
@@ -172,11 +174,6 @@ void OriginalPlayerBoundaries::install_from(engine::Node& level, const std::stri
             const auto wall = read_wall(list[i], fault);
             if (!wall) {
                 engine::Log::warning("Boundary wall skipped: " + path + ": bad field " + field + fault);
-                continue;
-            }
-            if (wall->points.size() < 2 || !(wall->top > wall->bottom)) {
-                engine::Log::warning("Boundary wall skipped: " + path + ": " + field + " (\"" + wall->name +
-                                     "\") needs two points and a top above its bottom");
                 continue;
             }
             add_body(*boundaries, wall->name, wall_triangles(*wall), path + ": " + field);

@@ -38,8 +38,8 @@ public:
     static std::vector<engine::Vec3> round_hull_points(BoxShape shape, const engine::Vec3& size);
 
     // Creates "OriginalObjectCollisions" under `parent` at once and fills it from `records`, or from
-    // the JSON list at `path` when `records` is empty. Returns the node (empty when the file could
-    // not be read).
+    // the JSON list at `path` when `records` is empty. Returns the node, which stays empty when the
+    // file could not be read.
     static engine::Node* build(engine::Node& parent, const std::string& path,
                                const std::vector<std::string>& runtime_classes = {},
                                const nlohmann::json* records = nullptr);

@@ -196,9 +196,13 @@ TEST_F(BoundariesTest, RidgesRaiseLiftedCornersAndBadRecordsAreSkipped) {
     auto* fence = dynamic_cast<engine::StaticBody*>(boundaries->find_child("EastFence"));
     ASSERT_NE(fence, nullptr);
     EXPECT_EQ(fence->shape_entry(0).shape->triangle_count(), 4);   // three points: two quads
-    EXPECT_EQ(boundaries->find_child("Lonely"), nullptr);
+    // One point: a body that stops nothing, and nothing to warn about.
+    auto* lonely = dynamic_cast<engine::StaticBody*>(boundaries->find_child("Lonely"));
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_EQ(lonely->shape_count(), 0);
+    EXPECT_EQ(lonely->collision_layer(), 8u);
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "Lonely"));
     EXPECT_EQ(boundaries->find_child("Bent"), nullptr);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "walls[1] (\"Lonely\") needs two points"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "bad field walls[2].points[1]"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "bad field terrain_vertex_lifts[2].raise_by"));
 }
