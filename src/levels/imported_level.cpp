@@ -129,8 +129,12 @@ bool ImportedLevel::read_required_files() {
         const bool has_bridge = std::any_of(parsed_entities->begin(), parsed_entities->end(),
                                             [](const EntityRecord& e) { return e.class_id == BRIDGE_CLASS; });
         if (has_bridge) {
-            json bridges;
-            if (!read("bridges.json", true, json(), bridges)) return false;
+            json raw_bridges;
+            if (!read("bridges.json", true, json(), raw_bridges)) return false;
+            // A plain list, or the list under "bridges".
+            json list = raw_bridges.is_object() && raw_bridges.contains("bridges") ? raw_bridges["bridges"] : raw_bridges;
+            if (!LevelDataReader::is_record_list(list, fault)) return bad("bridges.json", fault);
+            bridges = std::move(list);
         }
     }
     manifest = std::move(*parsed_manifest);
@@ -202,16 +206,80 @@ void ImportedLevel::build_level01() {
     run_installer(LevelObjectRegistry::EARLY_POLISH, asset_directory);
 }
 
+json ImportedLevel::record_with_res(const json& records, int64_t res) {
+    if (records.is_array()) {
+        for (const json& r : records) {
+            if (r.is_object() && r.contains("res") && r["res"].is_number_integer() && r["res"].get<int64_t>() == res)
+                return r;
+        }
+    }
+    return json::object();
+}
+
+std::optional<json> ImportedLevel::level01_fields(const EntityRecord& e, const ModelEntry& model,
+                                                  std::string& fault) const {
+    const std::string worn = model.directory + "/worn";
+    const std::string audio_bank = data_path(AUDIO_BANK_FILE);
+    switch (e.class_id) {
+        case DULO_CLASS:
+            return json{{"definition", e.source}, {"visual_scene", worn}, {"idle", DULO_IDLE}};
+        case DYNAMITE_CLASS:
+        case LETTUCE_CLASS: {
+            json fields{{"item_id", LEVEL01_ITEM_ID_PREFIX + std::to_string(e.res)}, {"preserve_source_pivot", true}};
+            if (e.class_id == LETTUCE_CLASS) {
+                fields["original_scene"] = worn;
+                return fields;
+            }
+            // The fuse is required: a dynamite without it is not built.
+            const json* fuse = e.props.contains("0x0") ? &e.props["0x0"] : nullptr;
+            if (!fuse || !fuse->is_number() || !std::isfinite(fuse->get<double>()) || fuse->get<double>() < 0) {
+                fault = "props.0x0";
+                return std::nullopt;
+            }
+            fields["fuse_seconds"] = fuse->get<double>() * FUSE_UNITS_TO_SECONDS;
+            return fields;
+        }
+        case BRIDGE_CLASS:
+            return json{{"asset_directory", model.directory}, {"audio_bank_path", audio_bank},
+                        {"definition", record_with_res(bridges, e.res)}};
+        case SHEEP_CLASS:
+            return json{{"definition", e.source}, {"visual_scene", worn}, {"idle_animation", SHEEP_IDLE}};
+        case BREAKABLE_ROCKS_CLASS:
+            return json{{"definition", record_with_res(solid_records, e.res)}};
+        case TELESCOPE_CLASS: {
+            const bool has = mechanics.is_object() && mechanics.contains("telescope") && mechanics["telescope"].is_object();
+            return json{{"definition", has ? mechanics["telescope"] : json::object()}};
+        }
+        case TIME_KEEPER_CLASS:
+            return json{{"asset_directory", model.directory}, {"level_id", manifest.level}, {"sound_bank_path", audio_bank}};
+        case NOTE_CLASS: {
+            const std::string key = std::to_string(e.res);
+            const bool has = notes.is_object() && notes.contains(key) && notes[key].is_string();
+            return json{{"visual_scene", worn}, {"text", has ? notes[key].get<std::string>() : std::string()}};
+        }
+        default:
+            return json::object();
+    }
+}
+
 void ImportedLevel::build_entities() {
     const bool butterflies_from_file = engine::ResourceFS::exists(data_path("butterflies.json"));
     WolfContract* wolf = player();
-    for (const EntityRecord& e : entities) {
+    for (size_t index = 0; index < entities.size(); ++index) {
+        const EntityRecord& e = entities[index];
         if (e.class_id == BUTTERFLY_CLASS && butterflies_from_file) continue;
         const auto model = manifest.models.find(std::to_string(e.model_res));
         if (model == manifest.models.end()) continue;
         if (is_logic_class(e.class_id) || listed(UNBUILT_CLASSES, e.class_id)) continue;
 
-        const EntitySpawn spawn{*this, e, model->second, model->second.directory + "/worn"};
+        std::string fault;
+        const auto fields = level01_fields(e, model->second, fault);
+        if (!fields) {
+            engine::Log::warning("Entity skipped: " + data_path("entities.json") + ": bad field [" +
+                                 std::to_string(index) + "]." + fault);
+            continue;
+        }
+        const EntitySpawn spawn{*this, e, model->second, model->second.directory + "/worn", *fields};
         const auto* factory = LevelObjectRegistry::entity_factory(e.class_id);
         std::unique_ptr<engine::Node> made = factory ? (*factory)(spawn) : LevelObjectRegistry::make_model_actor(spawn.worn_scene);
         if (!made) continue;
@@ -275,6 +343,56 @@ void ImportedLevel::place_player() {
     }
 }
 
+namespace {
+// A finite number of a record; none when absent or not one.
+std::optional<double> finite_number(const json& record, const char* key) {
+    if (!record.contains(key) || !record[key].is_number()) return std::nullopt;
+    const double d = record[key].get<double>();
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// [x, z] of two finite numbers.
+std::optional<json> xz_pair(const json& record, const char* key) {
+    if (!record.contains(key) || !record[key].is_array() || record[key].size() != 2) return std::nullopt;
+    json out = json::array();
+    for (const json& c : record[key]) {
+        if (!c.is_number() || !std::isfinite(c.get<double>())) return std::nullopt;
+        out.push_back(c.get<double>());
+    }
+    return out;
+}
+
+// The fields of a fall zone from its record: "name", "minimum", "maximum", "fall_height",
+// "use_jump_reach" (default false) and "minimum_origin_y" (default 0).
+std::optional<json> fall_zone_fields(const json& record, std::string& fault) {
+    auto missing = [&](const char* field) {
+        fault = field;
+        return std::nullopt;
+    };
+    if (!record.contains("name") || !record["name"].is_string()) return missing("name");
+    const auto minimum = xz_pair(record, "min_xz");
+    if (!minimum) return missing("min_xz");
+    const auto maximum = xz_pair(record, "max_xz");
+    if (!maximum) return missing("max_xz");
+    const auto height = finite_number(record, "fall_height");
+    if (!height) return missing("fall_height");
+    bool jump_reach = false;
+    if (record.contains("use_jump_reach")) {
+        if (!record["use_jump_reach"].is_boolean()) return missing("use_jump_reach");
+        jump_reach = record["use_jump_reach"].get<bool>();
+    }
+    double origin_y = 0.0;
+    if (record.contains("minimum_origin_y")) {
+        const auto y = finite_number(record, "minimum_origin_y");
+        if (!y) return missing("minimum_origin_y");
+        origin_y = *y;
+    }
+    return json{{"name", record["name"]}, {"minimum", *minimum}, {"maximum", *maximum}, {"fall_height", *height},
+                {"use_jump_reach", jump_reach}, {"minimum_origin_y", origin_y}};
+}
+}  // namespace
+
 void ImportedLevel::build_fall_zones() {
     const auto* factory = LevelObjectRegistry::record_factory(LevelObjectRegistry::FALL_ZONE);
     if (!factory) return;
@@ -291,14 +409,15 @@ void ImportedLevel::build_fall_zones() {
         return;
     }
     for (size_t i = 0; i < zones.size(); ++i) {
-        const json& record = zones[i];
-        if (!record.contains("name") || !record["name"].is_string()) {
-            engine::Log::warning("Fall zone skipped: " + path + ": bad field [" + std::to_string(i) + "].name");
+        std::string bad;
+        const auto checked = fall_zone_fields(zones[i], bad);
+        if (!checked) {
+            engine::Log::warning("Fall zone skipped: " + path + ": bad field [" + std::to_string(i) + "]." + bad);
             continue;
         }
-        auto made = (*factory)(*this, record);
+        auto made = (*factory)(*this, *checked);
         if (!made) continue;
-        made->set_name(record["name"].get<std::string>());
+        made->set_name((*checked)["name"].get<std::string>());
         add_child(std::move(made));
     }
 }

@@ -5,6 +5,7 @@
 // it. It is also the parent through which level objects find each other ("Player", "Flock", ...), and
 // offers the texture profile switch (F6 and the pause menu) and the jump to the item lab.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,21 @@ public:
     // Further classes the level-01 build never makes.
     static constexpr std::array<int, 4> UNBUILT_CLASSES{0, 4, 23, 160};
     static constexpr int BUTTERFLY_CLASS = 161;        // comes from butterflies.json when that exists
+    // The classes the level-01 build hands fields to.
+    static constexpr int DULO_CLASS = 1;
+    static constexpr int DYNAMITE_CLASS = 2;
+    static constexpr int LETTUCE_CLASS = 3;
     static constexpr int BRIDGE_CLASS = 6;             // needs bridges.json
+    static constexpr int SHEEP_CLASS = 11;
+    static constexpr int BREAKABLE_ROCKS_CLASS = 13;
+    static constexpr int TELESCOPE_CLASS = 28;
+    static constexpr int TIME_KEEPER_CLASS = 38;
+    static constexpr int NOTE_CLASS = 78;
+    static constexpr const char* DULO_IDLE = "head2";
+    static constexpr const char* SHEEP_IDLE = "stand3";
+    static constexpr const char* LEVEL01_ITEM_ID_PREFIX = "lvl_01:";
+    static constexpr double FUSE_UNITS_TO_SECONDS = 0.001;   // props "0x0" of a dynamite, in milliseconds
+    static constexpr const char* AUDIO_BANK_FILE = "ai_audio.json";
     static constexpr std::array<int, 3> MAILBOX_OFFER_CLASSES{2, 3, 78};   // dynamite, lettuce, note
     static constexpr const char* MAILBOX_NAME = "Mailbox_61";
     static constexpr const char* GOAL_NAME_PREFIX = "Goal_";
@@ -64,6 +79,7 @@ public:
     nlohmann::json mechanics = nlohmann::json::object();      // data/mechanics.json
     nlohmann::json notes = nlohmann::json::object();          // data/notes.json in the player's language
     nlohmann::json solid_records = nlohmann::json::array();   // data/solid_boxes.json
+    nlohmann::json bridges = nlohmann::json::array();         // data/bridges.json (when a bridge exists)
     // Solid record classes that get no body (their objects are built with their own collision).
     std::vector<std::string> runtime_solid_classes;
 
@@ -81,6 +97,13 @@ public:
     enum class IdleRule { Loop, PoseAtStart, RestPose };
     static IdleRule idle_rule(const std::string& clip);
     static bool is_logic_class(int class_id);
+
+    // The fields the level-01 build hands the object of an entity record, by its class; none (and
+    // the faulty field in `fault`) when the record lacks what its class needs.
+    std::optional<nlohmann::json> level01_fields(const EntityRecord& entity, const ModelEntry& model,
+                                                 std::string& fault) const;
+    // The record of a list whose integer "res" equals `res`; an empty object when none does.
+    static nlohmann::json record_with_res(const nlohmann::json& records, int64_t res);
 
 protected:
     void on_ready() override;

@@ -24,12 +24,16 @@ namespace woolbane {
 
 class ImportedLevel;
 
-// What an entity factory gets: the level being built, the record and its model folder.
+// What an entity factory gets: the level being built, the record and its model folder, and the
+// fields the build hands the object, keyed by the object's own field names ("definition",
+// "visual_scene", "item_id", ...). Each build fills them by its class table; the factory sets them on
+// the object before it is attached.
 struct EntitySpawn {
     ImportedLevel& level;
     const EntityRecord& entity;
     const ModelEntry& model;
-    std::string worn_scene;   // the model folder's model scene, "<directory>/worn"
+    std::string worn_scene;         // the model folder's model scene, "<directory>/worn"
+    const nlohmann::json& fields;   // an object; empty for a kind the build hands nothing
 };
 
 // What the mailbox factory gets; the level root places the mailbox before attaching it.
@@ -56,7 +60,10 @@ public:
     static constexpr const char* CHECKPOINT_SAVE = "CheckpointSave";
     // Record factories: one object per data record.
     static constexpr const char* GOAL = "Goal";             // data/goals.json, named "Goal_%d"
-    static constexpr const char* FALL_ZONE = "FallZone";    // data/fall_zones.json, named by "name"
+    // data/fall_zones.json, named by "name"; the factory gets the checked record by the zone's field
+    // names: "minimum" and "maximum" ([x, z] in world metres), "fall_height", "use_jump_reach" and
+    // "minimum_origin_y" (defaults filled in); its `player` is the level's wolf.
+    static constexpr const char* FALL_ZONE = "FallZone";
     // Installers, run with the level being built.
     static constexpr const char* BUTTERFLIES = "Butterflies";   // data/butterflies.json
     static constexpr const char* CLIMB_ZONES = "ClimbZones";    // data/climb.json

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -407,13 +408,16 @@ TEST_F(ImportedLevelTest, FoundationModeRunsTheCommonStepsThenHandsOver) {
 // A copy of the fixture level with one file changed or removed.
 class BrokenLevelTest : public ImportedLevelTest {
 protected:
-    ImportedLevel* build_with(const std::string& file, const char* content) {
+    ImportedLevel* build_with(const std::string& file, const char* content) { return build_with_files({{file, content}}); }
+    ImportedLevel* build_with_files(const std::vector<std::pair<std::string, const char*>>& files) {
         namespace fs = std::filesystem;
         const fs::path level_dir = fs::path(content_root_.path()) / "assets/levels/lvl_t1";
         fs::create_directories(level_dir);
         fs::copy(testing_support::fixture("levels/assets/levels/lvl_t1"), level_dir, fs::copy_options::recursive);
-        if (content) std::ofstream(level_dir / "data" / file) << content;
-        else fs::remove(level_dir / "data" / file);
+        for (const auto& [file, content] : files) {
+            if (content) std::ofstream(level_dir / "data" / file) << content;
+            else fs::remove(level_dir / "data" / file);
+        }
         EXPECT_TRUE(engine::ResourceFS::init(content_root_.path()));
         return build();
     }
@@ -473,6 +477,81 @@ TEST_F(BrokenLevelTest, OptionalFilesMayBeAbsent) {
     EXPECT_EQ(level->find_child("CliffFall"), nullptr);
     EXPECT_TRUE(level->notes.empty());
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+}
+
+// What the level-01 build hands each kind of object, and the fall zones' checked fields.
+TEST_F(BrokenLevelTest, Level01HandsEachClassItsFields) {
+    std::map<std::string, json> handed;
+    for (int class_id : {1, 2, 3, 6, 11, 13, 28, 38, 78}) {
+        LevelObjectRegistry::register_entity(class_id, [&handed](const EntitySpawn& s) {
+            handed[s.entity.node_name()] = s.fields;
+            return std::make_unique<Logged>();
+        });
+    }
+    std::map<std::string, json> zones;
+    LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [&zones](ImportedLevel&, const json& r) {
+        zones[r["name"].get<std::string>()] = r;
+        return std::make_unique<Logged>();
+    });
+    engine::LogCapture log;
+    ImportedLevel* level = build_with_files({
+        {"entities.json", R"([
+            {"class_id": 1, "class_name": "Dulo", "model_res": 11, "res": 30, "pos": [0,0,0], "rot": [0,0,0], "props": {"0x4": 2}},
+            {"class_id": 2, "class_name": "Dynamite", "model_res": 13, "res": 31, "pos": [0,0,0], "rot": [0,0,0], "props": {"0x0": 2500}},
+            {"class_id": 2, "class_name": "Dynamite", "model_res": 13, "res": 32, "pos": [0,0,0], "rot": [0,0,0], "props": {}},
+            {"class_id": 3, "class_name": "Salad", "model_res": 13, "res": 33, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 6, "class_name": "bridge", "model_res": 11, "res": 34, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 6, "class_name": "bridge", "model_res": 11, "res": 35, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 11, "class_name": "Sheep", "model_res": 10, "res": 36, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 13, "class_name": "Rocks", "model_res": 11, "res": 44, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 13, "class_name": "Rocks", "model_res": 11, "res": 37, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 28, "class_name": "Telescope", "model_res": 11, "res": 38, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 38, "class_name": "TimeKeeper", "model_res": 12, "res": 39, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 78, "class_name": "Note", "model_res": 11, "res": 48, "pos": [0,0,0], "rot": [0,0,0]},
+            {"class_id": 78, "class_name": "Note", "model_res": 11, "res": 50, "pos": [0,0,0], "rot": [0,0,0]}
+        ])"},
+        {"bridges.json", R"([{"res": 35, "master": true}, {"res": 34, "master": false}])"},
+        {"mechanics.json", R"({"mailbox": {"res": 61, "pos": [0,0,0], "rot": [0,0,0]}, "telescope": {"lens": 5}})"},
+        {"fall_zones.json", R"([
+            {"name": "Pit", "min_xz": [-1, 2], "max_xz": [3, 4.5], "fall_height": -2.5},
+            {"name": "Ledge", "min_xz": [0, 0], "max_xz": [1, 1], "fall_height": 1, "use_jump_reach": true, "minimum_origin_y": 0.75},
+            {"name": "Bad", "min_xz": [0], "max_xz": [1, 1], "fall_height": 1}
+        ])"},
+    });
+    ASSERT_FALSE(level->build_failed()) << level->build_error();
+
+    const std::string models = "assets/models/";
+    const std::string bank = "assets/levels/lvl_t1/data/ai_audio.json";
+    const std::pair<const char*, json> expected[] = {
+        {"Dulo_30", {{"definition", level->entities[0].source}, {"visual_scene", models + "crate/worn"}, {"idle", "head2"}}},
+        {"Dynamite_31", {{"item_id", "lvl_01:31"}, {"preserve_source_pivot", true}, {"fuse_seconds", 2.5}}},
+        {"Salad_33", {{"item_id", "lvl_01:33"}, {"preserve_source_pivot", true}, {"original_scene", models + "lettuce/worn"}}},
+        {"bridge_34", {{"asset_directory", models + "crate"}, {"audio_bank_path", bank}, {"definition", {{"res", 34}, {"master", false}}}}},
+        {"bridge_35", {{"asset_directory", models + "crate"}, {"audio_bank_path", bank}, {"definition", {{"res", 35}, {"master", true}}}}},
+        {"Sheep_36", {{"definition", level->entities[6].source}, {"visual_scene", models + "sheep/worn"}, {"idle_animation", "stand3"}}},
+        {"Rocks_44", {{"definition", level->solid_records[0]}}},
+        {"Rocks_37", {{"definition", json::object()}}},   // no solid record of its resource
+        {"Telescope_38", {{"definition", {{"lens", 5}}}}},
+        {"TimeKeeper_39", {{"asset_directory", models + "flag"}, {"level_id", "lvl_01"}, {"sound_bank_path", bank}}},
+        {"Note_48", {{"visual_scene", models + "crate/worn"}, {"text", "Hola"}}},
+        {"Note_50", {{"visual_scene", models + "crate/worn"}, {"text", ""}}},
+    };
+    for (const auto& [name, fields] : expected) {
+        ASSERT_TRUE(handed.count(name)) << name;
+        EXPECT_EQ(handed[name], fields) << name;
+        EXPECT_TRUE(level->find_child(name)) << name;
+    }
+    // A dynamite without its fuse is bad data: one warning, and no object.
+    EXPECT_FALSE(handed.count("Dynamite_32"));
+    EXPECT_EQ(level->find_child("Dynamite_32"), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "entities.json: bad field [2].props.0x0"));
+
+    EXPECT_EQ(zones["Pit"], (json{{"name", "Pit"}, {"minimum", {-1, 2}}, {"maximum", {3, 4.5}}, {"fall_height", -2.5},
+                                  {"use_jump_reach", false}, {"minimum_origin_y", 0.0}}));
+    EXPECT_EQ(zones["Ledge"]["use_jump_reach"], true);
+    EXPECT_EQ(zones["Ledge"]["minimum_origin_y"], 0.75);
+    EXPECT_FALSE(zones.count("Bad"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "fall_zones.json: bad field [2].min_xz"));
 }
 
 }  // namespace
