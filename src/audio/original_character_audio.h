@@ -15,7 +15,7 @@ public:
     static constexpr const char* TYPE_NAME = "OriginalCharacterAudio";
     static constexpr float SILENT_DISTANCE = 50.0f;     // metres: gain 0 from here on
     static constexpr float FALLOFF_SPAN = 48.0f;        // metres over which the gain falls from 1 to 0
-    static constexpr float MIN_GAIN = 0.00001f;         // floor of the gain in decibels: -100 dB
+    static constexpr float MIN_GAIN = 0.00001f;         // the gain is floored here: at most 100 dB down
     static constexpr float PLATFORM_MAX_DISTANCE = 30.0f;
 
     explicit OriginalCharacterAudio(std::string name = "CharacterAudio");

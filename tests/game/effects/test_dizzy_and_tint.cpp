@@ -1,6 +1,7 @@
 // The dizzy stars on the wolf's body joint, and the burnt tint on a model's own material copies.
 #include <gtest/gtest.h>
 
+#include "cinematics/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
 #include "effects/original_dizzy_effect.h"
 #include "effects_test_support.h"
@@ -37,6 +38,11 @@ TEST_F(DizzyEffectTest, FollowsTheBodyJointOnlyWhileActive) {
 
     stars->start();
     EXPECT_TRUE(stars->visible());
+    // The star model turns in its clip from the start while active, and stops turning when stopped.
+    ASSERT_NE(stars->visual(), nullptr);
+    EXPECT_EQ(stars->visual()->parent(), stars);
+    EXPECT_EQ(stars->visual()->idle_clip, "turn1");
+    EXPECT_DOUBLE_EQ(stars->visual()->idle_time, 0.0);
     // Joint 0 sits 1 m above the skeleton; the stars 1.5 m above that.
     EXPECT_NEAR(glm::distance(stars->global_position(), Vec3(2, 2.5f, 3)), 0.0f, 1e-5f);
     wolf->set_position(Vec3(-1, 4, 0));
@@ -45,6 +51,7 @@ TEST_F(DizzyEffectTest, FollowsTheBodyJointOnlyWhileActive) {
 
     stars->stop();
     EXPECT_FALSE(stars->visible());
+    EXPECT_TRUE(stars->visual()->idle_clip.empty());
     wolf->set_position(Vec3(9, 9, 9));
     stars->update_attachment();
     EXPECT_FALSE(stars->visible());

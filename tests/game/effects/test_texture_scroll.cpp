@@ -5,12 +5,16 @@
 
 #include <cmath>
 
+#include "effects/effects_classes.h"
 #include "effects/original_sprite_emitter.h"
 #include "effects/original_texture_scroll.h"
 #include "effects_test_support.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/scene/class_registry.h"
+#include "levels/imported_level.h"
+#include "levels/level_object_registry.h"
 #include "player/legacy_skin_renderer.h"
 
 namespace woolbane::effects_test {
@@ -107,6 +111,28 @@ TEST_F(TextureScrollTest, TakesOverTheFoldersPagesOnCopiesAndLeavesEverythingEls
     ASSERT_EQ(skin.materials.size(), 1u);
     EXPECT_EQ(skin.materials[0]->get_texture("albedo_texture"), page);
     EXPECT_EQ(albedo(*skinned, 0), page);
+}
+
+TEST_F(TextureScrollTest, TheLevelRootsTextureScrollWorksOnTheLevelsOwnFolder) {
+    engine::ClassRegistry registry;
+    register_effects_classes(registry);
+    const auto* factory = LevelObjectRegistry::object_factory(LevelObjectRegistry::TEXTURE_SCROLL);
+    ASSERT_NE(factory, nullptr);
+
+    engine::LogCapture log;   // the fixture folder has no level files: the level's own build gives up
+    auto made = std::make_unique<ImportedLevel>();
+    made->asset_directory = FOLDER;
+    ImportedLevel* level = static_cast<ImportedLevel*>(root->add_child(std::move(made)));
+    MeshInstance* scenery = add_mesh(level, "Scenery", scenery_mesh());
+
+    auto scroll_node = (*factory)(*level);
+    ASSERT_NE(scroll_node, nullptr);
+    auto* scroll = dynamic_cast<OriginalTextureScroll*>(level->add_child(std::move(scroll_node)));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->asset_directory, FOLDER);
+    ASSERT_EQ(scroll->pages().count(3), 1u);
+    EXPECT_EQ(albedo(*scenery, 0), scroll->pages().at(3).texture);
+    EXPECT_NE(level->find_child("WaterSpray"), nullptr);
 }
 
 TEST_F(TextureScrollTest, RefusesRegionsOutsideTheirPageOrWithoutPageOrMalformed) {
