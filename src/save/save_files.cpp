@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -130,7 +132,8 @@ engine::Vec3 SaveFiles::to_vector(const json& list) {
     if (!list.is_array()) return v;
     for (size_t i = 0; i < 3 && i < list.size(); ++i) {
         const auto number = JsonChecks::finite_number(list[i]);
-        if (number) v[int(i)] = float(*number);
+        // Only values a float can hold are converted; larger ones count as 0 like any other bad element.
+        if (number && std::fabs(*number) <= double(std::numeric_limits<float>::max())) v[int(i)] = float(*number);
     }
     return v;
 }
@@ -207,7 +210,9 @@ std::string SaveFiles::slot_description(const json& record) {
     const json& level = member_or_empty(record, "level");
     if (level == "studio") {
         const json& extracted = member_or_empty(member_or_empty(record, "progress"), "sheep_extracted");
-        const long long sheep = JsonChecks::whole_number(extracted, 0, OriginalProgress::TOTAL_SHEEP).value_or(0);
+        // The count is not examined by validation: any whole part that fits an int is shown as stored.
+        const long long sheep = JsonChecks::whole_number(extracted, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()).value_or(0);
         return ui("Plató") + " - " +
                engine::format_checked(ui("Ovejas extraídas: %d/%d"), sheep, OriginalProgress::TOTAL_SHEEP);
     }

@@ -46,7 +46,8 @@ public:
     static bool valid(const nlohmann::json& record);
     static bool valid_vector(const nlohmann::json& value);
     static nlohmann::json vector(const engine::Vec3& v);
-    // The vector of the first three elements; elements that are missing or not numbers count as 0.
+    // The vector of the first three elements; elements that are missing, not numbers or beyond the
+    // range of a float count as 0.
     static engine::Vec3 to_vector(const nlohmann::json& list);
 
     static nlohmann::json read_slot(int slot);  // a valid record or an empty map

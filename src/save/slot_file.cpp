@@ -75,7 +75,10 @@ std::optional<nlohmann::json> SlotFile::read_payload(const std::string& relative
 SaveError SlotFile::write(const std::string& relative, std::string_view wrapper_text) {
     using engine::CrashSafeFile;
     using engine::UserData;
-    if (wrapper_text.size() > MAX_BYTES) return SaveError::INVALID_DATA;
+    if (wrapper_text.size() > MAX_BYTES) {
+        engine::Log::warning("Save slot " + relative + " not written: it would be larger than 1 MiB");
+        return SaveError::INVALID_DATA;
+    }
 
     const std::string folder = folder_of(relative);
     if (!folder.empty() && !UserData::make_dirs(folder)) return SaveError::CANT_CREATE_FOLDER;

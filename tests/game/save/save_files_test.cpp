@@ -87,6 +87,8 @@ TEST_F(SaveFilesTest, SlotDescriptions) {
     level["level"] = "lvl_03";
     json studio = sample("studio");
     studio["progress"]["sheep_extracted"] = 5.8;
+    json studio_over_count = sample("studio");
+    studio_over_count["progress"]["sheep_extracted"] = 20;   // not examined, so shown as stored
     json studio_without_count = sample("studio");
     studio_without_count["progress"].erase("sheep_extracted");
 
@@ -95,6 +97,7 @@ TEST_F(SaveFilesTest, SlotDescriptions) {
     EXPECT_EQ(SaveFiles::slot_description(with_index(level, 4)), "Level 03 - Checkpoint 5");
     EXPECT_EQ(SaveFiles::slot_description(sample("tutorial")), "Level 00 - Checkpoint 3");
     EXPECT_EQ(SaveFiles::slot_description(studio), "Studio - Sheep home: 5 of 17");
+    EXPECT_EQ(SaveFiles::slot_description(studio_over_count), "Studio - Sheep home: 20 of 17");
     EXPECT_EQ(SaveFiles::slot_description(studio_without_count), "Studio - Sheep home: 0 of 17");
 }
 

@@ -180,6 +180,7 @@ TEST(SaveRecordRules, VectorsConvertBothWays) {
     EXPECT_EQ(SaveFiles::to_vector(list), engine::Vec3(1.5f, -2.0f, 3.0f));
     EXPECT_EQ(SaveFiles::to_vector(json::parse(R"([1, "x", 2, 9])")), engine::Vec3(1.0f, 0.0f, 2.0f));
     EXPECT_EQ(SaveFiles::to_vector(json::object()), engine::Vec3(0.0f));
+    EXPECT_EQ(SaveFiles::to_vector(json::parse(R"([1e300, -1e39, 4])")), engine::Vec3(0.0f, 0.0f, 4.0f));
 }
 
 }  // namespace

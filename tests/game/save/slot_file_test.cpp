@@ -2,6 +2,7 @@
 // write, writes that fail part-way, and the backup read after a write stopped between its moves.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -127,7 +128,12 @@ TEST_F(SlotFileTest, RefusedWritesCreateNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        engine::LogCapture log;
         EXPECT_EQ(SaveFiles::write_slot(c.slot, c.record), SaveError::INVALID_DATA);
+        const std::string path = SaveFiles::slot_path(c.slot);
+        if (!path.empty()) {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Warning, path));
+        }
         EXPECT_FALSE(user_file_exists("saves"));
         EXPECT_TRUE(SaveFiles::resume_checkpoint.empty());
     }
@@ -177,6 +183,14 @@ TEST_F(SlotFileTest, AFailedStepLeavesTheOldFileInPlace) {
         SaveFiles::write_slot(3, sample("level"));
     }
     EXPECT_FALSE(user_file_exists("saves/slot_3.json.bak"));
+}
+
+TEST_F(SlotFileTest, AFolderThatCannotBeMadeIsReported) {
+    std::ofstream(user_file("saves")) << "a file where the folder should be";
+    OriginalProgress::completion_unsaved = true;
+    EXPECT_EQ(SaveFiles::write_slot(1, sample("level")), SaveError::CANT_CREATE_FOLDER);
+    EXPECT_TRUE(OriginalProgress::completion_unsaved);
+    EXPECT_TRUE(SaveFiles::resume_checkpoint.empty());
 }
 
 TEST_F(SlotFileTest, AMissingSlotFileFallsBackToAValidBackup) {
