@@ -128,7 +128,9 @@ void TovikController::set_state(WolfState next) {
     const bool death = is_death_state(next);
 
     if (next != S::JUMP && next != S::FALL) jump_animation.end();
-    if (climb_motion && climb_motion->is_active() && (next != S::CLIMB || death)) climb_motion->clear();
+    // Leaving the climb clears it; a death clears it even during the climb's exit jump.
+    if (climb_motion && (death ? climb_motion->is_active() : next != S::CLIMB && climb_motion->is_climbing()))
+        climb_motion->clear();
     if (next != S::COVER_ENTER && next != S::COVER_HIDDEN && rock_cover && rock_cover->is_active()) rock_cover->clear();
     companions().dizzy_stop();
     if (next == S::PIT_FALL) pit_is_air_run_ = state_ == S::RUN_AIR;
@@ -176,6 +178,7 @@ void TovikController::enter_state(WolfState state, WolfState previous) {
             break;
         case S::RUN:
             if (current_clip() != "run") play_anim("run");
+            sounds.keep_run_loop();
             break;
         case S::RUN_STOP:
             play_anim("run_stop");
@@ -205,6 +208,7 @@ void TovikController::enter_state(WolfState state, WolfState previous) {
         case S::RUN_AIR:
             velocity.y = 0.0f;
             if (current_clip() != "run") play_anim("run");
+            sounds.keep_run_loop();
             break;
         case S::PIT_FALL:
         case S::BLAST_DEATH:
@@ -453,7 +457,7 @@ bool TovikController::can_use_inventory() const {
 }
 
 bool TovikController::can_use_item() const {
-    if (climb_motion && climb_motion->is_active())
+    if (climb_motion && climb_motion->is_climbing())
         return !cinematic_lock_ && !launch_lock_ && restart_fade_remaining <= 0.0f;
     if (elastic_pull_controller) return !cinematic_lock_ && restart_fade_remaining <= 0.0f;
     return can_use_inventory() || bool(active_rocket);

@@ -64,11 +64,11 @@ void TovikSounds::play_animation_sfx(const std::string& path, bool native_fallof
     if (!s) return;
     // The same sound never doubles.
     for (size_t i = 0; i < pool_.size(); ++i)
-        if (engine::AudioPlayer3D* p = pool_[i].get(); p && p->is_playing() && pool_paths_[i] == path) return;
-    engine::AudioPlayer3D* chosen = nullptr;
+        if (OriginalCharacterAudio* p = pool_[i].get(); p && p->is_playing() && pool_paths_[i] == path) return;
+    OriginalCharacterAudio* chosen = nullptr;
     size_t chosen_index = 0;
     for (size_t i = pool_.size(); i-- > 0;) {
-        engine::AudioPlayer3D* p = pool_[i].get();
+        OriginalCharacterAudio* p = pool_[i].get();
         if (p && !p->is_playing()) {
             chosen = p;
             chosen_index = i;
@@ -76,17 +76,15 @@ void TovikSounds::play_animation_sfx(const std::string& path, bool native_fallof
         }
     }
     if (!chosen) {
-        chosen = wolf_.add_new_child<engine::AudioPlayer3D>("AnimationSfx");
+        // Each pool player gets a name of its own, so siblings never clash.
+        chosen = wolf_.add_new_child<OriginalCharacterAudio>(std::string(CUE_PLAYER_NAME) + std::to_string(pool_.size() + 1));
         pool_.emplace_back(chosen);
         pool_paths_.push_back(path);
         chosen_index = pool_.size() - 1;
     }
-    // Distance attenuation up to 30 m; the character voices' own falloff from the camera takes over
-    // the `native_falloff` cues once those players exist.
-    (void)native_falloff;
-    chosen->set_attenuation(engine::AudioPlayer3D::Attenuation::InverseDistance);
-    chosen->set_max_distance(PLAYER_MAX_DISTANCE);
-    chosen->set_volume_db(PLAYER_BASE_DB);
+    // With the falloff the cue fades linearly from the active camera; without it, ordinary distance
+    // attenuation up to 30 m.
+    chosen->configure_native(native_falloff, PLAYER_BASE_DB);
     chosen->set_stream(s);
     pool_paths_[chosen_index] = path;
     chosen->play();
@@ -160,7 +158,7 @@ void TovikSounds::stop_all() {
     stop_sneak();
     if (engine::AudioPlayer3D* main = wolf_.audio_player()) main->stop();
     for (auto& p : pool_)
-        if (engine::AudioPlayer3D* player = p.get()) player->stop();
+        if (OriginalCharacterAudio* player = p.get()) player->stop();
 }
 
 }  // namespace woolbane

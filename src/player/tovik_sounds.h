@@ -1,12 +1,14 @@
 #pragma once
 // TovikSounds: the wolf's sound players and rules: one-shot sounds on the main player, loops on the
-// loop player, the fading sneak steps, footsteps, the run's start and loop, and the pool of players
-// for clip cue sounds (never two of the same sound at once). Loaded sounds are cached by path.
+// loop player, the fading sneak steps, footsteps, the run's start and loop, and the pool of character
+// sound players for clip cue sounds (never two of the same sound at once). Loaded sounds are cached
+// by path.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/original_character_audio.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/rng.h"
@@ -29,6 +31,7 @@ public:
     static constexpr float PLAYER_MAX_DISTANCE = 30.0f;
     static constexpr float LAND_PITCH_MIN = 0.95f, LAND_PITCH_MAX = 1.05f;
     static constexpr const char* LOOP_SUFFIX = "#loop";
+    static constexpr const char* CUE_PLAYER_NAME = "AnimationSfx";   // pool players: AnimationSfx1, 2, ...
 
     explicit TovikSounds(TovikController& wolf) : wolf_(wolf) {}
 
@@ -52,7 +55,7 @@ public:
     void stop_all();
     void stop_sneak();
 
-    const std::vector<engine::WeakRef<engine::AudioPlayer3D>>& cue_pool() const { return pool_; }
+    const std::vector<engine::WeakRef<OriginalCharacterAudio>>& cue_pool() const { return pool_; }
     engine::Rng rng;
 
 private:
@@ -61,7 +64,7 @@ private:
 
     TovikController& wolf_;
     std::map<std::string, std::shared_ptr<engine::AudioStream>> cache_;
-    std::vector<engine::WeakRef<engine::AudioPlayer3D>> pool_;
+    std::vector<engine::WeakRef<OriginalCharacterAudio>> pool_;
     std::vector<std::string> pool_paths_;
 };
 

@@ -15,6 +15,9 @@ public:
     virtual bool step(TovikController& wolf, double delta) = 0;
     // Climbing, hiding or swimming, including a mode's own exit jump.
     virtual bool is_active() const = 0;
+    // On the climb zone itself, not in the climb's exit jump (the exit jump survives the state changes
+    // that clear a climb). Modes without an exit jump need not override it.
+    virtual bool is_climbing() const { return is_active(); }
     // Drops the mode at once (climb, water reset, leaving cover).
     virtual void clear() = 0;
     // Rock cover: whether the wolf is hidden from an eye at `observer`.

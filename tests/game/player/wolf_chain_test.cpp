@@ -59,6 +59,13 @@ public:
     int steps = 0;
 };
 
+// A climb mode that may be on its zone or in its exit jump.
+class FakeClimb : public FakeMode {
+public:
+    bool is_climbing() const override { return active && !exit_jump; }
+    bool exit_jump = false;
+};
+
 class WolfChain : public WolfWorld {
 protected:
     void SetUp() override {
@@ -260,6 +267,40 @@ TEST_F(WolfChain, ClipsOfNoLengthNeitherHangNorStall) {
     EXPECT_EQ(wolf->current_state(), WolfState::RUN_START);
     steps(1);
     EXPECT_EQ(wolf->current_state(), WolfState::RUN);
+}
+
+TEST_F(WolfChain, LeavingTheClimbClearsItButItsExitJumpSurvivesAllButDeath) {
+    struct Case {
+        const char* name;
+        bool exit_jump;
+        WolfState next;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"climbing, then jumping off", false, WolfState::JUMP, true},
+        {"climbing, still climbing", false, WolfState::CLIMB, false},
+        {"exit jump rises", true, WolfState::JUMP, false},
+        {"exit jump falls", true, WolfState::FALL, false},
+        {"exit jump into the void", true, WolfState::PIT_FALL, true},
+        {"climbing into a blast", false, WolfState::BLAST_DEATH, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto climb = std::make_unique<FakeClimb>();
+        FakeClimb* mode = climb.get();
+        mode->exit_jump = c.exit_jump;
+        wolf->climb_motion = std::move(climb);
+        mode->active = false;
+        wolf->set_state(WolfState::WALK);
+        mode->active = true;
+        // Items may be used on the zone itself, not in the exit jump.
+        EXPECT_EQ(wolf->can_use_item(), !c.exit_jump);
+        wolf->set_state(c.next);
+        EXPECT_EQ(mode->active, !c.cleared);
+        wolf->climb_motion.reset();
+        wolf->respawn_at_checkpoint();
+        steps(70);   // past any fade-in
+    }
 }
 
 }  // namespace

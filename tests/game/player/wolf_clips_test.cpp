@@ -1,4 +1,4 @@
-// The wolf's clip record, its sneak steps and its idle variations.
+// The wolf's clip record, its sneak steps, its idle variations and the pool of cue sound players.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -117,6 +117,56 @@ TEST_F(WolfIdle, JumpShowsItsPhasesThenFalls) {
     EXPECT_EQ(wolf->current_clip(), "jump_apex");
     steps(16);
     EXPECT_EQ(wolf->current_clip(), "fall");
+}
+
+// Cue sounds share a pool of character players: a sound still playing is never started twice, a new
+// player is made only when none is free, and only a catch's cues fade with the camera's distance.
+TEST_F(WolfIdle, CueSoundsShareThePoolWithoutDoubling) {
+    add_floor();
+    add_wolf();
+    steps(5);
+    const std::string short_cue = "assets/levels/lvl_04/audio/77.wav";
+    const std::string long_cue = "assets/audio/cue_long.wav";
+    const auto& pool = wolf->sounds.cue_pool();
+    {
+        LogCapture log;
+        wolf->play_animation_sfx(long_cue);
+        wolf->play_animation_sfx(short_cue);
+        wolf->play_animation_sfx(long_cue);   // still sounding: dropped
+        wolf->play_animation_sfx("assets/audio/missing.wav");
+        ASSERT_EQ(pool.size(), 2u);
+        EXPECT_NE(pool[0]->name(), pool[1]->name());
+        EXPECT_FALSE(log.contains(LogLevel::Warning, "already used"));
+    }
+    EXPECT_FALSE(pool[0]->native_falloff);
+    EXPECT_EQ(pool[0]->attenuation(), AudioPlayer3D::Attenuation::InverseDistance);
+    EXPECT_FLOAT_EQ(pool[0]->max_distance(), 30.0f);
+    EXPECT_FLOAT_EQ(pool[0]->source_volume_db, -2.0f);
+
+    // The state's clip cues at time 0 fire on entry; only DULO_DEATH hears them with the falloff.
+    wolf->run_data.sounds["500"] = TovikRunData::Sound{long_cue, false};
+    struct Case {
+        WolfState state;
+        const char* clip;
+        bool falloff;
+    };
+    for (const Case c : {Case{WolfState::DULO_DEATH, "dulo_death", true}, Case{WolfState::BLAST_DEATH, "blast_death", false},
+                         Case{WolfState::RUN_CRASH, "run_crash", false}}) {
+        SCOPED_TRACE(c.clip);
+        steps(60);   // every earlier cue has finished
+        for (const auto& p : pool) ASSERT_FALSE(p->is_playing());
+        wolf->run_data.animations[c.clip] = TovikRunData::Clip{1.0, {woolbane::SoundCue{0.0, 500}}};
+        wolf->set_state(c.state);
+        int playing = 0;
+        for (const auto& p : pool) {
+            if (!p->is_playing()) continue;
+            ++playing;
+            EXPECT_EQ(p->native_falloff, c.falloff);
+        }
+        EXPECT_EQ(playing, 1);
+        EXPECT_EQ(pool.size(), 2u);   // a free player is reused
+        wolf->respawn_at_checkpoint();
+    }
 }
 
 }  // namespace

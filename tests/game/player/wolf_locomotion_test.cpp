@@ -225,6 +225,60 @@ TEST_F(WolfLocomotion, LateJumpGraceAfterWalkingOffALedge) {
     }
 }
 
+TEST_F(WolfLocomotion, ARunOffALedgeRunsOnAirOnlyOverADeepDrop) {
+    struct Case {
+        const char* name;
+        float drop;   // below the ledge; 0 for no ground at all
+        bool air_run;
+    };
+    const Case cases[] = {{"into the void", 0.0f, true}, {"over 40 m", 40.0f, true}, {"over 25 m", 25.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        tree.set_current_scene(std::make_unique<Node3D>("Level"));
+        scene = static_cast<Node3D*>(tree.current_scene());
+        floor_ = add_floor(10.0f, -2.0f, 60.0f);   // ends at z = -2
+        if (c.drop > 0.0f) add_box(Vec3(0, -c.drop - 0.5f, -60), Vec3(10, 0.5f, 58), "Below");
+        stand(Vec3(0, 0.01f, 40));
+        run_with_taps(18, 60);   // keeps the rhythm all the way
+        int run = 0;
+        for (; run < 600 && wolf->is_on_floor(); ++run) steps(1);
+        ASSERT_LT(run, 600);
+        ASSERT_EQ(wolf->current_state(), WolfState::RUN);
+        ASSERT_NEAR(wolf->horizontal_speed(), 12.0f, 1e-3);
+        steps(1);
+        if (!c.air_run) {
+            // It simply falls and lands below (still moving, so the landing passes at once).
+            bool ran_on_air = false, died = false;
+            for (int i = 0; i < 300 && !wolf->is_on_floor(); ++i) {
+                ran_on_air = ran_on_air || wolf->current_state() == WolfState::RUN_AIR;
+                died = died || wolf->is_dying();
+                steps(1);
+            }
+            EXPECT_FALSE(ran_on_air);
+            EXPECT_FALSE(died);
+            EXPECT_TRUE(wolf->is_on_floor());
+            EXPECT_NEAR(wolf->global_position().y, -c.drop, 0.05f);
+            input().release_all();
+            continue;
+        }
+        ASSERT_EQ(wolf->current_state(), WolfState::RUN_AIR);
+        const float ledge = wolf->global_position().y;
+        // Level on air while the rhythm may hold it (0.75 s), then until the speed decays under
+        // walking speed (0.5 s more at 12 m/s²), whatever the taps.
+        int air = 1;
+        while (wolf->current_state() == WolfState::RUN_AIR && air < 300) {
+            EXPECT_NEAR(wolf->global_position().y, ledge, 1e-3);
+            steps(1);
+            ++air;
+        }
+        EXPECT_NEAR(air * DT, 0.75 + 0.5, 3 * DT);
+        // Too slow to run on over a drop of 30 m or more: a fall into the void.
+        EXPECT_EQ(wolf->current_state(), WolfState::PIT_FALL);
+        input().release_all();
+    }
+}
+
 TEST(RunRules, CrashNeedsSpeedHeightAndAHeadOnWall) {
     const Vec3 north(0, 0, -12);   // running toward -z at full speed
     struct Case {
