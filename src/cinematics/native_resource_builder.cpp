@@ -310,8 +310,11 @@ bool NativeResourceBuilder::save_mesh(const engine::Mesh& mesh, const std::strin
 bool NativeResourceBuilder::run_step(const Step& step) {
     const auto source = first_existing(step.sources);
     if (!source) {
-        if (step.required) return fail(step.missing_message.empty() ? "Cannot open " + step.sources.front() : step.missing_message);
-        return true;   // optional sources: the step is skipped
+        if (!step.required) return true;   // optional sources: the step is skipped
+        // The missing-source line is printed as it stands ("Cannot open tovik_data.json").
+        ++failures_;
+        print(step.missing_message.empty() ? "Cannot open " + step.sources.front() : step.missing_message, true);
+        return false;
     }
     std::ifstream in(fs::path(root_) / *source, std::ios::binary);
     std::stringstream text;

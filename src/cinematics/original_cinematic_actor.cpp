@@ -11,6 +11,7 @@
 #include "engine/physics/shape.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 
 namespace woolbane {
@@ -124,9 +125,9 @@ void OriginalCinematicActor::sample_animation(const std::string& clip, double ti
 }
 
 void OriginalCinematicActor::idle(const std::string& clip) {
+    // The loop's next frame poses it; idle_speed is left as it is.
     idle_clip = clip;
     idle_time = 0.0;
-    sample_animation(idle_clip, idle_time, true);
 }
 
 void OriginalCinematicActor::process(double delta) {
@@ -136,11 +137,17 @@ void OriginalCinematicActor::process(double delta) {
 }
 
 void OriginalCinematicActor::movie_visibility(bool shown) {
-    movie_shown = shown;
     set_visible(shown);
-    if (!rig.is_static) return;
-    for (engine::StaticBody* body : collision_bodies_)
-        for (int s = 0; s < body->shape_count(); ++s) body->set_shape_disabled(s, !shown);
+    if (rig.is_static && shown != movie_shown) {
+        // The boxes change at the end of the frame, never in the middle of a physics or frame step.
+        auto switch_boxes = [this, shown] {
+            for (engine::StaticBody* body : collision_bodies_)
+                for (int s = 0; s < body->shape_count(); ++s) body->set_shape_disabled(s, !shown);
+        };
+        if (engine::SceneTree* scene = tree()) scene->call_deferred(this, switch_boxes);
+        else switch_boxes();
+    }
+    movie_shown = shown;
 }
 
 }  // namespace woolbane

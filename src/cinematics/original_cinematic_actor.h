@@ -45,9 +45,12 @@ public:
     // own length; otherwise the time is held at the end. Nothing happens on a static model or for a
     // clip the library lacks.
     void sample_animation(const std::string& clip, double time, bool looping = false);
-    // Makes `clip` the idle loop and restarts it at time 0 (`idle_speed` is kept).
+    // Makes `clip` the idle loop and restarts it at time 0 (`idle_speed` is kept); the next frame of
+    // the loop poses it.
     void idle(const std::string& clip);
-    // Shows or hides the model for a cinematic; a static model switches its collision boxes with it.
+    // Shows or hides the model for a cinematic; a static model switches its collision boxes with it
+    // when `shown` differs from `movie_shown`, the change taking effect at the end of the frame (at
+    // once outside a scene tree).
     void movie_visibility(bool shown);
 
     // "asset_directory", "idle_clip", "idle_time", "idle_speed" besides the Node3D settings.

@@ -13,7 +13,8 @@
 
 namespace model_fixture {
 
-// The clip "bend" turns joint_01 about y from 0 to 90 degrees over its 2 s; "still" holds the rest.
+// The clip "bend" turns joint_01 about y from 0 to 90 degrees over its 2 s; "flat" carries the same
+// keys with a length of 0; "still" holds the rest.
 inline engine::ClipLibrary bend_library() {
     engine::ClipLibrary library;
     engine::Clip bend;
@@ -26,6 +27,10 @@ inline engine::ClipLibrary bend_library() {
                              engine::math::basis_to_quat(engine::math::basis_from_axis_angle({0, 1, 0}, engine::PI / 2))};
     bend.tracks.push_back(track);
     library.add_clip(bend);
+    engine::Clip flat = bend;   // the same turn, but a length of 0
+    flat.name = "flat";
+    flat.duration = 0.0f;
+    library.add_clip(flat);
     engine::Clip still;
     still.name = "still";
     still.duration = 0.5f;

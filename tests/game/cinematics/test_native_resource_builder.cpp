@@ -153,7 +153,12 @@ TEST_F(BuildTool, EachPageGetsItsRetroMaterial) {
 }
 
 TEST_F(BuildTool, AnyFailureIsReportedAndTheRunExitsNonZero) {
-    struct Case { const char* what; void (*breakage)(const std::string& root); const char* mentions; };
+    struct Case {
+        const char* what;
+        void (*breakage)(const std::string& root);
+        const char* mentions;
+        const char* exact_line = nullptr;   // an error line printed as it stands
+    };
     const Case cases[] = {
         {"the wolf's output folder cannot be made",
          [](const std::string& r) { std::ofstream(r + "/assets/models/tovik_wolf") << "in the way"; }, "assets/models/tovik_wolf/worn"},
@@ -167,6 +172,8 @@ TEST_F(BuildTool, AnyFailureIsReportedAndTheRunExitsNonZero) {
                  << R"({"0": {"page": 1, "verts": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "uvs": [[0, 0]]}})";
          }, "uvs"},
         {"a source is not JSON", [](const std::string& r) { std::ofstream(r + "/assets/models/tovik_data.json") << "{oops"; }, "tovik_data.json"},
+        {"the wolf's source is missing", [](const std::string& r) { fs::remove(r + "/assets/models/tovik_data.json"); },
+         "tovik_data.json", "Cannot open tovik_data.json"},
     };
     for (const Case& c : cases) {
         fs::remove_all(root);
@@ -177,6 +184,9 @@ TEST_F(BuildTool, AnyFailureIsReportedAndTheRunExitsNonZero) {
         EXPECT_EQ(builder().run(), 1) << c.what;
         EXPECT_FALSE(printed(SUCCESS)) << c.what;
         EXPECT_TRUE(error_mentions(c.mentions)) << c.what;
+        if (c.exact_line) {
+            EXPECT_TRUE(printed(c.exact_line)) << c.what;
+        }
         // Nothing stops the run: the wolf is built unless it was the one broken.
         if (std::string(c.mentions).find("tovik") == std::string::npos) {
             EXPECT_TRUE(fs::exists(root + "/assets/models/tovik_wolf/worn.wmesh")) << c.what;

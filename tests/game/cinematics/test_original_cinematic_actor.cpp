@@ -72,6 +72,8 @@ TEST_F(RiggedActor, SamplesAClipAtATimeLoopingOrHeldAtTheEnd) {
         {"bend", 4.0, true, 0.0f},     // a whole number of cycles is the start
         {"bend", -0.5, true, 67.5f},   // negative times wrap forward
         {"bend", 0.5, false, 22.5f},
+        {"flat", 1.0, false, 0.0f},    // a clip of length 0 is always sampled at 0
+        {"flat", 1.0, true, 0.0f},
     };
     for (const SampleCase& c : cases) {
         actor->sample_animation(c.clip, c.time, c.looping);
@@ -137,15 +139,34 @@ TEST(StaticActor, BuildsOneSwitchedOffBoxBodyPerValidCollisionBox) {
         EXPECT_TRUE(body->is_shape_disabled(0));
     }
 
-    actor->movie_visibility(true);
-    EXPECT_TRUE(actor->movie_shown);
-    EXPECT_TRUE(actor->visible());
-    for (auto* body : actor->collision_bodies()) EXPECT_FALSE(body->is_shape_disabled(0));
-    actor->movie_visibility(false);
-    EXPECT_FALSE(actor->visible());
-    for (auto* body : actor->collision_bodies()) EXPECT_TRUE(body->is_shape_disabled(0));
+    // In a scene the boxes follow the cinematic visibility at the end of the frame.
+    engine::SceneTree tree;
+    auto* node = static_cast<OriginalCinematicActor*>(tree.root()->add_child(std::move(actor)));
+    auto boxes_solid = [&](bool solid) {
+        for (auto* body : node->collision_bodies())
+            if (body->is_shape_disabled(0) == solid) return false;
+        return true;
+    };
+    node->movie_visibility(true);
+    EXPECT_TRUE(node->movie_shown);
+    EXPECT_TRUE(node->visible());
+    EXPECT_TRUE(boxes_solid(false)) << "not before the end of the frame";
+    tree.advance(1.0 / 60.0);
+    EXPECT_TRUE(boxes_solid(true));
+    node->movie_visibility(true);   // no change
+    tree.advance(1.0 / 60.0);
+    EXPECT_TRUE(boxes_solid(true));
+    node->movie_visibility(false);
+    EXPECT_FALSE(node->visible());
+    tree.advance(1.0 / 60.0);
+    EXPECT_TRUE(boxes_solid(false));
+    // Shown and hidden again within one frame ends passable.
+    node->movie_visibility(true);
+    node->movie_visibility(false);
+    tree.advance(1.0 / 60.0);
+    EXPECT_TRUE(boxes_solid(false));
 
-    actor->sample_animation("anything", 1.0);   // a static model has nothing to pose
+    node->sample_animation("anything", 1.0);   // a static model has nothing to pose
 }
 
 TEST(ActorFailures, AFolderWithoutARigBuildsNothingAndSaysWhichFile) {
