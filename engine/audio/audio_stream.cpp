@@ -21,6 +21,7 @@ constexpr int MAX_CHANNELS = 8;
 constexpr int MAX_MIX_RATE = 384000;
 // Ten minutes of 48 kHz sound: anything longer is not a game sound effect or voice.
 constexpr int64_t MAX_FRAMES = int64_t(48000) * 600;
+constexpr sf_count_t DECODE_BLOCK_FRAMES = 65536;
 
 // Successful loads and failures alike, so that a missing file warns once.
 std::map<std::string, std::shared_ptr<AudioStream>, std::less<>>& cache() {
@@ -82,10 +83,19 @@ std::shared_ptr<AudioStream> AudioStream::decode(const std::vector<uint8_t>& byt
         sf_close(sf);
         return nullptr;
     }
-    auto samples = std::make_shared<std::vector<float>>(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t got = samples->empty() ? 0 : sf_readf_float(sf, samples->data(), info.frames);
+    // Read in blocks rather than trusting the header's length: a cut or forged file must not make us
+    // reserve memory for samples that are not there.
+    auto samples = std::make_shared<std::vector<float>>();
+    for (sf_count_t done = 0; done < info.frames;) {
+        const sf_count_t want = std::min<sf_count_t>(DECODE_BLOCK_FRAMES, info.frames - done);
+        const size_t at = samples->size();
+        samples->resize(at + size_t(want) * size_t(info.channels));
+        const sf_count_t got = sf_readf_float(sf, samples->data() + at, want);
+        samples->resize(at + size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
+        if (got < want) break;
+        done += got;
+    }
     sf_close(sf);
-    samples->resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
 
     std::shared_ptr<AudioStream> s(new AudioStream());
     s->path_ = name;

@@ -67,7 +67,8 @@ public:
         if (it == record_.end()) return true;
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return fail(field);
         const double x = (*it)[0].get<double>(), y = (*it)[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y)) return fail(field);
+        const double limit = double(std::numeric_limits<float>::max());
+        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > limit || std::abs(y) > limit) return fail(field);
         out = Vec2(float(x), float(y));
         return true;
     }

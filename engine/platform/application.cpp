@@ -11,6 +11,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
 #include "engine/io/resource_fs.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/user_args.h"
@@ -164,6 +165,9 @@ int Application::run(int argc, char** argv) {
 }
 
 int Application::run(const AppOptions& options) {
+    // Fixed-step, recorded and replayed runs must come out the same every time: the default random
+    // stream starts from the same seed instead of the clock.
+    if (options.fixed_step || !options.record.empty() || !options.replay.empty()) Rng::set_global_seed(Rng::DEFAULT_SEED);
     Platform::set_headless(options.headless);
     UserArgs::set(options.user_args);
     if (!ResourceFS::init(options.content_root)) {

@@ -102,6 +102,12 @@ std::optional<Image> Image::decode_png(const std::vector<uint8_t>& bytes, const 
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;
+    // The size is checked from the header first: a forged header must not make us allocate the pixels.
+    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
+        (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE)) {
+        Log::warning("Image: " + source + " has an unsupported size");
+        return std::nullopt;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         Log::warning("Image: cannot decode " + source + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));

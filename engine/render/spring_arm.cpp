@@ -54,7 +54,8 @@ void SpringArm::update_arm() {
 
 void SpringArm::apply_settings(const nlohmann::json& settings) {
     Node3D::apply_settings(settings);
-    SettingsReader::read_float(settings, "length", length_, *this);
+    float length = length_;
+    if (SettingsReader::read_float(settings, "length", length, *this)) set_length(length);
     int mask = int(mask_ & 0x7fffffff);
     if (SettingsReader::read_int(settings, "collision_mask", mask, *this, 0, 0x7fffffff)) mask_ = uint32_t(mask);
     float r = radius_;

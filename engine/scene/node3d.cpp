@@ -75,10 +75,16 @@ void Node3D::rotate_y(float radians) {
 }
 
 void Node3D::reparent_keep_global(Node* new_parent) {
-    if (!new_parent || new_parent == parent() || !parent()) return;
-    Transform g = global_transform();
-    Node::reparent(new_parent);
-    if (parent() == new_parent) set_global_transform(g);
+    if (!new_parent || new_parent == parent() || !parent() || new_parent == this || is_ancestor_of(new_parent)) return;
+    const Transform g = global_transform();
+    std::unique_ptr<Node> self = parent()->remove_child(this);
+    if (!self) return;
+    // The local transform under the new parent is in place before the node enters there, so that the
+    // enter hooks already see it where it was.
+    Node3D* new_3d = nullptr;
+    for (Node* p = new_parent; p && !new_3d; p = p->parent()) new_3d = dynamic_cast<Node3D*>(p);
+    set_transform(new_3d ? new_3d->global_transform().inverse() * g : g);
+    new_parent->add_child(std::move(self));
 }
 
 void Node3D::reparent(Node* new_parent) { reparent_keep_global(new_parent); }

@@ -329,7 +329,7 @@ void SceneTree::group_left(Node* node, const std::string& group) {
 void SceneTree::call_deferred(std::function<void()> fn) { impl_->deferred.push_back({nullptr, false, std::move(fn)}); }
 
 void SceneTree::call_deferred(Node* owner, std::function<void()> fn) {
-    impl_->deferred.push_back({owner ? owner->anchor() : nullptr, true, std::move(fn)});
+    impl_->deferred.push_back({owner ? owner->anchor() : nullptr, owner != nullptr, std::move(fn)});
 }
 
 void SceneTree::queue_node_free(Node* node) { impl_->free_queue.push_back(node->anchor()); }
@@ -367,6 +367,8 @@ void SceneTree::set_service(const char* key, std::unique_ptr<TreeService> s) {
 void SceneTree::node_entered(Node* node) {
     impl_->order_dirty = true;
     for (const auto& g : node->groups()) impl_->groups[g].push_back(node);
+    // Freed before it had a tree to free it: it goes at the end of this frame.
+    if (node->queued_free_) impl_->free_queue.push_back(node->anchor());
 }
 
 void SceneTree::node_exited(Node* node) {

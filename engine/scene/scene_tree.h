@@ -93,14 +93,18 @@ public:
     // --- groups ---
     std::vector<Node*> group_members(const std::string& group) const;   // attachment order (join order)
     Node* first_in_group(const std::string& group) const;
+    // Members freed or taken out of the tree by an earlier call are skipped.
     template <typename F>
     void call_group(const std::string& group, F&& fn) {
-        for (Node* n : group_members(group)) fn(n);
+        std::vector<std::shared_ptr<NodeAnchor>> members;
+        for (Node* n : group_members(group)) members.push_back(n->anchor());
+        for (const auto& a : members)
+            if (a->node && a->node->tree() == this) fn(a->node);
     }
 
     // --- deferred calls, run at the end of the frame in queue order ---
     void call_deferred(std::function<void()> fn);
-    // Optionally tied to a node: skipped if it has been freed by then.
+    // Optionally tied to a node: skipped if it has been freed by then (a null owner ties it to nothing).
     void call_deferred(Node* owner, std::function<void()> fn);
 
     // --- timers and tweens ---

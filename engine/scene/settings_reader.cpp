@@ -1,6 +1,7 @@
 // Checked reading of node settings, with warnings that name the file, node and key.
 #include "engine/scene/settings_reader.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -13,11 +14,13 @@ namespace {
 thread_local std::string t_current_file;
 
 bool finite_number(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// A number that stays finite as a float (1e300 would turn into infinity on the way).
+bool float_number(const nlohmann::json& v) { return finite_number(v) && std::fabs(v.get<double>()) <= double(FLT_MAX); }
 
 bool read_floats(const nlohmann::json& v, float* out, size_t min_n, size_t max_n) {
     if (!v.is_array() || v.size() < min_n || v.size() > max_n) return false;
     for (const auto& e : v)
-        if (!finite_number(e)) return false;
+        if (!float_number(e)) return false;
     for (size_t i = 0; i < v.size(); ++i) out[i] = float(v[i].get<double>());
     return true;
 }
@@ -58,7 +61,7 @@ bool SettingsReader::read_int(const nlohmann::json& s, const char* key, int& out
 bool SettingsReader::read_float(const nlohmann::json& s, const char* key, float& out, const Node& node) {
     auto it = s.find(key);
     if (it == s.end()) return false;
-    if (!finite_number(*it)) { warn(node, key, "must be a number"); return false; }
+    if (!float_number(*it)) { warn(node, key, "must be a number"); return false; }
     out = float(it->get<double>());
     return true;
 }

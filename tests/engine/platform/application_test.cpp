@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
 #include "engine/platform/application.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/user_args.h"
@@ -99,7 +100,9 @@ TEST(Application, HeadlessFixedStepRunsExactFramesAndSteps) {
         registered = true;
     });
     LogCapture log;
+    Rng::set_global_seed(12345);
     EXPECT_EQ(app.run(*o), 0);   // first scene from the content root's config/project.json
+    EXPECT_EQ(Rng::global().seed(), Rng::DEFAULT_SEED);   // fixed-step runs repeat exactly
     EXPECT_TRUE(registered);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Ran 7 frames, 7 physics steps"));
     EXPECT_EQ(log.count(LogLevel::Warning), 0);

@@ -195,3 +195,54 @@ TEST(Node3D, GlobalTransformsReparentKeepsGlobalAndLookAt) {
     EXPECT_NEAR(fwd.x, 1.0f, 1e-5f);
     EXPECT_NEAR(eye3->global_position().x, 0.0f, 1e-5f);
 }
+
+TEST(Node, FreedBeforeEnteringATreeGoesAtTheEndOfThatFrame) {
+    SceneTree tree;
+    tree.set_current_scene(std::make_unique<Node>("Level"));
+    auto detached = std::make_unique<Node>("Spark");
+    detached->queue_free();   // no tree yet to free it
+    WeakRef<Node> weak(detached.get());
+    tree.current_scene()->add_child(std::move(detached));
+    EXPECT_TRUE(weak);
+    tree.advance_fixed();
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(tree.current_scene()->child_count(), 0);
+}
+
+namespace {
+// Notes its global position whenever it enters a tree.
+class PlaceProbe : public Node3D {
+public:
+    using Node3D::Node3D;
+    std::vector<Vec3> seen_on_enter;
+protected:
+    void on_enter_tree() override { seen_on_enter.push_back(global_position()); }
+};
+}  // namespace
+
+TEST(Node3D, ReparentedNodeEntersItsNewParentAlreadyInPlace) {
+    SceneTree tree;
+    auto scene = std::make_unique<Node3D>("Level");
+    auto* from = scene->add_new_child<Node3D>("From");
+    from->set_position({1, 0, 0});
+    auto* to = scene->add_new_child<Node>("Plain")->add_new_child<Node3D>("To");
+    to->set_position({5, 0, 3});
+    auto* probe = from->add_new_child<PlaceProbe>("Probe");
+    probe->set_position({1, 2, 0});
+    tree.set_current_scene(std::move(scene));
+    ASSERT_EQ(probe->seen_on_enter.size(), 1u);
+
+    probe->reparent(to);
+    ASSERT_EQ(probe->parent(), to);
+    ASSERT_EQ(probe->seen_on_enter.size(), 2u);
+    for (const Vec3& p : {probe->seen_on_enter.back(), probe->global_position()}) {
+        EXPECT_NEAR(p.x, 2.0f, 1e-5f);
+        EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+        EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    }
+    // A move under its own child is refused and changes nothing.
+    auto* below = probe->add_new_child<Node3D>("Below");
+    probe->reparent(below);
+    EXPECT_EQ(probe->parent(), to);
+    EXPECT_NEAR(probe->global_position().x, 2.0f, 1e-5f);
+}

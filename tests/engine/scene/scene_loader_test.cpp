@@ -112,6 +112,22 @@ TEST_F(SceneFiles, BadSettingValuesWarnAndAreSkippedWhole) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "BadSettings.scene.json: node 'Root' setting 'position'"));
 }
 
+TEST_F(SceneFiles, NumbersBeyondTheFloatRangeAreRefused) {
+    LogCapture log;
+    std::unique_ptr<Node> root = SceneLoader::load_text(
+        R"({"type": "Node3D", "name": "Far", "settings": {"position": [1e300, 0, 0], "scale": [1, -1e39, 1],
+            "meta": {"spot": [0, 3e38, 1e40]}}})",
+        "far.scene.json", &registry);
+    ASSERT_NE(root, nullptr);
+    auto* n3 = dynamic_cast<Node3D*>(root.get());
+    ASSERT_NE(n3, nullptr);
+    EXPECT_EQ(n3->position(), Vec3(0));
+    EXPECT_NEAR(n3->scale().y, 1.0f, 1e-5f);
+    EXPECT_FALSE(root->has_meta("spot"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 3);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "far.scene.json: node 'Far' setting 'position'"));
+}
+
 TEST_F(SceneFiles, BackgroundLoadReportsProgressAndInstancesOnTake) {
     BackgroundSceneLoad load("scenes/test/Level");
     float last = 0.0f;

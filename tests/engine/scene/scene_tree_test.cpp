@@ -89,9 +89,26 @@ TEST(SceneTree, DeferredCallsRunInQueueOrderAtFrameEnd) {
     tree.call_deferred(doomed, [&] { order.push_back(99); });
     auto gone = tree.current_scene()->remove_child(doomed);
     gone.reset();   // freed before the call: skipped
+    tree.call_deferred(nullptr, [&] { order.push_back(5); });   // tied to no node: always runs
     EXPECT_TRUE(order.empty());
     tree.advance_fixed();
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 5, 4}));
+}
+
+TEST(SceneTree, CallGroupSkipsMembersFreedByAnEarlierCall) {
+    SceneTree tree;
+    auto scene = std::make_unique<Node>("Level");
+    Node* first = scene->add_new_child<Node>("First");
+    Node* second = scene->add_new_child<Node>("Second");
+    Node* third = scene->add_new_child<Node>("Third");
+    for (Node* n : {first, second, third}) n->add_to_group("guards");
+    tree.set_current_scene(std::move(scene));
+    std::vector<std::string> called;
+    tree.call_group("guards", [&](Node* n) {
+        called.push_back(n->name());
+        if (n == first) tree.current_scene()->remove_child(second).reset();   // gone at once
+    });
+    EXPECT_EQ(called, (std::vector<std::string>{"First", "Third"}));
 }
 
 namespace {
