@@ -1,6 +1,10 @@
-// demo_content: writes the demo level's meshes, data files and music loop. The meshes and the data
+// demo_content: writes the demo level's meshes, data files and water texture. The meshes and the data
 // are generated together so that what the player sees, what collides and what the data says agree.
 // Usage: demo_content [content root, default "."]. Developers run it; the game reads its output.
+//
+// The level is laid out for the fixed camera of level 01, which looks along +z: from the start the
+// player runs up a clear lane to a wall, jumps a gap between two ledges on the right, and climbs a
+// ramp on the left to the goal on a plateau. A pond with scrolling water lies left of the lane.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,34 +16,64 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/image.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_file.h"
 #include "engine/render/shader_material.h"
+#include "engine/render/texture.h"
 
 namespace {
 
 using engine::Color;
+using engine::Vec2;
 using engine::Vec3;
 using nlohmann::json;
 
 constexpr const char* LEVEL_DIR = "assets/levels/lvl_01";
+constexpr const char* WATER_PAGE = "assets/levels/lvl_01/textures/page_1";
+constexpr int WATER_PAGE_SIZE = 32;      // texels; the scroll region covers the whole page
 constexpr float FIELD_SIZE = 40.0f;      // metres on each side, centred on the origin
 constexpr int FIELD_CELLS = 20;          // 2 m cells
 constexpr float PLATEAU_HEIGHT = 1.5f;
+constexpr float PLATEAU_START_Z = 4.0f;  // the plateau covers z beyond this line...
+constexpr float RAMP_START_X = 4.0f;     // ...and rises along x from here
+constexpr float RAMP_LENGTH = 8.0f;
 constexpr float HILL_HEIGHT = 1.0f;
 constexpr float HILL_RADIUS = 6.0f;
-constexpr int MUSIC_RATE = 22050;
-constexpr double MUSIC_SECONDS = 4.0;
+constexpr Vec2 HILL_CENTRE{-11.0f, 11.0f};
+constexpr float DECAL_LIFT = 0.015f;     // flat ground markings float this far above the ground
+constexpr float WATER_LIFT = 0.03f;
+constexpr float WATER_TILE = 1.25f;      // metres of pond per texture page
 
-// Ground height: a raised plateau in the north-east reached by a ramp, and a low hill in the south-west.
+constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
+constexpr int SPAWN_YAW_UNITS = 0;       // facing +z, along the camera
+constexpr Vec3 CHECKPOINT{0.0f, 0.0f, 0.0f};
+constexpr int CHECKPOINT_YAW_UNITS = 0;
+constexpr Vec3 GOAL_CENTRE{15.5f, PLATEAU_HEIGHT, 13.0f};
+constexpr float GOAL_HALF = 3.0f;
+constexpr Vec2 POND_LOWER{5.0f, -4.0f}, POND_UPPER{10.0f, 0.0f};   // (x, z)
+constexpr Vec2 LANE_LOWER{-1.5f, -17.0f}, LANE_UPPER{1.5f, 8.6f};  // the run-up, up to the wall
+
+// Ground height: the plateau in the far left reached by a ramp, and a low hill on the far right.
 float ground_height(float x, float z) {
     float h = 0.0f;
-    if (z < -8.0f) h = PLATEAU_HEIGHT * std::clamp((x - 4.0f) / 4.0f, 0.0f, 1.0f);
-    const float dx = x + 10.0f, dz = z - 10.0f;
+    if (z > PLATEAU_START_Z) h = PLATEAU_HEIGHT * std::clamp((x - RAMP_START_X) / RAMP_LENGTH, 0.0f, 1.0f);
+    const float dx = x - HILL_CENTRE.x, dz = z - HILL_CENTRE.y;
     const float d2 = dx * dx + dz * dz;
     if (d2 < HILL_RADIUS * HILL_RADIUS) h += HILL_HEIGHT * (1.0f - d2 / (HILL_RADIUS * HILL_RADIUS));
     return h;
+}
+
+Vec3 on_ground(float x, float z) { return {x, ground_height(x, z), z}; }
+
+// A small fixed hash in [0, 1), so the grass varies from vertex to vertex but every run is the same.
+float speckle(int i, int j) {
+    uint32_t h = uint32_t(i) * 73856093u ^ uint32_t(j) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return float(h & 0xffffu) / 65536.0f;
 }
 
 std::shared_ptr<engine::ShaderMaterial> retro_material() {
@@ -47,6 +81,27 @@ std::shared_ptr<engine::ShaderMaterial> retro_material() {
     m->set_shader_parameter("use_linear_filter", false);
     return m;
 }
+
+std::shared_ptr<engine::ShaderMaterial> water_material() {
+    auto m = retro_material();
+    m->set_shader_parameter("is_textured", true);
+    m->set_shader_parameter("vertex_color_scale", 1.0f);
+    // Only the path is stored: the game loads the page, and the texture scroll rebinds it.
+    auto page = engine::ImageTexture::create(engine::Image(1, 1, 0xffffffffu));
+    page->set_resource_path(WATER_PAGE);
+    m->set_shader_parameter("albedo_texture", engine::TextureRef(page));
+    m->set_shader_parameter("albedo_texture_linear", engine::TextureRef(page));
+    return m;
+}
+
+// Faces are unlit in the retro shaders, so light is baked into the vertex colours: from above, and
+// from behind the camera (which looks along +z).
+float face_light(const Vec3& normal) {
+    const Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.6f));
+    return 0.62f + 0.38f * std::max(0.0f, glm::dot(normal, light));
+}
+
+Color lit(const Color& c, float light) { return {c.r * light, c.g * light, c.b * light, c.a}; }
 
 // Ground as a grid of triangles, shared by the scenery (with colours) and the terrain collision.
 void add_ground(engine::MeshBuilder& b, bool coloured) {
@@ -58,9 +113,12 @@ void add_ground(engine::MeshBuilder& b, bool coloured) {
             const float x = -half + float(i) * step, z = -half + float(j) * step;
             const float y = ground_height(x, z);
             if (coloured) {
-                const float shade = 0.45f + 0.08f * float((i + j) % 2) + 0.15f * y;
-                b.set_color(Color(0.25f * shade, shade, 0.2f * shade, 1.0f));
-                b.set_normal(Vec3(0, 1, 0));
+                const Vec3 n = glm::normalize(Vec3(ground_height(x - 0.5f, z) - ground_height(x + 0.5f, z), 1.0f,
+                                                   ground_height(x, z - 0.5f) - ground_height(x, z + 0.5f)));
+                const float grass = 0.9f + 0.06f * float((i + j) % 2) + 0.12f * speckle(i, j);
+                const Color base(0.30f * grass, 0.62f * grass, 0.22f * grass, 1.0f);
+                b.set_color(lit(base, face_light(n)));
+                b.set_normal(n);
             }
             b.add_vertex(Vec3(x, y, z));
         }
@@ -75,6 +133,45 @@ void add_ground(engine::MeshBuilder& b, bool coloured) {
     }
 }
 
+// A box from lower to upper, each face lit by its own direction; the top may have its own colour.
+void add_block(engine::MeshBuilder& b, const Vec3& lower, const Vec3& upper, const Color& side, const Color& top) {
+    const Vec3 centre = (lower + upper) * 0.5f, h = (upper - lower) * 0.5f;
+    // Each face: its normal and two axes spanning it (u x v = normal, counter-clockwise from outside).
+    struct Face { Vec3 n, u, v; };
+    static const Face faces[6] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Face& f : faces) {
+        const Vec3 c = centre + f.n * h;
+        const Vec3 u = f.u * glm::dot(glm::abs(f.u), h), v = f.v * glm::dot(glm::abs(f.v), h);
+        b.set_normal(f.n);
+        b.set_color(lit(f.n.y > 0.5f ? top : side, face_light(f.n)));
+        const uint32_t a = b.add_vertex(c - u - v);
+        const uint32_t q = b.add_vertex(c + u - v);
+        const uint32_t r = b.add_vertex(c + u + v);
+        const uint32_t s = b.add_vertex(c - u + v);
+        b.add_triangle(a, q, r);
+        b.add_triangle(a, r, s);
+    }
+}
+
+// A flat rectangle over flat ground (x, z from lower to upper), facing up, with uvs in pages.
+void add_flat(engine::MeshBuilder& b, const Vec2& lower, const Vec2& upper, float lift, const Color& colour,
+              float tile = 0.0f) {
+    b.set_normal(Vec3(0, 1, 0));
+    b.set_color(lit(colour, face_light(Vec3(0, 1, 0))));
+    auto corner = [&](float x, float z) {
+        if (tile > 0.0f) b.set_uv(Vec2((x - lower.x) / tile, (z - lower.y) / tile));
+        return b.add_vertex(Vec3(x, ground_height(x, z) + lift, z));
+    };
+    const uint32_t a = corner(lower.x, lower.y), q = corner(upper.x, lower.y);
+    const uint32_t r = corner(upper.x, upper.y), s = corner(lower.x, upper.y);
+    b.add_triangle(a, s, r);
+    b.add_triangle(a, r, q);
+}
+
 // A raw box (centimetres, y down, z mirrored) whose world box spans lower..upper.
 json raw_box(const Vec3& lower, const Vec3& upper, int flags = -1) {
     auto cm = [](float v) { return std::lround(v * 100.0f); };
@@ -85,64 +182,132 @@ json raw_box(const Vec3& lower, const Vec3& upper, int flags = -1) {
 
 json export_point(const Vec3& world) { return {world.x, world.y, 0.0f - world.z}; }
 
+enum class Look { Box, Rock, Fence, Wall, Ledge, Path };
+
 struct Prop {
     const char* class_name;
     int res;
-    Vec3 position;   // world: the body's origin
+    Vec3 position;       // world: the body's origin
     Vec3 lower, upper;   // the box around the origin
     int flags;           // 4: ellipsoid
+    Look look;
     Color colour;
 };
 
+constexpr float WALL_WIDTH = 6.0f, WALL_HEIGHT = 3.0f, WALL_THICKNESS = 0.8f;
+constexpr float LEDGE_HEIGHT = 1.0f, LEDGE_WIDTH = 3.0f, LEDGE_LENGTH = 5.0f, LEDGE_GAP = 1.5f;
+constexpr float LEDGE_X = -7.5f, LEDGE_A_Z = -5.5f;   // centres; the second ledge lies beyond the gap
+constexpr float PATH_HEIGHT = 0.05f, PATH_DEPTH = 0.25f;
+
 const std::vector<Prop>& props() {
+    const Vec3 crate_lo(-0.5f, 0.0f, -0.5f), crate_hi(0.5f, 1.0f, 0.5f);
+    const Vec3 ledge_lo(-LEDGE_WIDTH / 2, 0.0f, -LEDGE_LENGTH / 2), ledge_hi(LEDGE_WIDTH / 2, LEDGE_HEIGHT, LEDGE_LENGTH / 2);
     static const std::vector<Prop> list = {
-        {"Crate", 201, {-5.0f, 0.0f, -3.0f}, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, 0, {0.55f, 0.35f, 0.15f, 1}},
-        {"Crate", 202, {-3.9f, 0.0f, -3.0f}, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, 0, {0.6f, 0.4f, 0.2f, 1}},
-        {"Crate", 203, {-4.45f, 1.0f, -3.0f}, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, 0, {0.5f, 0.32f, 0.12f, 1}},
-        {"Rock", 211, {6.0f, 0.0f, 2.0f}, {-1.2f, -0.8f, -1.2f}, {1.2f, 0.8f, 1.2f}, 4, {0.5f, 0.5f, 0.52f, 1}},
-        {"Rock", 212, {-2.0f, 0.0f, 8.0f}, {-0.9f, -0.6f, -0.9f}, {0.9f, 0.6f, 0.9f}, 4, {0.45f, 0.45f, 0.47f, 1}},
-        {"Fence", 221, {-4.0f, 0.0f, -18.0f}, {-8.0f, 0.0f, -0.15f}, {8.0f, 1.2f, 0.15f}, 0, {0.65f, 0.5f, 0.3f, 1}},
+        {"Crate", 201, {-4.0f, 0.0f, -10.0f}, crate_lo, crate_hi, 0, Look::Box, {0.62f, 0.40f, 0.18f, 1}},
+        {"Crate", 202, {-5.1f, 0.0f, -10.0f}, crate_lo, crate_hi, 0, Look::Box, {0.68f, 0.45f, 0.22f, 1}},
+        {"Crate", 203, {-4.55f, 1.0f, -10.0f}, crate_lo, crate_hi, 0, Look::Box, {0.58f, 0.37f, 0.15f, 1}},
+        {"Rock", 211, {13.0f, 0.0f, -6.0f}, {-1.2f, -0.8f, -1.2f}, {1.2f, 0.8f, 1.2f}, 4, Look::Rock, {0.55f, 0.55f, 0.57f, 1}},
+        {"Rock", 212, {-15.0f, 0.0f, -2.0f}, {-0.9f, -0.6f, -0.9f}, {0.9f, 0.6f, 0.9f}, 4, Look::Rock, {0.5f, 0.5f, 0.52f, 1}},
+        {"Fence", 221, {-8.0f, 0.0f, 18.0f}, {-8.0f, 0.0f, -0.15f}, {8.0f, 1.2f, 0.15f}, 0, Look::Fence, {0.7f, 0.53f, 0.32f, 1}},
+        {"RunWall", 231, {0.0f, 0.0f, 9.0f}, {-WALL_WIDTH / 2, 0.0f, -WALL_THICKNESS / 2},
+         {WALL_WIDTH / 2, WALL_HEIGHT, WALL_THICKNESS / 2}, 0, Look::Wall, {0.72f, 0.5f, 0.42f, 1}},
+        // The run-up: a raised dirt path, one flat box from the start to the wall, so the run meets no
+        // seams of the terrain on its way.
+        {"Path", 251, {0.0f, 0.0f, (LANE_LOWER.y + LANE_UPPER.y) * 0.5f},
+         {LANE_LOWER.x, -PATH_DEPTH, (LANE_LOWER.y - LANE_UPPER.y) * 0.5f},
+         {LANE_UPPER.x, PATH_HEIGHT, (LANE_UPPER.y - LANE_LOWER.y) * 0.5f}, 0, Look::Path, {0.62f, 0.5f, 0.34f, 1}},
+        {"Ledge", 241, {LEDGE_X, 0.0f, LEDGE_A_Z}, ledge_lo, ledge_hi, 0, Look::Ledge, {0.6f, 0.57f, 0.52f, 1}},
+        {"Ledge", 242, {LEDGE_X, 0.0f, LEDGE_A_Z + LEDGE_LENGTH + LEDGE_GAP}, ledge_lo, ledge_hi, 0, Look::Ledge,
+         {0.6f, 0.57f, 0.52f, 1}},
     };
     return list;
 }
 
+void add_rock(engine::MeshBuilder& b, const Prop& p) {
+    // Squashed sphere: build a unit sphere and scale it into the box.
+    const Vec3 centre = p.position + (p.lower + p.upper) * 0.5f;
+    const Vec3 size = p.upper - p.lower;
+    engine::MeshBuilder s;
+    s.add_sphere(Vec3(0), 1.0f, 6, 10);
+    const auto& a = s.arrays();
+    const uint32_t base = uint32_t(b.arrays().positions.size());
+    for (size_t i = 0; i < a.positions.size(); ++i) {
+        b.set_normal(a.normals[i]);
+        b.set_color(lit(p.colour, face_light(a.normals[i])));
+        b.add_vertex(centre + a.positions[i] * size * 0.5f);
+    }
+    for (uint32_t idx : a.indices) b.add_index(base + idx);
+}
+
 void add_props(engine::MeshBuilder& b) {
     for (const Prop& p : props()) {
-        b.set_color(p.colour);
-        const Vec3 centre = p.position + (p.lower + p.upper) * 0.5f;
-        const Vec3 size = p.upper - p.lower;
-        if (p.flags == 4) {
-            // Squashed sphere: build a unit sphere and scale it into the box.
-            engine::MeshBuilder s;
-            s.set_color(p.colour);
-            s.add_sphere(Vec3(0), 1.0f, 6, 10);
-            const auto& a = s.arrays();
-            const uint32_t base = uint32_t(b.arrays().positions.size());
-            for (size_t i = 0; i < a.positions.size(); ++i) {
-                b.set_normal(a.normals[i]);
-                b.add_vertex(centre + a.positions[i] * size * 0.5f);
+        const Vec3 lower = p.position + p.lower, upper = p.position + p.upper;
+        const Color darker = lit(p.colour, 0.7f);
+        switch (p.look) {
+            case Look::Rock: add_rock(b, p); break;
+            case Look::Fence:
+                for (float x = p.lower.x; x <= p.upper.x + 0.01f; x += 2.0f)
+                    add_block(b, p.position + Vec3(x - 0.1f, 0, -0.1f), p.position + Vec3(x + 0.1f, p.upper.y, 0.1f),
+                              p.colour, darker);
+                for (float y : {0.45f, 0.95f})
+                    add_block(b, p.position + Vec3(p.lower.x, y - 0.06f, -0.04f),
+                              p.position + Vec3(p.upper.x, y + 0.06f, 0.04f), p.colour, p.colour);
+                break;
+            case Look::Wall: {
+                // Courses of stone, a pale coping on top and a target on the face the runner meets.
+                constexpr int COURSES = 6;
+                const float course = (upper.y - lower.y) / float(COURSES);
+                for (int k = 0; k < COURSES; ++k) {
+                    const float shade = (k % 2) ? 0.92f : 1.0f;
+                    const Color c = k == COURSES - 1 ? Color(0.85f, 0.82f, 0.76f, 1) : lit(p.colour, shade);
+                    add_block(b, Vec3(lower.x, lower.y + course * float(k), lower.z),
+                              Vec3(upper.x, lower.y + course * float(k + 1), upper.z), c, c);
+                }
+                // Rings of the target, each smaller one standing a little further out.
+                for (const auto& [half, colour] : {std::pair{0.8f, Color(0.95f, 0.95f, 0.9f, 1)},
+                                                    std::pair{0.55f, Color(0.85f, 0.2f, 0.15f, 1)},
+                                                    std::pair{0.3f, Color(0.95f, 0.95f, 0.9f, 1)}}) {
+                    const float y = 1.1f + p.position.y;
+                    const float face = lower.z - (0.02f + 0.04f * (1.0f - half));
+                    add_block(b, Vec3(p.position.x - half, y - half, face), Vec3(p.position.x + half, y + half, lower.z),
+                              colour, colour);
+                }
+                break;
             }
-            for (uint32_t idx : a.indices) b.add_index(base + idx);
-        } else if (std::string(p.class_name) == "Fence") {
-            for (float x = p.lower.x; x <= p.upper.x + 0.01f; x += 2.0f)
-                b.add_box(p.position + Vec3(x, 0.6f, 0), Vec3(0.2f, 1.2f, 0.2f));
-            for (float y : {0.45f, 0.95f}) b.add_box(p.position + Vec3(0, y, 0), Vec3(size.x, 0.12f, 0.08f));
-        } else {
-            b.add_box(centre, size);
+            case Look::Ledge:
+                add_block(b, lower, upper - Vec3(0, 0.12f, 0), p.colour, p.colour);
+                add_block(b, Vec3(lower.x, upper.y - 0.12f, lower.z), upper, lit(p.colour, 1.1f),
+                          Color(0.42f, 0.66f, 0.3f, 1));   // a grassy top
+                break;
+            case Look::Path: add_block(b, lower, upper, lit(p.colour, 0.8f), p.colour); break;
+            case Look::Box:
+                add_block(b, lower, upper, p.colour, lit(p.colour, 1.1f));
+                // Dark plank edges along the top.
+                for (float sz : {-1.0f, 1.0f})
+                    add_block(b, Vec3(lower.x - 0.01f, upper.y - 0.08f, p.position.z + sz * 0.46f - 0.05f),
+                              Vec3(upper.x + 0.01f, upper.y + 0.005f, p.position.z + sz * 0.46f + 0.05f), darker, darker);
+                break;
         }
     }
 }
 
-constexpr Vec3 GOAL_CENTRE{12.0f, 0.0f, 12.0f};
-constexpr float GOAL_HALF = 3.0f;
-constexpr Vec3 SPAWN{0.0f, 0.0f, 16.0f};
-constexpr Vec3 CHECKPOINT{0.0f, 0.0f, 0.0f};
-
 void add_goal_marker(engine::MeshBuilder& b) {
-    b.set_color(Color(0.95f, 0.8f, 0.2f, 1));
-    b.add_box(GOAL_CENTRE + Vec3(0, 0.02f, 0), Vec3(GOAL_HALF * 2, 0.04f, GOAL_HALF * 2));
+    const Color gold(0.95f, 0.8f, 0.2f, 1);
+    add_flat(b, Vec2(GOAL_CENTRE.x - GOAL_HALF, GOAL_CENTRE.z - GOAL_HALF),
+             Vec2(GOAL_CENTRE.x + GOAL_HALF, GOAL_CENTRE.z + GOAL_HALF), DECAL_LIFT, gold);
     for (float sx : {-1.0f, 1.0f})
-        for (float sz : {-1.0f, 1.0f}) b.add_box(GOAL_CENTRE + Vec3(sx * GOAL_HALF, 0.75f, sz * GOAL_HALF), Vec3(0.15f, 1.5f, 0.15f));
+        for (float sz : {-1.0f, 1.0f}) {
+            const Vec3 foot = GOAL_CENTRE + Vec3(sx * GOAL_HALF, 0, sz * GOAL_HALF);
+            add_block(b, foot - Vec3(0.08f, 0, 0.08f), foot + Vec3(0.08f, 1.5f, 0.08f), gold, Color(1, 0.95f, 0.6f, 1));
+        }
+}
+
+// Flat markings: the pond's sandy shore, and mud in the gap between the ledges.
+void add_markings(engine::MeshBuilder& b) {
+    add_flat(b, POND_LOWER - Vec2(0.6f), POND_UPPER + Vec2(0.6f), DECAL_LIFT, Color(0.8f, 0.72f, 0.5f, 1));
+    const float gap_lo = LEDGE_A_Z + LEDGE_LENGTH / 2;
+    add_flat(b, Vec2(LEDGE_X - LEDGE_WIDTH / 2, gap_lo), Vec2(LEDGE_X + LEDGE_WIDTH / 2, gap_lo + LEDGE_GAP),
+             DECAL_LIFT, Color(0.36f, 0.27f, 0.18f, 1));
 }
 
 std::shared_ptr<engine::Mesh> scenery_mesh() {
@@ -151,9 +316,14 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_ground(ground, true);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder things;
+    add_markings(things);
     add_props(things);
     add_goal_marker(things);
     things.commit(*mesh, retro_material(), "props");
+    // The pond: the one surface on the water page, which the level's texture scroll moves.
+    engine::MeshBuilder water;
+    add_flat(water, POND_LOWER, POND_UPPER, WATER_LIFT, Color(1, 1, 1, 1), WATER_TILE);
+    water.commit(*mesh, water_material(), "mat_page_1");
     return mesh;
 }
 
@@ -180,13 +350,33 @@ std::shared_ptr<engine::Mesh> sky_mesh() {
     return b.build(engine::ShaderMaterial::create("shaders/original_sky"), "sky");
 }
 
+// The water page: ripple bands that run across the rows, so that the row scroll shows as flowing
+// water, with a few bright glints. Seamless in both directions, since the pond repeats the page.
+engine::Image water_page() {
+    constexpr int N = WATER_PAGE_SIZE;
+    engine::Image image(N, N);
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const float u = float(x) / N, v = float(y) / N;
+            const float wave = std::sin(engine::TAU * (2.0f * v + 0.12f * std::sin(engine::TAU * u)));
+            const float fine = std::sin(engine::TAU * (5.0f * v - 1.0f * u));
+            const float light = 0.5f + 0.32f * wave + 0.12f * fine;
+            const bool glint = wave > 0.93f && ((x * 7 + y * 3) % 11 == 0);
+            Color c(0.12f + 0.2f * light, 0.36f + 0.3f * light, 0.62f + 0.3f * light, 1.0f);
+            if (glint) c = Color(0.85f, 0.95f, 1.0f, 1.0f);
+            image.set_color(x, y, glm::clamp(c, Color(0.0f), Color(1.0f)));
+        }
+    }
+    return image;
+}
+
 json manifest(size_t triangles) {
     return {{"level", "lvl_01"},
             {"models",
              {{"30", {{"directory", "assets/models/dulo"}, {"idle", "head2"}}},
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
               {"32", {{"directory", "assets/models/lettuce"}, {"idle", ""}}}}},
-            {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
+            {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
 }
 
@@ -198,9 +388,9 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
 
 json entities() {
     return json::array({
-        entity(1, "Dulo", 30, 100, {4.0f, 0.0f, -4.0f}, 1024),
-        entity(11, "Sheep", 31, 101, {-6.0f, 0.0f, 6.0f}, 512),
-        entity(3, "Salad", 32, 102, {2.0f, 0.0f, 10.0f}, 0),
+        entity(1, "Dulo", 30, 100, on_ground(12.0f, 8.0f), 1024),   // guards the plateau
+        entity(11, "Sheep", 31, 101, on_ground(-13.0f, -8.0f), 512),
+        entity(3, "Salad", 32, 102, on_ground(3.0f, -6.0f), 0),
         entity(19, "Trigger", 30, 103, {0.0f, 0.0f, 0.0f}, 0),   // logic only: never built
     });
 }
@@ -221,7 +411,7 @@ json checkpoints() {
                            {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
                            {"sheep", json::array({raw_box(c + Vec3(1, 0, 1), c + Vec3(2, 1, 2))})},
                            {"joint", false},
-                           {"yaw", 0},
+                           {"yaw", CHECKPOINT_YAW_UNITS},
                            {"disable_earlier", false}}})}};
 }
 
@@ -232,30 +422,12 @@ json goals() {
                          {"radius", 4.0}}});
 }
 
-// A short looping tune: 16-bit mono PCM.
-std::vector<uint8_t> music_wav() {
-    const int frames = int(MUSIC_RATE * MUSIC_SECONDS);
-    const double notes[] = {261.63, 329.63, 392.00, 523.25, 392.00, 329.63, 293.66, 349.23};
-    const double note_len = MUSIC_SECONDS / 8.0;
-    std::vector<int16_t> pcm(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / MUSIC_RATE;
-        const int n = std::min(7, int(t / note_len));
-        const double local = t - n * note_len;
-        const double env = std::min(1.0, local * 40.0) * std::exp(-local * 3.0);
-        const double v = 0.25 * env * std::sin(2.0 * M_PI * notes[n] * t) + 0.08 * std::sin(2.0 * M_PI * 65.41 * t);
-        pcm[size_t(i)] = int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-    }
-    std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) { for (int k = 0; k < 4; ++k) out.push_back(uint8_t(v >> (8 * k))); };
-    auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* s) { out.insert(out.end(), s, s + 4); };
-    const uint32_t data_bytes = uint32_t(pcm.size() * 2);
-    tag("RIFF"); u32(36 + data_bytes); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(MUSIC_RATE); u32(MUSIC_RATE * 2); u16(2); u16(16);
-    tag("data"); u32(data_bytes);
-    for (int16_t s : pcm) u16(uint16_t(s));
-    return out;
+// The water sprays stand at the two ends of the pond, on its middle line.
+json effects() {
+    const float mid_z = (POND_LOWER.y + POND_UPPER.y) * 0.5f, y = WATER_LIFT;
+    return {{"water_anchors", json::array({{POND_UPPER.x - 0.5f, y, mid_z}, {POND_LOWER.x + 0.5f, y, mid_z}})},
+            {"river_spray", false},
+            {"sheets", {{"water", {"assets/effects/water_spray/spray_0", "assets/effects/water_spray/spray_1"}}}}};
 }
 
 bool write_file(const std::filesystem::path& path, const std::string& bytes) {
@@ -283,14 +455,15 @@ int main(int argc, char** argv) {
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
     ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
     ok &= write_mesh(level / "sky.wmesh", *sky_mesh());
+    std::filesystem::create_directories(level / "textures");
+    ok &= water_page().save_png((root / (std::string(WATER_PAGE) + ".png")).string());
     ok &= write_json(data / "manifest.json", manifest(triangles));
     ok &= write_json(data / "entities.json", entities());
     ok &= write_json(data / "solid_boxes.json", solid_boxes());
     ok &= write_json(data / "checkpoints.json", checkpoints());
     ok &= write_json(data / "goals.json", goals());
+    ok &= write_json(data / "effects.json", effects());
     ok &= write_json(data / "mechanics.json", {{"sounds", json::object()}});
-    const auto wav = music_wav();
-    ok &= write_file(root / "assets/audio/music/trip_v1.wav", std::string(wav.begin(), wav.end()));
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

@@ -1,15 +1,20 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
-// crate with collision boxes, a sheep and the wolf, each a model folder under assets/models with its
-// rig "worn_data.json", clip library "animations.wclips" and model scene "worn.scene.json", plus the
-// mesh exports "<name>_data.json" that build_native_resources turns into each folder's mesh "worn".
-// The shapes are low-polygon boxes, one joint per vertex, shading baked into the vertex colours.
+// crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce and the dizzy stars of the
+// run crash. Each is a model folder with its rig "worn_data.json", clip library "animations.wclips",
+// model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
+// "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
+// for exported models; the others' meshes are built here. The wolf's clip records are kept in step
+// with its clips. The shapes are low-polygon boxes, one joint per vertex, shading baked into the
+// vertex colours.
 //   demo_models [--root DIR]     (run from the repository root)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "cinematics/native_resource_builder.h"
 #include "engine/core/math.h"
 #include "engine/render/clip_library.h"
+#include "levels/game_space.h"
 
 namespace {
 
@@ -56,8 +62,8 @@ struct ClipSpec {
 };
 
 struct ModelSpec {
-    std::string folder;        // assets/models/<folder>
-    std::string export_name;   // assets/models/<export_name>_data.json
+    std::string folder;        // the model folder, from the content root
+    std::string export_name;   // assets/models/<export_name>_data.json; "" builds the mesh here
     std::string scene_root;    // node name of the model scene's root
     std::vector<RigJoint> joints;
     std::vector<Part> parts;
@@ -136,6 +142,27 @@ bool write_text(const fs::path& path, const std::string& text) {
     return true;
 }
 
+// A model that is not an exported one (no "<name>_data.json" beside the others) has its mesh built
+// straight from the export data, the way the resource build would.
+bool build_mesh_here(const fs::path& root, const ModelSpec& m, const json& export_data) {
+    woolbane::NativeResourceBuilder builder(root.string());
+    woolbane::NativeResourceBuilder::Step step;
+    step.name = m.scene_root;
+    step.output = m.folder + "/worn";
+    step.surface_prefix = "mat_page_";
+    std::string error;
+    auto mesh = builder.mesh_from_export_data(export_data, step, error);
+    // Skinned meshes stay in export space (the joint palette maps them into the world); static ones
+    // are mirrored into the world now.
+    if (mesh && m.is_static) mesh = woolbane::GameSpace::mesh_from_export(*mesh);
+    if (mesh && builder.save_mesh(*mesh, step.output, error)) {
+        std::cout << "wrote " << (root / (step.output + ".wmesh")).string() << '\n';
+        return true;
+    }
+    std::cerr << m.folder << ": " << error << '\n';
+    return false;
+}
+
 bool write_model(const fs::path& root, const ModelSpec& m) {
     const bool skinned = !m.is_static;
     const std::vector<Vec3> rests = global_rests(m);
@@ -152,7 +179,8 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         group["weights"] = mesh.weights;
     }
     json export_data = skinned ? json{{"surfaces", {{"0", group}}}} : json{{"0", group}};
-    bool ok = write_text(root / "assets/models" / (m.export_name + "_data.json"), export_data.dump() + "\n");
+    bool ok = m.export_name.empty() ? build_mesh_here(root, m, export_data)
+                                    : write_text(root / "assets/models" / (m.export_name + "_data.json"), export_data.dump() + "\n");
 
     // The rig.
     ModelRig rig;
@@ -203,16 +231,16 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         rig.animations[spec.name] = std::move(clip);
         if (!library.add_clip(std::move(out))) ok = false;
     }
-    ok = write_text(root / "assets/models" / m.folder / ModelRig::FILE_NAME, ModelRig::to_json(rig).dump() + "\n") && ok;
+    ok = write_text(root / m.folder / ModelRig::FILE_NAME, ModelRig::to_json(rig).dump() + "\n") && ok;
     if (skinned) {
-        const fs::path clips = root / "assets/models" / m.folder / "animations.wclips";
+        const fs::path clips = root / m.folder / "animations.wclips";
         if (library.save(clips.string())) std::cout << "wrote " << clips.string() << '\n';
         else ok = false;
     }
     json scene = {{"type", "OriginalCinematicActor"},
                   {"name", m.scene_root},
-                  {"settings", {{"asset_directory", "assets/models/" + m.folder}}}};
-    ok = write_text(root / "assets/models" / m.folder / "worn.scene.json", scene.dump(2) + "\n") && ok;
+                  {"settings", {{"asset_directory", m.folder}}}};
+    ok = write_text(root / m.folder / "worn.scene.json", scene.dump(2) + "\n") && ok;
     return ok;
 }
 
@@ -221,7 +249,7 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
 
 ModelSpec crate() {
     ModelSpec m;
-    m.folder = "crate";
+    m.folder = "assets/models/crate";
     m.export_name = "crate";
     m.scene_root = "Crate";
     m.is_static = true;
@@ -255,7 +283,7 @@ ModelSpec crate() {
 ModelSpec sheep() {
     enum { BODY, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR, TAIL, EAR_L, EAR_R };
     ModelSpec m;
-    m.folder = "sheep";
+    m.folder = "assets/models/sheep";
     m.export_name = "sheep";
     m.scene_root = "Sheep";
     m.joints = {
@@ -299,6 +327,12 @@ ModelSpec sheep() {
              p.rotations[HEAD].x = 0.04f * std::sin(ph);
          }},
         {"stand2", 3.0f, {}, [](float ph, float, Pose& p) { p.rotations[HEAD].y = 0.5f * std::sin(ph); }},
+        {"stand3", 2.5f, {}, [](float ph, float, Pose& p) {   // chews, flicking its ears
+             p.rotations[HEAD].x = 0.1f + 0.05f * std::sin(3 * ph);
+             p.rotations[EAR_L].z = 0.3f * std::max(0.0f, std::sin(2 * ph));
+             p.rotations[EAR_R].z = -0.3f * std::max(0.0f, std::sin(2 * ph + 1.5f));
+             p.rotations[TAIL].y = 0.2f * std::sin(ph);
+         }},
         {"smel1", 2.0f, {}, [](float ph, float, Pose& p) {
              p.rotations[HEAD].x = 0.55f + 0.1f * std::sin(2 * ph);   // head down to the grass
          }},
@@ -318,18 +352,24 @@ ModelSpec sheep() {
 // The wolf: box body, head, snout, ears, four legs and a tail; 20 joints (0 the body root, 3 the
 // rocket mount on the back, 18 the right front paw that holds items). It faces +z of the export space.
 
-ModelSpec wolf() {
-    enum {
-        PELVIS, CHEST, NECK, MOUNT, HEAD, SNOUT, EAR_L, EAR_R, TAIL, TAIL_TIP,
-        FL_UP, FL_LOW, FR_UP, FR_LOW, BL_UP, BL_LOW, BR_UP, BR_LOW, HAND, FL_PAW
-    };
+enum WolfJoint {
+    PELVIS, CHEST, NECK, MOUNT, HEAD, SNOUT, EAR_L, EAR_R, TAIL, TAIL_TIP,
+    FL_UP, FL_LOW, FR_UP, FR_LOW, BL_UP, BL_LOW, BR_UP, BR_LOW, HAND, FL_PAW
+};
+constexpr float WOLF_ROOT_Y = 0.44f;
+
+// The colours of a wolf-shaped body.
+struct Coat {
+    Vec3 fur, light, dark, eye;
+};
+
+ModelSpec wolf_body(std::string folder, std::string export_name, std::string scene_root, const Coat& coat) {
     ModelSpec m;
-    m.folder = "tovik_wolf";
-    m.export_name = "tovik";
-    m.scene_root = "Tovik";
-    constexpr float ROOT_Y = 0.44f;
+    m.folder = std::move(folder);
+    m.export_name = std::move(export_name);
+    m.scene_root = std::move(scene_root);
     m.joints = {
-        {-1, {0, ROOT_Y, -0.18f}},          {PELVIS, {0, 0.03f, 0.36f}},     {CHEST, {0, 0.08f, 0.14f}},
+        {-1, {0, WOLF_ROOT_Y, -0.18f}},          {PELVIS, {0, 0.03f, 0.36f}},     {CHEST, {0, 0.08f, 0.14f}},
         {CHEST, {0, 0.14f, -0.15f}},        {NECK, {0, 0.08f, 0.06f}},       {HEAD, {0, -0.03f, 0.10f}},
         {HEAD, {-0.06f, 0.08f, -0.02f}},    {HEAD, {0.06f, 0.08f, -0.02f}},  {PELVIS, {0, 0.05f, -0.10f}},
         {TAIL, {0, -0.03f, -0.16f}},        {CHEST, {-0.09f, -0.06f, 0.02f}}, {FL_UP, {0, -0.19f, 0}},
@@ -337,7 +377,7 @@ ModelSpec wolf() {
         {BL_UP, {0, -0.19f, 0}},            {PELVIS, {0.09f, -0.05f, -0.02f}}, {BR_UP, {0, -0.19f, 0}},
         {FR_LOW, {0, -0.18f, 0.02f}},       {FL_LOW, {0, -0.18f, 0.02f}},
     };
-    const Vec3 fur(0.46f, 0.44f, 0.46f), light(0.78f, 0.74f, 0.68f), dark(0.16f, 0.14f, 0.15f), eye(0.95f, 0.8f, 0.15f);
+    const Vec3 fur = coat.fur, light = coat.light, dark = coat.dark, eye = coat.eye;
     const Vec3 upper_leg(0.075f, 0.21f, 0.085f), lower_leg(0.06f, 0.19f, 0.06f), paw(0.075f, 0.045f, 0.10f);
     m.parts = {
         {PELVIS, {0, 0.02f, 0.07f}, {0.22f, 0.22f, 0.34f}, fur},
@@ -360,6 +400,13 @@ ModelSpec wolf() {
         {FL_PAW, {0, 0.0f, 0.015f}, paw, dark},    {HAND, {0, 0.0f, 0.015f}, paw, dark},
         {BL_LOW, {0, -0.175f, 0.015f}, paw, dark}, {BR_LOW, {0, -0.175f, 0.015f}, paw, dark},
     };
+    return m;
+}
+
+ModelSpec wolf() {
+    ModelSpec m = wolf_body("assets/models/tovik_wolf", "tovik", "Tovik",
+                            {{0.46f, 0.44f, 0.46f}, {0.78f, 0.74f, 0.68f}, {0.16f, 0.14f, 0.15f}, {0.95f, 0.8f, 0.15f}});
+    constexpr float ROOT_Y = WOLF_ROOT_Y;
 
     // Four-beat gait: diagonal legs together; knees bend while a leg swings forward.
     auto gait = [=](float swing, float knee, float bob, float lower, float head) {
@@ -409,6 +456,36 @@ ModelSpec wolf() {
         };
     };
     auto ease = [](float t, float d) { const float x = std::clamp(t / d, 0.0f, 1.0f); return x * x * (3 - 2 * x); };
+    // Sitting on its haunches (by `amount`), the head rolling round with the phase.
+    auto dazed = [=](float amount, float ph) {
+        return [=](Pose& p) {
+            p.rotations[CHEST].x = -0.3f * amount;   // the body joint stays upright: the stars follow it
+            p.rotations[BL_UP].x = p.rotations[BR_UP].x = -0.9f * amount;
+            p.rotations[BL_LOW].x = p.rotations[BR_LOW].x = 1.9f * amount;
+            p.rotations[FL_UP].x = p.rotations[FR_UP].x = 0.5f * amount;
+            p.rotations[NECK].x = 0.35f * amount;
+            p.rotations[HEAD].z = 0.3f * amount * std::sin(ph);
+            p.rotations[NECK].y = 0.25f * amount * (1.0f - std::cos(ph));
+            p.rotations[EAR_L].z = 0.5f * amount;
+            p.rotations[EAR_R].z = -0.5f * amount;
+            p.rotations[TAIL].x = 0.5f * amount;
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y - 0.2f * amount, -0.18f);
+        };
+    };
+    // The right front paw (the hand) raised to hold an item; `lift` raises it further to look at it.
+    auto hold = [=](float lift, float ph) {
+        return [=](Pose& p) {
+            p.rotations[FR_UP].x = -1.0f - 0.35f * lift;
+            p.rotations[FR_LOW].x = -0.5f - 0.3f * lift;
+            p.rotations[CHEST].x = 0.02f * std::sin(ph);
+            p.rotations[NECK].x = 0.15f - 0.1f * lift;
+            p.rotations[HEAD].y = -0.25f * lift;
+            p.rotations[HEAD].z = 0.15f * lift;
+            p.rotations[TAIL].x = -0.25f;
+            p.rotations[TAIL].y = 0.1f * std::sin(ph);
+        };
+    };
 
     m.clips = {
         {"idle", 2.0f, {}, [](float ph, float, Pose& p) {
@@ -457,8 +534,168 @@ ModelSpec wolf() {
          }},
         {"land", 0.3f, {{0.0, 270}}, [=](float, float t, Pose& p) { crouch(1.0f - ease(t, 0.3f))(p); }},
         {"land_move", 0.25f, {{0.0, 270}}, [=](float, float t, Pose& p) { crouch(0.6f * (1.0f - ease(t, 0.25f)))(p); }},
+        // Runs into a wall: rears back from the blow, then slumps onto its haunches, dazed.
+        {"run_crash", 0.8f, {{0.0, 265}}, [=](float ph, float t, Pose& p) {
+             const float hit = std::sin(engine::PI * std::clamp(t / 0.3f, 0.0f, 1.0f));
+             dazed(ease(t - 0.1f, 0.55f), ph)(p);
+             p.rotations[CHEST].x += -0.35f * hit;
+             p.rotations[NECK].x += -0.6f * hit;
+             p.rotations[FL_UP].x += -0.7f * hit;
+             p.rotations[FR_UP].x += -0.7f * hit;
+             p.root_position.z -= 0.12f * hit;
+         }},
+        {"run_recover", 1.0f, {}, [=](float ph, float, Pose& p) { dazed(1.0f, ph)(p); }},
+        {"sneak_idle", 2.0f, {}, [=](float ph, float, Pose& p) {   // low and watchful
+             crouch(0.7f)(p);
+             p.rotations[CHEST].x = 0.02f * std::sin(ph);
+             p.rotations[NECK].x = 0.4f + 0.03f * std::sin(ph);
+             p.rotations[NECK].y = 0.2f * std::sin(ph);
+             p.rotations[TAIL].x = 0.25f;
+             p.rotations[TAIL].y = 0.08f * std::sin(ph);
+             p.rotations[EAR_L].x = p.rotations[EAR_R].x = 0.3f;   // ears laid back
+         }},
+        {"held_item_idle", 2.0f, {}, [=](float ph, float, Pose& p) { hold(0.0f, ph)(p); }},
+        {"held_item_fidget", 2.0f, {}, [=](float ph, float, Pose& p) {   // lifts the item and looks at it
+             hold(0.5f * (1.0f - std::cos(ph)), ph)(p);
+         }},
+        {"rocket_idle", 2.0f, {}, [=](float ph, float, Pose& p) {   // stands proud under the rocket
+             p.rotations[CHEST].x = -0.05f + 0.02f * std::sin(ph);
+             p.rotations[NECK].x = -0.2f + 0.03f * std::sin(ph);
+             p.rotations[TAIL].x = 0.05f;
+             p.rotations[TAIL].y = 0.15f * std::sin(2 * ph);
+             p.rotations[EAR_L].z = 0.1f * std::sin(2 * ph);
+             p.rotations[EAR_R].z = -0.1f * std::sin(2 * ph);
+             p.has_root_position = true;
+             p.root_position = Vec3(0, ROOT_Y + 0.01f * std::sin(ph), -0.18f);
+         }},
     };
     return m;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The sheepdog: the wolf's build in a black and white coat, standing alert ("head2" is its pose).
+
+ModelSpec dulo() {
+    ModelSpec m = wolf_body("assets/models/dulo", "", "Dulo",
+                            {{0.12f, 0.11f, 0.12f}, {0.95f, 0.94f, 0.9f}, {0.2f, 0.16f, 0.14f}, {0.55f, 0.35f, 0.15f}});
+    m.clips = {
+        {"head2", 2.0f, {}, [](float ph, float, Pose& p) {
+             p.rotations[NECK].x = -0.35f;
+             p.rotations[HEAD].y = 0.3f * std::sin(ph);
+             p.rotations[TAIL].x = -0.5f;
+             p.rotations[TAIL].y = 0.3f * std::sin(2 * ph);
+         }},
+    };
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The lettuce: a static clump of leaves around a pale heart.
+
+ModelSpec lettuce() {
+    ModelSpec m;
+    m.folder = "assets/models/lettuce";
+    m.scene_root = "Lettuce";
+    m.is_static = true;
+    const Vec3 heart(0.75f, 0.9f, 0.45f), leaf(0.35f, 0.7f, 0.2f), dark(0.22f, 0.5f, 0.15f);
+    m.parts = {
+        {0, {0, 0.09f, 0}, {0.2f, 0.18f, 0.2f}, heart},
+        {0, {0.1f, 0.06f, 0}, {0.08f, 0.12f, 0.26f}, leaf},   {0, {-0.1f, 0.06f, 0}, {0.08f, 0.12f, 0.26f}, leaf},
+        {0, {0, 0.06f, 0.1f}, {0.26f, 0.12f, 0.08f}, leaf},   {0, {0, 0.06f, -0.1f}, {0.26f, 0.12f, 0.08f}, leaf},
+        {0, {0, 0.015f, 0}, {0.34f, 0.03f, 0.34f}, dark},
+    };
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The dizzy stars: five little yellow stars circling over a dazed head. The effect hangs the model
+// 1.5 m above the wolf's body joint; the ring sits lower in the model so it circles just over the
+// demo wolf's head.
+
+ModelSpec dizzy_stars() {
+    constexpr int STARS = 5;
+    constexpr float RING_RADIUS = 0.26f, RING_DROP = -0.85f, STAR = 0.12f, BAR = 0.03f;
+    ModelSpec m;
+    m.folder = "assets/effects/dizzy";
+    m.scene_root = "DizzyStars";
+    m.joints.push_back({-1, {0, RING_DROP, 0}});
+    const Vec3 gold(1.0f, 0.86f, 0.2f), pale(1.0f, 0.97f, 0.7f);
+    for (int i = 0; i < STARS; ++i) {
+        const float a = engine::TAU * float(i) / STARS;
+        m.joints.push_back({0, {RING_RADIUS * std::cos(a), (i % 2) ? 0.03f : -0.03f, RING_RADIUS * std::sin(a)}});
+        // A six-pointed jack, readable from every side, with a pale heart.
+        m.parts.push_back({i + 1, Vec3(0), Vec3(STAR, BAR, BAR), gold});
+        m.parts.push_back({i + 1, Vec3(0), Vec3(BAR, STAR, BAR), gold});
+        m.parts.push_back({i + 1, Vec3(0), Vec3(BAR, BAR, STAR), gold});
+        m.parts.push_back({i + 1, Vec3(0), Vec3(BAR * 1.6f), pale});
+    }
+    m.clips = {
+        {"turn1", 1.2f, {}, [=](float ph, float, Pose& p) {
+             p.rotations[0].y = ph;   // one turn of the ring a loop
+             for (int i = 1; i <= STARS; ++i) p.rotations[size_t(i)] = Vec3(0.4f * std::sin(ph + float(i)), 2.0f * ph, 0.0f);
+             p.has_root_position = true;
+             p.root_position = Vec3(0, RING_DROP + 0.02f * std::sin(2.0f * ph), 0);
+         }},
+    };
+    return m;
+}
+
+// The wolf's clip records (assets/models/tovik_*_data.json) give its states their clip lengths and
+// sound cues, so they must agree with the clips made here. The held-item and rocket idles, which no
+// other record lists, are written to their own record; any other disagreement fails the run.
+constexpr const char* HELD_IDLE_RECORD = "tovik_held_idle_data.json";
+constexpr const char* HELD_IDLE_CLIPS[] = {"held_item_idle", "held_item_fidget", "rocket_idle"};
+constexpr double DURATION_TOLERANCE = 1e-6;
+
+json clip_record(const ClipSpec& clip) {
+    json cues = json::array();
+    for (const SoundCue& cue : clip.cues) cues.push_back({{"sound_id", cue.sound_id}, {"time", cue.time}});
+    return {{"duration", clip.duration}, {"sound_cues", cues}};
+}
+
+bool same_record(const json& record, const ClipSpec& clip) {
+    if (!record.is_object() || !record.contains("duration") || !record["duration"].is_number()) return false;
+    if (std::fabs(record["duration"].get<double>() - clip.duration) > DURATION_TOLERANCE) return false;
+    const json cues = record.contains("sound_cues") ? record["sound_cues"] : json::array();
+    if (!cues.is_array() || cues.size() != clip.cues.size()) return false;
+    for (size_t i = 0; i < cues.size(); ++i) {
+        if (!cues[i].is_object() || cues[i].value("sound_id", -1) != clip.cues[i].sound_id) return false;
+        if (std::fabs(cues[i].value("time", -1.0) - clip.cues[i].time) > DURATION_TOLERANCE) return false;
+    }
+    return true;
+}
+
+bool sync_wolf_records(const fs::path& root, const ModelSpec& wolf) {
+    const fs::path models = root / "assets/models";
+    json held = json::object();
+    for (const char* name : HELD_IDLE_CLIPS) {
+        const auto clip = std::find_if(wolf.clips.begin(), wolf.clips.end(), [&](const ClipSpec& c) { return c.name == name; });
+        if (clip != wolf.clips.end()) held[name] = clip_record(*clip);
+    }
+    bool ok = write_text(models / HELD_IDLE_RECORD, held.dump(2) + "\n");
+
+    std::map<std::string, std::string> listed;   // clip -> the record that lists it
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(models, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("tovik_", 0) != 0 || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const json doc = json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) continue;   // not a record (the mesh export is handled above)
+        const json& clips = doc.contains("animations") ? doc["animations"] : doc;
+        if (!clips.is_object()) continue;
+        for (const ClipSpec& clip : wolf.clips) {
+            if (!clips.contains(clip.name)) continue;
+            listed[clip.name] = file;
+            if (same_record(clips[clip.name], clip)) continue;
+            std::cerr << "clip record " << file << " disagrees with the rig's \"" << clip.name << "\": expected "
+                      << clip_record(clip).dump() << '\n';
+            ok = false;
+        }
+    }
+    for (const ClipSpec& clip : wolf.clips)
+        if (!listed.count(clip.name)) std::cerr << "note: no clip record lists the wolf's \"" << clip.name << "\"\n";
+    return ok;
 }
 
 }  // namespace
@@ -474,7 +711,9 @@ int main(int argc, char** argv) {
         }
     }
     bool ok = true;
-    for (const ModelSpec& m : {crate(), sheep(), wolf()}) ok = write_model(root, m) && ok;
+    const ModelSpec wolf_model = wolf();
+    for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dizzy_stars()}) ok = write_model(root, m) && ok;
+    ok = sync_wolf_records(root, wolf_model) && ok;
     // The meshes go through the resource build, exactly like exported models.
     woolbane::NativeResourceBuilder builder(root.string());
     if (builder.run({"crate", "sheep", "tovik"}) != 0) ok = false;

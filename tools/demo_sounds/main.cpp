@@ -1,0 +1,328 @@
+// demo_sounds: synthesises the demo content's sound effects and the level music as 16-bit mono WAV
+// files at 22050 Hz: soft noise bursts for steps, a thump for landing, whooshes for the run and the
+// jumps, a seamless run loop, and a gentle four-second tune. Every sound is made from fixed seeds, so
+// each run writes the same bytes.
+//   demo_sounds [content root, default "."]     (run from the repository root)
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int RATE = 22050;
+constexpr double TAU = 6.283185307179586;
+constexpr double NOISE_PEAK = 0.7;    // noisy effects are normalised to this peak...
+constexpr double TONE_PEAK = 0.42;    // ...and tonal ones to less, since they sound louder
+constexpr double MUSIC_PEAK = 0.6;
+constexpr size_t MAX_SFX_BYTES = 48 * 1024;
+
+using Samples = std::vector<double>;
+
+size_t frames_for(double seconds) { return size_t(std::lround(seconds * RATE)); }
+
+// A small linear congruential generator: white noise in [-1, 1], the same on every run.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : state_(seed) {}
+    double next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return double(state_ >> 8) / double(1u << 23) - 1.0;
+    }
+
+private:
+    uint32_t state_;
+};
+
+// One-pole low-pass filter; `cutoff` in Hz may change from sample to sample.
+class LowPass {
+public:
+    double step(double in, double cutoff) {
+        const double a = 1.0 - std::exp(-TAU * cutoff / RATE);
+        value_ += a * (in - value_);
+        return value_;
+    }
+
+private:
+    double value_ = 0.0;
+};
+
+// Band-pass from a state-variable filter; `q` above 1 narrows the band.
+class BandPass {
+public:
+    double step(double in, double centre, double q) {
+        const double f = 2.0 * std::sin(TAU * 0.5 * std::min(centre, RATE / 6.0) / RATE);
+        low_ += f * band_;
+        const double high = in - low_ - band_ / q;
+        band_ += f * high;
+        return band_;
+    }
+
+private:
+    double low_ = 0.0, band_ = 0.0;
+};
+
+// Attack then exponential decay, in seconds.
+double pluck(double t, double attack, double decay) {
+    if (t < 0.0) return 0.0;
+    return std::min(1.0, t / attack) * std::exp(-t / decay);
+}
+
+// Rises and falls once over `length` seconds (a raised sine), shaped by `power`.
+double swell(double t, double length, double power = 1.0) {
+    if (t < 0.0 || t > length) return 0.0;
+    return std::pow(std::sin(TAU * 0.5 * t / length), power);
+}
+
+void normalise(Samples& s, double peak) {
+    double top = 0.0;
+    for (double v : s) top = std::max(top, std::fabs(v));
+    if (top > 0.0) for (double& v : s) v *= peak / top;
+}
+
+// Short fades at both ends, so that no sound starts or stops with a click.
+void fade_ends(Samples& s, double seconds = 0.004) {
+    const size_t n = std::min(s.size() / 2, frames_for(seconds));
+    for (size_t i = 0; i < n; ++i) {
+        const double g = double(i) / double(n);
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+
+Samples render(double seconds, const std::function<double(double t)>& sample) {
+    Samples s(frames_for(seconds));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = sample(double(i) / RATE);
+    return s;
+}
+
+// --- the sound effects -------------------------------------------------------------------------
+
+// A paw on grass: a burst of low-passed noise with a soft low knock under it.
+Samples paw_step(uint32_t seed, double seconds, double brightness) {
+    Noise noise(seed);
+    LowPass filter;
+    return render(seconds, [&](double t) {
+        const double env = pluck(t, 0.003, seconds * 0.22);
+        const double rustle = filter.step(noise.next(), brightness * (1.0 - 0.6 * t / seconds));
+        const double knock = std::sin(TAU * 95.0 * t) * pluck(t, 0.002, 0.025);
+        return env * rustle * 2.0 + 0.35 * knock;
+    });
+}
+
+Samples land() {
+    Noise noise(11);
+    LowPass filter;
+    double phase = 0.0;
+    return render(0.32, [&](double t) {
+        phase += TAU * (110.0 * std::exp(-t * 9.0) + 45.0) / RATE;   // a falling thud
+        const double body = std::sin(phase) * pluck(t, 0.004, 0.09);
+        const double dust = filter.step(noise.next(), 900.0) * pluck(t, 0.002, 0.05);
+        return body + 1.6 * dust;
+    });
+}
+
+// Air rushing past: noise through a band that sweeps from `from` to `to` Hz.
+Samples whoosh(uint32_t seed, double seconds, double from, double to, double power) {
+    Noise noise(seed);
+    BandPass band;
+    return render(seconds, [&](double t) {
+        const double x = t / seconds;
+        const double centre = from * std::pow(to / from, x);
+        return band.step(noise.next(), centre, 1.6) * swell(t, seconds, power);
+    });
+}
+
+// The gallop under the run: four soft footfalls in the run clip's half second, as a seamless loop
+// (every footfall dies away before the loop's end, and the rustle is faded to a constant bed).
+Samples run_loop() {
+    constexpr double LENGTH = 0.5;
+    const double falls[] = {0.0, 0.09, 0.25, 0.33};
+    Samples s(frames_for(LENGTH), 0.0);
+    for (size_t k = 0; k < std::size(falls); ++k) {
+        Samples step = paw_step(uint32_t(40 + k), 0.12, 800.0 + 200.0 * double(k % 2));
+        const size_t at = frames_for(falls[k]);
+        for (size_t i = 0; i < step.size(); ++i) s[(at + i) % s.size()] += step[i] * (k % 2 ? 0.8 : 1.0);
+    }
+    return s;
+}
+
+Samples skid() {
+    Noise noise(23);
+    BandPass band;
+    return render(0.38, [&](double t) {
+        const double centre = 2600.0 - 3000.0 * t;
+        return band.step(noise.next(), centre, 3.0) * swell(t, 0.38, 0.6) * (1.0 - 0.5 * t / 0.38);
+    });
+}
+
+// A bonk on the wall, then a wobbling "boing" of being dazed.
+Samples crash() {
+    Noise noise(31);
+    LowPass filter;
+    double phase = 0.0;
+    return render(0.7, [&](double t) {
+        const double thump = std::sin(TAU * (70.0 + 60.0 * std::exp(-t * 20.0)) * t) * pluck(t, 0.002, 0.08);
+        const double crack = filter.step(noise.next(), 1800.0) * pluck(t, 0.001, 0.03);
+        phase += TAU * (330.0 + 40.0 * std::sin(TAU * 7.0 * t)) / RATE;
+        const double boing = (std::sin(phase) + 0.3 * std::sin(2.0 * phase)) * pluck(t - 0.05, 0.01, 0.22);
+        return thump + 1.5 * crack + 0.35 * boing;
+    });
+}
+
+// A soft rising chirp for the jumps; the double jump is higher and flutters.
+Samples hop(double from, double to, double seconds, double flutter) {
+    double phase = 0.0;
+    return render(seconds, [&](double t) {
+        const double x = t / seconds;
+        phase += TAU * (from + (to - from) * std::sqrt(x)) * (1.0 + flutter * std::sin(TAU * 28.0 * t)) / RATE;
+        return (std::sin(phase) + 0.25 * std::sin(3.0 * phase)) * swell(t, seconds, 0.7);
+    });
+}
+
+Samples howl() {
+    double phase = 0.0;
+    return render(0.85, [&](double t) {
+        const double x = t / 0.85;
+        const double pitch = 380.0 + 220.0 * std::sin(TAU * 0.5 * std::min(1.0, x * 1.4)) - 60.0 * x;
+        phase += TAU * pitch * (1.0 + 0.012 * std::sin(TAU * 5.5 * t)) / RATE;
+        const double voice = std::sin(phase) + 0.4 * std::sin(2.0 * phase) + 0.15 * std::sin(3.0 * phase);
+        return voice * swell(t, 0.85, 0.8);
+    });
+}
+
+// A long falling whistle, for dropping into the void.
+Samples void_fall() {
+    double phase = 0.0;
+    return render(0.9, [&](double t) {
+        phase += TAU * (950.0 * std::exp(-t * 1.8) + 120.0) / RATE;
+        return std::sin(phase) * std::min(1.0, t / 0.05) * (1.0 - t / 0.9);
+    });
+}
+
+// --- the music ---------------------------------------------------------------------------------
+
+double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// Adds a voice into a looping buffer: whatever rings past the end continues at the start.
+void mix_looped(Samples& out, double start, double seconds, const std::function<double(double t)>& voice) {
+    const size_t at = frames_for(start), n = frames_for(seconds);
+    for (size_t i = 0; i < n; ++i) out[(at + i) % out.size()] += voice(double(i) / RATE);
+}
+
+// Four seconds at 120 beats a minute: C, A minor, F and G, one bar of two beats each, with a soft
+// pad, a round bass and a plucked tune over the top. It loops without a seam.
+Samples music() {
+    constexpr double LENGTH = 4.0, BEAT = 0.5;
+    Samples out(frames_for(LENGTH), 0.0);
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double start = bar * 2.0 * BEAT;
+        for (int k = 0; k < 3; ++k) {
+            const double f = note_hz(chords[bar][k]);
+            mix_looped(out, start, 1.3, [=](double t) {
+                const double env = std::min(1.0, t / 0.15) * (t < 1.0 ? 1.0 : std::max(0.0, 1.0 - (t - 1.0) / 0.3));
+                return 0.07 * env * (std::sin(TAU * f * t) + 0.2 * std::sin(TAU * 2.0 * f * t));
+            });
+        }
+        for (int b = 0; b < 2; ++b) {
+            const double f = note_hz(chords[bar][0] - 24);
+            mix_looped(out, start + b * BEAT, 0.6, [=](double t) {
+                return 0.22 * pluck(t, 0.01, 0.18) * (std::sin(TAU * f * t) + 0.3 * std::sin(TAU * 2.0 * f * t));
+            });
+        }
+    }
+    // The tune, in eighth notes (0 = rest), over the chords.
+    const int tune[16] = {72, 0, 76, 79, 76, 0, 72, 74, 77, 0, 76, 72, 74, 0, 71, 67};
+    for (int i = 0; i < 16; ++i) {
+        if (tune[i] == 0) continue;
+        const double f = note_hz(tune[i]);
+        mix_looped(out, i * BEAT * 0.5, 0.7, [=](double t) {
+            const double env = pluck(t, 0.006, 0.22);
+            return 0.16 * env * (std::sin(TAU * f * t) + 0.35 * std::sin(TAU * 2.0 * f * t) * std::exp(-t * 8.0));
+        });
+    }
+    // A soft shaker on the off-beats.
+    Noise noise(77);
+    BandPass band;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const double into = std::fmod(t + BEAT * 0.5, BEAT);
+        out[i] += 0.05 * band.step(noise.next(), 6000.0, 1.2) * pluck(into, 0.004, 0.04);
+    }
+    return out;
+}
+
+// --- files -------------------------------------------------------------------------------------
+
+std::string wav_bytes(const Samples& s) {
+    std::string out;
+    auto u32 = [&](uint32_t v) { for (int k = 0; k < 4; ++k) out.push_back(char(v >> (8 * k))); };
+    auto u16 = [&](uint16_t v) { out.push_back(char(v)); out.push_back(char(v >> 8)); };
+    const uint32_t data_bytes = uint32_t(s.size() * 2);
+    out += "RIFF"; u32(36 + data_bytes); out += "WAVE";
+    out += "fmt "; u32(16); u16(1); u16(1); u32(RATE); u32(RATE * 2); u16(2); u16(16);
+    out += "data"; u32(data_bytes);
+    for (double v : s) u16(uint16_t(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0))));
+    return out;
+}
+
+bool write_wav(const fs::path& path, const Samples& s, size_t max_bytes = 0) {
+    const std::string bytes = wav_bytes(s);
+    if (max_bytes && bytes.size() > max_bytes) {
+        std::fprintf(stderr, "%s would be %zu bytes, over its %zu\n", path.string().c_str(), bytes.size(), max_bytes);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path root = argc > 1 ? argv[1] : ".";
+    const fs::path sfx = root / "assets/audio/sfx";
+    struct Effect {
+        const char* file;
+        Samples samples;
+        double peak = NOISE_PEAK;
+        bool fades = true;   // a loop keeps its ends as they are
+    };
+    std::vector<Effect> effects;
+    effects.push_back({"footstep.wav", paw_step(1, 0.11, 900.0)});
+    effects.push_back({"sneak_step.wav", paw_step(2, 0.08, 650.0)});
+    effects.push_back({"land.wav", land()});
+    effects.push_back({"run_start.wav", whoosh(3, 0.35, 500.0, 2200.0, 0.8)});
+    effects.push_back({"run_loop.wav", run_loop(), NOISE_PEAK, false});
+    effects.push_back({"run_stop.wav", skid()});
+    effects.push_back({"run_crash.wav", crash()});
+    effects.push_back({"jump.wav", hop(300.0, 620.0, 0.2, 0.0), TONE_PEAK});
+    effects.push_back({"double_jump.wav", hop(520.0, 900.0, 0.26, 0.03), TONE_PEAK});
+    effects.push_back({"howl.wav", howl(), TONE_PEAK});
+    effects.push_back({"original_void_fall.wav", void_fall(), TONE_PEAK});
+    bool ok = true;
+    for (Effect& e : effects) {
+        normalise(e.samples, e.peak);
+        if (e.fades) fade_ends(e.samples);
+        ok = write_wav(sfx / e.file, e.samples, MAX_SFX_BYTES) && ok;
+    }
+    Samples tune = music();
+    normalise(tune, MUSIC_PEAK);
+    ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;
+    return ok ? 0 : 1;
+}
