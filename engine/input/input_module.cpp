@@ -121,8 +121,8 @@ public:
         if (!options.replay.empty()) {
             auto script = InputScript::load(options.replay);
             if (!script) return false;   // the load has said why
-            if (!options.fixed_step || !options.headless)
-                Log::warning("Input replay " + options.replay + " runs best headless with --fixed-step");
+            if (!options.fixed_step)
+                Log::warning("Input replay " + options.replay + " repeats the recorded run exactly only with --fixed-step");
             input.set_replay(std::move(*script));
         }
         if (!options.record.empty() && !input.start_recording(options.record)) return false;
