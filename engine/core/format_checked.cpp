@@ -1,5 +1,5 @@
 // Checked formatting: the pattern is parsed and matched against the values first; only a pattern
-// that matches is formatted, with a printf specification built here from the parsed parts.
+// that matches is formatted, with a printf conversion built here from the parsed parts.
 #include "engine/core/format_checked.h"
 
 #include <charconv>

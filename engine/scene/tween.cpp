@@ -70,40 +70,29 @@ Tween& Tween::add(Tweener t) {
     return *this;
 }
 
-Tween& Tween::tween_property(std::function<void(float)> setter, float from, float to, double duration) {
+template <typename T>
+Tween& Tween::add_property(std::function<void(T)> setter, T from, T to, double duration) {
     Tweener t;
     t.kind = Tweener::Kind::Property;
     t.duration = std::max(0.0, duration);
     t.from = from;
     t.to = to;
-    t.apply = [setter = std::move(setter)](const Value& v) { setter(std::get<float>(v)); };
+    t.apply = [setter = std::move(setter)](const Value& v) { setter(std::get<T>(v)); };
     t.trans = trans_;
     t.ease = ease_;
     return add(std::move(t));
+}
+
+Tween& Tween::tween_property(std::function<void(float)> setter, float from, float to, double duration) {
+    return add_property<float>(std::move(setter), from, to, duration);
 }
 
 Tween& Tween::tween_property(std::function<void(Vec3)> setter, Vec3 from, Vec3 to, double duration) {
-    Tweener t;
-    t.kind = Tweener::Kind::Property;
-    t.duration = std::max(0.0, duration);
-    t.from = from;
-    t.to = to;
-    t.apply = [setter = std::move(setter)](const Value& v) { setter(std::get<Vec3>(v)); };
-    t.trans = trans_;
-    t.ease = ease_;
-    return add(std::move(t));
+    return add_property<Vec3>(std::move(setter), from, to, duration);
 }
 
 Tween& Tween::tween_property(std::function<void(Color)> setter, Color from, Color to, double duration) {
-    Tweener t;
-    t.kind = Tweener::Kind::Property;
-    t.duration = std::max(0.0, duration);
-    t.from = from;
-    t.to = to;
-    t.apply = [setter = std::move(setter)](const Value& v) { setter(std::get<Color>(v)); };
-    t.trans = trans_;
-    t.ease = ease_;
-    return add(std::move(t));
+    return add_property<Color>(std::move(setter), from, to, duration);
 }
 
 Tween& Tween::tween_interval(double duration) {

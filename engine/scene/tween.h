@@ -79,6 +79,8 @@ private:
         double duration() const;
     };
     Tween& add(Tweener t);
+    template <typename T>
+    Tween& add_property(std::function<void(T)> setter, T from, T to, double duration);
     bool run_step(Step& step, double& remaining);
     static void sample(const Tweener& t, double elapsed);
 
