@@ -14,6 +14,10 @@ namespace {
 
 // Motions shorter than this end the slide loop.
 constexpr float MIN_MOTION = 1e-5f;
+// Speeds away from the floor below this (m/s) do not lift a body off it: they are what is left of a
+// slide along the slope just walked (over a crest, or once the walker has changed its speed along
+// the ground), not a jump.
+constexpr float MIN_LEAVE_SPEED = 0.5f;
 // Overlaps shallower than this are left to the sweeps (they treat touching surfaces correctly).
 constexpr float RECOVERY_MIN_DEPTH = 0.0005f;
 
@@ -129,6 +133,12 @@ bool CharacterBody::snap_to_floor(Vec3& position) {
     floor_collider_ = s.contact.collider_ref;
     floor_point_ = s.contact.position;
     collisions_.push_back(s.contact);
+    // Followed down onto this floor: whatever of the velocity still points away from it (the rise
+    // of a slope just left behind) would carry the body off it again.
+    if (velocity.y > 0.0f && glm::dot(velocity, floor_normal_) > 0.0f) {
+        velocity = math::slide(velocity, floor_normal_);
+        velocity.y = std::max(velocity.y, 0.0f);
+    }
     return true;
 }
 
@@ -137,7 +147,9 @@ bool CharacterBody::move_and_slide(double delta) {
     if (!finite(velocity)) velocity = Vec3(0.0f);
     if (!(delta > 0.0) || !std::isfinite(delta)) delta = 0.0;
     const bool was_on_floor = on_floor_;
-    const bool moving_up = velocity.y > MIN_MOTION;
+    // Rising off the floor: up, and away from the floor. Walking up a slope slides the velocity along
+    // it (so it points up) without lifting the body off it.
+    const bool moving_up = velocity.y > MIN_MOTION && (!was_on_floor || glm::dot(velocity, floor_normal_) > MIN_LEAVE_SPEED);
     const Vec3 start = global_position();
     Vec3 motion = velocity * float(delta);
     last_motion_ = motion;

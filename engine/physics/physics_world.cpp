@@ -18,6 +18,10 @@ namespace {
 // A contact along which a sweep runs or that it leaves is not an obstacle: the motion must go into
 // the surface by more than this (cosine of the angle between motion and normal).
 constexpr float SWEEP_APPROACH_EPS = 1e-4f;
+// A sweep touching a triangle of a mesh often meets the edge it shares with its neighbour, and the
+// contact normal then leans across the edge (it should be the face's). Normals within this angle of
+// the face normal are taken as the face normal, so smooth ground stays smooth (cosine of the angle).
+const float MESH_FACE_NORMAL_COS = std::cos(10.0f * PI / 180.0f);
 // A cast that starts this deep inside something reports a contact at fraction 0.
 constexpr float CAST_START_OVERLAP = 0.001f;
 // Gap between a cast's unsafe and safe fractions, in metres.
@@ -59,6 +63,25 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The face normal of triangle `triangle` of a mesh object, in world space, turned toward `toward`
+// (meshes are hit from both faces); nullopt when the object is no mesh or the index is not one of it.
+std::optional<btVector3> mesh_face_normal(const btCollisionObject* object, int triangle, const btVector3& toward) {
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || triangle < 0) return std::nullopt;
+    const auto* owner = static_cast<const Shape*>(shape->getUserPointer());
+    if (!owner || owner->kind() != Shape::Kind::TriangleMesh) return std::nullopt;
+    const std::vector<uint32_t>& idx = owner->indices();
+    const std::vector<Vec3>& pts = owner->points();
+    const size_t t = size_t(triangle) * 3;
+    if (t + 2 >= idx.size() || idx[t] >= pts.size() || idx[t + 1] >= pts.size() || idx[t + 2] >= pts.size())
+        return std::nullopt;
+    const Vec3 &a = pts[idx[t]], &b = pts[idx[t + 1]], &c = pts[idx[t + 2]];
+    btVector3 n = object->getWorldTransform().getBasis() * to_bt(glm::cross(b - a, c - a));
+    if (n.fuzzyZero()) return std::nullopt;
+    n.normalize();
+    return n.dot(toward) < 0.0f ? -n : n;
+}
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const QueryFilter& f, const btVector3& d) : filter(f), dir(d) {}
     const QueryFilter& filter;
@@ -73,6 +96,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.fuzzyZero()) return m_closestHitFraction;
         n.normalize();
+        const int triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (auto face = mesh_face_normal(r.m_hitCollisionObject, triangle, n); face && face->dot(n) >= MESH_FACE_NORMAL_COS)
+            n = *face;
         if (n.dot(dir) > -SWEEP_APPROACH_EPS) return m_closestHitFraction;   // leaving or running along it
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
