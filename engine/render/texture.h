@@ -1,6 +1,6 @@
 #pragma once
-// Textures: what materials and screen drawing sample. An ImageTexture holds its CPU image and can be
-// updated from a new one; a ViewTexture is the picture an off-screen view renders into.
+// Textures: what materials and screen drawing sample. The kinds (ImageTexture, ViewTexture) have
+// their own headers, included at the end so that this header alone sees every kind.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -39,34 +39,8 @@ private:
     uint64_t version_ = 1;
 };
 
-class ImageTexture : public Texture {
-public:
-    ImageTexture() = default;
-    explicit ImageTexture(Image image) : image_(std::move(image)) {}
-    static std::shared_ptr<ImageTexture> create(Image image) { return std::make_shared<ImageTexture>(std::move(image)); }
-
-    int width() const override { return image_.width(); }
-    int height() const override { return image_.height(); }
-    const Image& image() const { return image_; }
-    // Replaces the content (any size); the GPU copy is refreshed before the next draw.
-    void update(const Image& image);
-
-private:
-    Image image_;
-};
-
-// The target of an off-screen view; its pixels exist only on the GPU.
-class ViewTexture : public Texture {
-public:
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-    void set_size(int w, int h);
-    // Counts renders into it; renderers bump it after each render.
-    void mark_rendered() { bump_version(); }
-
-private:
-    int width_ = 1;
-    int height_ = 1;
-};
-
 }  // namespace engine
+
+// Every texture kind, for code that includes only this header.
+#include "engine/render/image_texture.h"
+#include "engine/render/view_texture.h"
