@@ -30,6 +30,7 @@ namespace {
 
 using S = WolfState;
 
+
 constexpr const char* VOID_FALL_SOUND = "assets/audio/sfx/original_void_fall.wav";
 constexpr const char* COSTUME_SCENE_PATTERN = "assets/items/%s_costume/worn";
 constexpr const char* ELASTIC_GROUP = "elastic_controllers";
@@ -303,6 +304,7 @@ void TovikController::respawn_at_checkpoint() {
     seesaw_launching = false;
     if (water_motion) water_motion->clear();
     companions().set_burnt(false);
+    companions().clear_dust();
     const bool was_dead = is_dying();
     companions().cancel_actions();
     if (WolfMotionLink* rocket = link_of(active_rocket)) rocket->finish_flight();
@@ -573,10 +575,31 @@ float TovikController::clip_length_or_default(const std::string& clip) const {
     return player && player->has_clip(clip) ? player->clip_length(clip) : MISSING_CLIP_LENGTH;
 }
 
+// Unlike the shared tracker, a clip that does not loop has no cut-off at its end; a looping clip of
+// no length counts as one cycle, and one far shorter than the span is examined for its last
+// MAX_CUE_CYCLES cycles only, so that bad clip data cannot stall a step.
+std::vector<int> TovikController::cues_in(const std::vector<SoundCue>& cues, double previous, double time,
+                                          double duration, bool looping) {
+    std::vector<int> out;
+    if (!(time > previous)) return out;
+    long first = 0, last = 0;
+    if (looping && duration > 0.0) {
+        first = long(std::floor(std::max(previous, 0.0) / duration));
+        last = long(std::floor(time / duration));
+        first = std::max(first, last - MAX_CUE_CYCLES + 1);
+    }
+    for (long cycle = first; cycle <= last; ++cycle)
+        for (const SoundCue& cue : cues) {
+            const double at = cue.time + double(cycle) * duration;
+            if (previous < at && at <= time) out.push_back(cue.sound_id);
+        }
+    return out;
+}
+
 void TovikController::fire_clip_cues(const std::string& clip, double previous, double time, bool falloff) {
     const TovikRunData::Clip* entry = run_data.clip(clip);
     if (!entry) return;
-    for (int id : ClipCueTracker::fired(entry->sound_cues, previous, time, entry->duration, false))
+    for (int id : cues_in(entry->sound_cues, previous, time, entry->duration, false))
         sounds.play_cue(id, falloff);
 }
 
@@ -592,7 +615,7 @@ void TovikController::advance_animation_sound_cues(double previous, double time)
     const TovikRunData::Clip* entry = run_data.clip(clip);
     if (!entry) return;
     const bool looping = state_ == S::RUN_RECOVER && entry->duration > 0.0;
-    for (int id : ClipCueTracker::fired(entry->sound_cues, previous, time, entry->duration, looping))
+    for (int id : cues_in(entry->sound_cues, previous, time, entry->duration, looping))
         sounds.play_cue(id, state_ == S::DULO_DEATH);
 }
 

@@ -222,6 +222,11 @@ public:
     void fire_clip_cues(const std::string& clip, double previous, double time, bool falloff);
     // The cues of the current state's clip between two state times.
     void advance_animation_sound_cues(double previous, double time);
+    // The wolf's cue rule: the sound ids whose cue time, moved into a cycle of the clip, lies in
+    // (previous, time]; a looping clip examines every cycle the span touches, any other clip one.
+    static constexpr long MAX_CUE_CYCLES = 64;
+    static std::vector<int> cues_in(const std::vector<SoundCue>& cues, double previous, double time, double duration,
+                                    bool looping);
 
     // --- falls, deaths and respawn ---
     float ground_drop() const;

@@ -171,3 +171,43 @@ TEST_F(WolfIdle, CueSoundsShareThePoolWithoutDoubling) {
 
 }  // namespace
 }  // namespace wolf_test
+
+namespace wolf_test {
+namespace {
+
+// The wolf's own cue rule: every cycle a span touches in a looping clip, no cut-off at a one-shot
+// clip's end, and a zero-length clip that never loops forever.
+TEST(WolfCueRule, FiresOncePerCycleTheSpanTouches) {
+    using woolbane::SoundCue;
+    using woolbane::TovikController;
+    const std::vector<SoundCue> cues{SoundCue{0.0, 1}, SoundCue{0.05, 2}};
+    struct Case {
+        double previous, time, duration;
+        bool looping;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {-0.001, 0.0, 0.1, false, {1}},            // a fresh clip fires its time-0 cue
+        {0.0, 0.04, 0.1, false, {}},
+        {0.04, 0.06, 0.1, false, {2}},
+        {0.06, 0.2, 0.1, false, {}},              // a one-shot clip has one cycle
+        {0.09, 0.11, 0.1, true, {1}},              // across a cycle's end: the next cycle's time 0
+        {0.04, 0.26, 0.1, true, {2, 1, 2, 1, 2}},  // a long span crosses several cycles
+        {0.2, 0.2, 0.1, true, {}},                 // no time passed
+        {0.0, 0.5, 0.0, true, {2}},                // zero length: one cycle, no endless loop
+        {0.5, 0.7, 0.3, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.previous << " -> " << c.time << " / " << c.duration);
+        EXPECT_EQ(TovikController::cues_in(cues, c.previous, c.time, c.duration, c.looping), c.expected);
+    }
+    // A clip far shorter than the span is examined for a bounded number of cycles.
+    const size_t fired = TovikController::cues_in(cues, 0.0, 1.0, 1e-9, true).size();
+    EXPECT_GT(fired, 0u);
+    EXPECT_LE(fired, size_t(2 * TovikController::MAX_CUE_CYCLES));
+    // A cue timed past a one-shot clip's length still fires when the state's time reaches it.
+    EXPECT_EQ(TovikController::cues_in({SoundCue{1.2, 7}}, 1.1, 1.25, 1.0, false), std::vector<int>{7});
+}
+
+}  // namespace
+}  // namespace wolf_test
