@@ -27,6 +27,8 @@ public:
         if (on_release) on_release();
     }
     void reset_to_home() override { ++releases; }
+    void reset_controller() override { ++releases; }
+    void return_home() override { ++releases; }
     int steps = 0;
     int releases = 0;
     std::function<void()> on_release;
@@ -145,6 +147,21 @@ TEST_F(WolfChain, AFreedOwnerReleasesTheWolf) {
     band->queue_free();
     steps(2);
     EXPECT_GE(wolf->ground_distance, 0.0f);
+}
+
+TEST_F(WolfChain, RespawnReleasesItsOwnersAndClearsTheDust) {
+    FakeLink* catapult = add_link("Catapult");
+    FakeLink* crate = add_link("Crate");
+    FakeLink* rocket = add_link("Rocket");
+    wolf->catapult_motion_owner = catapult;
+    wolf->carried_object = crate;
+    wolf->active_rocket = rocket;
+    wolf->respawn_at_checkpoint();
+    EXPECT_EQ(catapult->releases, 1);
+    EXPECT_EQ(crate->releases, 1);
+    EXPECT_EQ(rocket->releases, 1);
+    EXPECT_EQ(companions->dust_clears, 1);
+    EXPECT_EQ(wolf->current_state(), WolfState::IDLE);
 }
 
 TEST_F(WolfChain, StateChangesSurviveReentrantCalls) {

@@ -39,10 +39,12 @@ public:
         if (on_dizzy_start) on_dizzy_start();
     }
     void cancel_actions() override { ++cancels; }
+    void clear_dust() override { ++dust_clears; }
     void set_fade_amount(float amount) override { fade = amount; }
     engine::Node* equipped = nullptr;
     int dizzy_starts = 0;
     int cancels = 0;
+    int dust_clears = 0;
     float fade = 0.0f;
     std::function<void()> on_dizzy_start;
 };
