@@ -220,11 +220,12 @@ int Application::run(const AppOptions& options) {
             if (options.fixed_step) tree->advance_fixed();
             else tree->advance(delta);
             if (tree->quit_requested()) break;
-            if (options.headless && !options.fixed_step) {
-                // No display to pace the loop: hold it near 60 frames per second.
+            if (!options.fixed_step) {
+                // No display to pace the loop, or a display without vertical sync: hold it near 60
+                // frames per second headless, and below WINDOWED_FRAME_CAP in a window.
+                const double pace = options.headless ? HEADLESS_FRAME_SECONDS : 1.0 / WINDOWED_FRAME_CAP;
                 double spent = Clock::monotonic_seconds() - now;
-                if (spent < HEADLESS_FRAME_SECONDS)
-                    std::this_thread::sleep_for(std::chrono::duration<double>(HEADLESS_FRAME_SECONDS - spent));
+                if (spent < pace) std::this_thread::sleep_for(std::chrono::duration<double>(pace - spent));
             }
         }
         for (auto& m : modules) m->finish(*tree, options);

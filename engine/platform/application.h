@@ -19,6 +19,7 @@ public:
     static constexpr const char* PROJECT_FILE = "config/project.json";
     static constexpr int MAX_WINDOW_SIZE = 16384;
     static constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;   // frame pacing with no display
+    static constexpr double WINDOWED_FRAME_CAP = 240.0;             // frames per second at most in a window
 
     explicit Application(RegisterClasses register_classes = {});
 
