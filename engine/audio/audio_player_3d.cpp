@@ -6,16 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_server.h"
+#include "engine/audio/player_lifecycle.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 
 namespace engine {
 
-AudioPlayer3D::~AudioPlayer3D() {
-    if (SceneTree* t = tree()) {
-        if (AudioService* s = t->find_service<AudioService>()) s->remove(this);
-    }
-}
+AudioPlayer3D::~AudioPlayer3D() { PlayerLifecycle::forget(*this, *this); }
 
 float AudioPlayer3D::distance_gain(Attenuation attenuation, float distance, float unit_size, float max_distance) {
     if (max_distance > 0.0f && distance > max_distance) return 0.0f;
@@ -30,8 +27,7 @@ float AudioPlayer3D::current_distance_gain() const {
 }
 
 void AudioPlayer3D::refresh_spatial() {
-    const Vec3 rel = AudioServer::to_listener_space(global_position());
-    voice_.set_spatial(distance_gain(attenuation_, glm::length(rel), unit_size_, max_distance_), rel);
+    voice_.set_spatial(current_distance_gain(), AudioServer::to_listener_space(global_position()));
 }
 
 void AudioPlayer3D::play(double from_seconds) {
@@ -40,19 +36,11 @@ void AudioPlayer3D::play(double from_seconds) {
 }
 
 void AudioPlayer3D::on_enter_tree() {
-    tree()->service<AudioService>().add(this);
     refresh_spatial();
-    voice_.set_active(true);
-    if (autoplay_ && !autoplayed_) {
-        autoplayed_ = true;
-        play();
-    }
+    if (PlayerLifecycle::enter(*this, *this, voice_, autoplay_, autoplayed_)) play();
 }
 
-void AudioPlayer3D::on_exit_tree() {
-    voice_.set_active(false);
-    if (AudioService* s = tree()->find_service<AudioService>()) s->remove(this);
-}
+void AudioPlayer3D::on_exit_tree() { PlayerLifecycle::exit(*this, *this, voice_); }
 
 bool AudioPlayer3D::audio_update(double delta) {
     refresh_spatial();
@@ -61,12 +49,10 @@ bool AudioPlayer3D::audio_update(double delta) {
 
 void AudioPlayer3D::apply_settings(const nlohmann::json& s) {
     Node3D::apply_settings(s);
+    PlayerLifecycle::read_settings(s, *this, voice_, autoplay_);
     if (!s.is_object()) return;
     std::string text;
-    if (SettingsReader::read_string(s, "stream", text, *this)) set_stream_path(text);
     float f = 0.0f;
-    if (SettingsReader::read_float(s, "volume_db", f, *this)) set_volume_db(f);
-    if (SettingsReader::read_float(s, "pitch_scale", f, *this)) set_pitch_scale(f);
     if (SettingsReader::read_float(s, "max_distance", f, *this)) {
         if (f >= 0.0f) set_max_distance(f);
         else SettingsReader::warn(*this, "max_distance", "must not be negative");
@@ -75,8 +61,6 @@ void AudioPlayer3D::apply_settings(const nlohmann::json& s) {
         if (f > 0.0f) set_unit_size(f);
         else SettingsReader::warn(*this, "unit_size", "must be above 0");
     }
-    bool b = false;
-    if (SettingsReader::read_bool(s, "autoplay", b, *this)) set_autoplay(b);
     if (SettingsReader::read_string(s, "attenuation", text, *this)) {
         if (text == "inverse") set_attenuation(Attenuation::InverseDistance);
         else if (text == "disabled") set_attenuation(Attenuation::Disabled);
