@@ -30,6 +30,7 @@
 #include "localization/game_localization.h"
 #include "player/wolf_contract.h"
 #include "support/test_paths.h"
+#include "wolf_contract_stub.h"
 
 namespace woolbane {
 namespace {
@@ -47,37 +48,9 @@ void expect_near(const Vec3& actual, const Vec3& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-class FakeWolf : public Node3D, public WolfContract {
+class FakeWolf : public Node3D, public WolfContractStub {
 public:
     FakeWolf() : Node3D("Player") {}
-    engine::Signal<>& respawned() override { return respawned_; }
-    WolfState current_state() const override { return state; }
-    void set_state(WolfState s) override { state = s; }
-    void play_anim(const std::string&) override {}
-    Vec3 safe_position() const override { return safe; }
-    void set_safe_position(const Vec3& p) override { safe = p; }
-    float skeleton_yaw() const override { return skeleton; }
-    void set_skeleton_yaw(float r) override { skeleton = r; }
-    float camera_pivot_yaw() const override { return pivot; }
-    void set_camera_pivot_yaw(float r) override { pivot = r; }
-    bool cinematic_controls_locked() const override { return false; }
-    void set_cinematic_controls_locked(bool) override {}
-    bool tutorial_movement_locked() const override { return false; }
-    void set_tutorial_movement_locked(bool) override {}
-    bool launch_controls_locked() const override { return false; }
-    void set_launch_controls_locked(bool) override {}
-    bool inventory_controls_locked() const override { return false; }
-    void set_inventory_controls_locked(bool) override {}
-    void interrupt_actions() override {}
-    void respawn_at_checkpoint() override { respawned_.emit(); }
-
-    WolfState state = WolfState::IDLE;
-    Vec3 safe{0.0f};
-    float skeleton = 0.0f;
-    float pivot = 0.0f;
-
-private:
-    engine::Signal<> respawned_;
 };
 
 // Every fake logs its attachment with the position it has at that moment.

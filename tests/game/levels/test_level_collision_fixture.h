@@ -17,6 +17,7 @@
 #include "engine/scene/scene_tree.h"
 #include "player/wolf_contract.h"
 #include "support/test_paths.h"
+#include "wolf_contract_stub.h"
 
 namespace woolbane::collision_test {
 
@@ -28,38 +29,16 @@ inline constexpr float GRAVITY = 29.0f;
 inline constexpr float DT = 1.0f / 60.0f;
 
 // The wolf as the level sees it: a sliding body with the wolf's state, lock and group.
-class FakeWolf : public engine::CharacterBody, public WolfContract {
+class FakeWolf : public engine::CharacterBody, public WolfContractStub {
 public:
     FakeWolf() : engine::CharacterBody("Player") {
         add_shape(engine::Shape::capsule(WOLF_RADIUS, WOLF_HEIGHT),
                   engine::Transform(engine::Basis(1.0f), Vec3(0, WOLF_HEIGHT * 0.5f, 0)));
         add_to_group("player");
     }
-    engine::Signal<>& respawned() override { return respawned_; }
-    WolfState current_state() const override { return state; }
-    void set_state(WolfState s) override { state = s; }
-    void play_anim(const std::string&) override {}
-    Vec3 safe_position() const override { return Vec3(0.0f); }
-    void set_safe_position(const Vec3&) override {}
-    float skeleton_yaw() const override { return 0.0f; }
-    void set_skeleton_yaw(float) override {}
-    float camera_pivot_yaw() const override { return 0.0f; }
-    void set_camera_pivot_yaw(float) override {}
-    bool cinematic_controls_locked() const override { return locked; }
-    void set_cinematic_controls_locked(bool on) override { locked = on; }
-    bool tutorial_movement_locked() const override { return false; }
-    void set_tutorial_movement_locked(bool) override {}
-    bool launch_controls_locked() const override { return false; }
-    void set_launch_controls_locked(bool) override {}
-    bool inventory_controls_locked() const override { return false; }
-    void set_inventory_controls_locked(bool) override {}
-    void interrupt_actions() override {}
-    void respawn_at_checkpoint() override {}
 
     // Moves like the wolf: horizontal speed as asked, gravity while in the air.
     Vec3 walk{0.0f};
-    WolfState state = WolfState::IDLE;
-    bool locked = false;
 
 protected:
     void physics_process(double) override {
@@ -67,9 +46,6 @@ protected:
         velocity = Vec3(walk.x, vy, walk.z);
         move_and_slide();
     }
-
-private:
-    engine::Signal<> respawned_;
 };
 
 class LevelCollisionFixture : public ::testing::Test {

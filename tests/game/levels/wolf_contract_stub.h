@@ -1,0 +1,43 @@
+#pragma once
+// The wolf's contract as the level tests' fake wolves need it: every value is only remembered,
+// and a respawn just announces itself.
+#include "engine/core/math.h"
+#include "engine/scene/signal.h"
+#include "player/wolf_contract.h"
+
+namespace woolbane {
+
+class WolfContractStub : public WolfContract {
+public:
+    engine::Signal<>& respawned() override { return respawned_; }
+    WolfState current_state() const override { return state; }
+    void set_state(WolfState s) override { state = s; }
+    void play_anim(const std::string&) override {}
+    engine::Vec3 safe_position() const override { return safe; }
+    void set_safe_position(const engine::Vec3& p) override { safe = p; }
+    float skeleton_yaw() const override { return skeleton; }
+    void set_skeleton_yaw(float r) override { skeleton = r; }
+    float camera_pivot_yaw() const override { return pivot; }
+    void set_camera_pivot_yaw(float r) override { pivot = r; }
+    bool cinematic_controls_locked() const override { return locked; }
+    void set_cinematic_controls_locked(bool on) override { locked = on; }
+    bool tutorial_movement_locked() const override { return false; }
+    void set_tutorial_movement_locked(bool) override {}
+    bool launch_controls_locked() const override { return false; }
+    void set_launch_controls_locked(bool) override {}
+    bool inventory_controls_locked() const override { return false; }
+    void set_inventory_controls_locked(bool) override {}
+    void interrupt_actions() override {}
+    void respawn_at_checkpoint() override { respawned_.emit(); }
+
+    WolfState state = WolfState::IDLE;
+    engine::Vec3 safe{0.0f};
+    float skeleton = 0.0f;
+    float pivot = 0.0f;
+    bool locked = false;
+
+private:
+    engine::Signal<> respawned_;
+};
+
+}  // namespace woolbane
