@@ -1,5 +1,5 @@
 // Woolbane's entry point: the engine's application with the game's node types.
-#include "engine/platform/application.h"
+#include "engine/app/application.h"
 #include "game/register_game_classes.h"
 
 int main(int argc, char** argv) {

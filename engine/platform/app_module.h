@@ -1,14 +1,12 @@
 #pragma once
 // A platform module of the running application (window and renderer, input, audio). The application
-// creates them through create_platform_modules() and calls them around every frame.
-#include <memory>
+// (engine/app) creates them and calls them around every frame.
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class SceneTree;
-class ClassRegistry;
 
 struct AppOptions {
     bool headless = false;
@@ -39,11 +37,5 @@ public:
     virtual void finish(SceneTree& tree, const AppOptions& options) {}
     virtual void shutdown() {}
 };
-
-// Defined in platform_modules.cpp: one line per module.
-std::vector<std::unique_ptr<AppModule>> create_platform_modules(const AppOptions& options);
-// Defined in platform_modules.cpp: the node types of the engine modules (bodies, meshes, cameras...),
-// registered before the game's own and before the first scene loads.
-void register_module_classes(ClassRegistry& registry);
 
 }  // namespace engine

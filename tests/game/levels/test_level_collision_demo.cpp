@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/json_access.h"
-#include "engine/platform/app_module.h"
+#include "engine/app/platform_modules.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_loader.h"
 #include "levels/game_space.h"

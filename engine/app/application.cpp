@@ -1,6 +1,6 @@
 // Application: option parsing, start-up, the frame loop and the orderly shutdown of the woolbane
 // executable.
-#include "engine/platform/application.h"
+#include "engine/app/application.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/platform_modules.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"

@@ -1,5 +1,5 @@
-// The platform modules of the application and the node types of the engine modules, in one place.
-#include "engine/platform/app_module.h"
+// The platform modules of the application and the node types of the engine modules.
+#include "engine/app/platform_modules.h"
 
 #include "engine/audio/audio_module.h"
 #include "engine/canvas/render_module.h"
