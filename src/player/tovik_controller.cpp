@@ -292,6 +292,11 @@ void TovikController::step_death(double delta) {
     if (t >= duration) respawn_at_checkpoint();
 }
 
+void TovikController::release_carried() {
+    if (WolfMotionLink* object = link_of(carried_object)) object->return_home();
+    if (WolfMotionLink* sheep = link_of(carried_sheep)) sheep->reset_to_home();
+}
+
 void TovikController::on_blast(const engine::Vec3& origin) {
     if (cinematic_lock_ || is_dying()) return;
     set_state(S::BLAST_DEATH);

@@ -191,6 +191,11 @@ public:
     void set_inventory_controls_locked(bool on) override { inventory_lock_ = on; }
     void interrupt_actions() override;
     void respawn_at_checkpoint() override;
+    float fade_remaining() const override { return restart_fade_remaining; }
+    const std::string& costume() const override { return item_costume; }
+    engine::Node* worn_bush() const override { return active_bush.get(); }
+    void override_death_animation(const std::string& clip) override { death_animation_override = clip; }
+    void release_carried() override;
 
     // The open umbrella and the water mode write the state each step without the state's rules.
     void write_state_directly(WolfState state) { state_ = state; }
@@ -219,7 +224,7 @@ public:
     void stop_loop_sfx() { sounds.stop_loop_sfx(); }
     void handle_audio(double delta, bool moving, bool on_ground) { sounds.handle_audio(delta, moving, on_ground); }
     // Fires the cues of `clip` (from run_data) whose time lies in (previous, time].
-    void fire_clip_cues(const std::string& clip, double previous, double time, bool falloff);
+    void fire_clip_cues(const std::string& clip, double previous, double time, bool falloff) override;
     // The cues of the current state's clip between two state times.
     void advance_animation_sound_cues(double previous, double time);
     // The wolf's cue rule: the sound ids whose cue time, moved into a cycle of the clip, lies in
@@ -242,7 +247,7 @@ public:
     void apply_item_pull(const engine::Vec3& point, float strength, double delta);
     void set_item_costume(const std::string& kind, engine::Node* item);
     void apply_legacy_reaction_pose();
-    bool hidden_from_observer(const engine::Vec3& observer) const;
+    bool hidden_from_observer(const engine::Vec3& observer) const override;
 
     // --- helpers the chain, the modes and the locomotion share ---
     // The move vector of the four move actions (x right, y backward, length up to 1).

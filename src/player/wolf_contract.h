@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 
 namespace woolbane {
@@ -75,6 +76,22 @@ public:
     // Operations.
     virtual void interrupt_actions() = 0;
     virtual void respawn_at_checkpoint() = 0;
+
+    // What a watcher reads and a catcher does (the guard's senses and catch).
+    // Seconds left of the fade-in after a respawn; above 0 the wolf cannot be caught.
+    virtual float fade_remaining() const = 0;
+    // The worn costume kind: "", "bush", "ghost" or "sheep".
+    virtual const std::string& costume() const = 0;
+    // The bush the wolf wears, or nullptr.
+    virtual engine::Node* worn_bush() const = 0;
+    // True while the wolf crouches behind cover that hides it from an eye at `observer`.
+    virtual bool hidden_from_observer(const engine::Vec3& observer) const = 0;
+    // The clip of the next DULO_DEATH ("" plays the default death clip).
+    virtual void override_death_animation(const std::string& clip) = 0;
+    // A carried object returns home and a carried sheep is reset to its home.
+    virtual void release_carried() = 0;
+    // Fires the sound cues of one of the wolf's clips whose time lies in (previous, time].
+    virtual void fire_clip_cues(const std::string& clip, double previous, double time, bool falloff) = 0;
 };
 
 }  // namespace woolbane

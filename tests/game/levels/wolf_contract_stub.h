@@ -1,6 +1,9 @@
 #pragma once
 // The wolf's contract as the level tests' fake wolves need it: every value is only remembered,
 // and a respawn just announces itself.
+#include <string>
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/scene/signal.h"
 #include "player/wolf_contract.h"
@@ -29,12 +32,32 @@ public:
     void set_inventory_controls_locked(bool) override {}
     void interrupt_actions() override {}
     void respawn_at_checkpoint() override { respawned_.emit(); }
+    float fade_remaining() const override { return fade; }
+    const std::string& costume() const override { return costume_kind; }
+    engine::Node* worn_bush() const override { return bush; }
+    bool hidden_from_observer(const engine::Vec3&) const override { return behind_cover; }
+    void override_death_animation(const std::string& clip) override { death_override = clip; }
+    void release_carried() override { ++carried_releases; }
+    void fire_clip_cues(const std::string& clip, double previous, double time, bool) override {
+        cue_spans.push_back({clip, previous, time});
+    }
 
     WolfState state = WolfState::IDLE;
     engine::Vec3 safe{0.0f};
     float skeleton = 0.0f;
     float pivot = 0.0f;
     bool locked = false;
+    float fade = 0.0f;
+    std::string costume_kind;
+    engine::Node* bush = nullptr;
+    bool behind_cover = false;
+    std::string death_override;
+    int carried_releases = 0;
+    struct CueSpan {
+        std::string clip;
+        double previous, time;
+    };
+    std::vector<CueSpan> cue_spans;
 
 private:
     engine::Signal<> respawned_;
