@@ -2,6 +2,7 @@
 #include "game/register_game_classes.h"
 
 #include "engine/scene/class_registry.h"
+#include "actors/actor_classes.h"
 #include "cinematics/cinematics_classes.h"
 #include "effects/effects_classes.h"
 #include "levels/level_classes.h"
@@ -19,6 +20,7 @@ void register_game_classes(engine::ClassRegistry& registry) {
     register_level_classes(registry);
     register_cinematics_classes(registry);
     register_effects_classes(registry);
+    register_actor_classes(registry);
 }
 
 }  // namespace woolbane

@@ -68,6 +68,7 @@ protected:
 class FakeSheep : public Logged, public SheepContract {
 public:
     void reset_to_home() override { ++resets; }
+    engine::Node* carried_by() const override { return nullptr; }
     int resets = 0;
 };
 
