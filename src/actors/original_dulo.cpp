@@ -114,10 +114,8 @@ void OriginalDulo::on_enter_tree() {
     add_to_group(NOISE_GROUP);
     player_ = engine::WeakRef<engine::Node>(parent() ? parent()->find_child(PLAYER_NODE) : nullptr);
     if (world_physics_) world_physics_->set_wolf(player_);
-    rules = DuloRules::read(rules_path);
+    apply_rules(DuloRules::read(rules_path));
     sounds = DuloRules::read_sounds(audio_path);
-    navigator_.set_authorized(rules.authorized);
-    navigator_.build_graph(rules.routes);
     floor_snap_length = FLOOR_SNAP;
     // Each guard draws its own numbers: the run's seed mixed with its resource id.
     const engine::Variant* res = get_meta("original_resource");
@@ -134,6 +132,12 @@ void OriginalDulo::on_enter_tree() {
         v->set_process(false);
         v->sample_animation(idle, 0.0, false);
     }
+}
+
+void OriginalDulo::apply_rules(DuloRules next) {
+    rules = std::move(next);
+    navigator_.set_authorized(rules.authorized);
+    navigator_.build_graph(rules.routes);
 }
 
 void OriginalDulo::remember_home() {

@@ -119,6 +119,8 @@ public:
     // Fetching stray sheep; none until that capability provides one.
     std::unique_ptr<GuardSheepRecovery> sheep_recovery;
 
+    // Takes a rules record: the zones, the mode and the route graph.
+    void apply_rules(DuloRules next);
     GuardNavigator& navigator() { return navigator_; }
     const GuardNavigator& navigator() const { return navigator_; }
     // Replaces the physics the guard asks (tests); the guard keeps using it for its whole life.
