@@ -370,6 +370,57 @@ engine::Image water_page() {
     return image;
 }
 
+// ------------------------------------------------------------------------------------------------
+// The guard: Dulo stands on the plateau by the goal, looking down the ramp, and sweeps its head. Its
+// pen is the plateau; its authorized ground is the plateau and the ramp, so a wolf that runs back
+// down off the ramp ends the chase. Its routes circle the goal. A wolf must sneak up behind its
+// sweep, or time a run while it looks the other way.
+
+constexpr Vec2 GUARD_HOME{12.0f, 8.0f};                    // (x, z) on the plateau
+constexpr int GUARD_YAW_UNITS = 1024;                       // faces -x, down the ramp
+constexpr Vec2 PEN_LOWER{9.0f, 4.5f}, PEN_UPPER{19.5f, 19.5f};        // the plateau around the goal
+constexpr Vec2 AUTHORIZED_LOWER{3.0f, 4.0f}, AUTHORIZED_UPPER{19.5f, 19.5f};   // plateau and ramp
+constexpr Vec2 WATCH_LOWER{1.0f, 2.0f}, WATCH_UPPER{20.0f, 20.0f};    // green: the approach too
+constexpr int GUARD_MODE = 0x2000 | 0x20000;               // pen guard, slow near home
+constexpr int GUARD_HEAD_SPEED = 2;                        // one sweep in about 4.3 s
+constexpr int GUARD_MAX_ANGLE = 50;                        // degrees each way
+constexpr float ZONE_FLOOR = -1.0f, ZONE_TOP = 6.0f;
+
+json zone(const Vec2& lower, const Vec2& upper) {
+    return json::array({raw_box(Vec3(lower.x, ZONE_FLOOR, lower.y), Vec3(upper.x, ZONE_TOP, upper.y))});
+}
+
+// A raw route point on the ground at (x, z).
+json route_point(float x, float z) {
+    const Vec3 p = on_ground(x, z);
+    return {std::lround(p.x * 100.0f), std::lround(-p.y * 100.0f), std::lround(-p.z * 100.0f)};
+}
+
+json guard_rules() {
+    const json loop = json::array({route_point(12, 6), route_point(18, 6), route_point(18.5f, 18), route_point(11, 18.5f),
+                                   route_point(10, 11), route_point(12, 6)});
+    const json ramp = json::array({route_point(12, 6), route_point(6, 6)});
+    return {{"green", zone(WATCH_LOWER, WATCH_UPPER)},
+            {"orange", zone(PEN_LOWER, PEN_UPPER)},
+            {"hiding", json::array()},
+            {"hit", zone(WATCH_LOWER, WATCH_UPPER)},
+            {"authorized", zone(AUTHORIZED_LOWER, AUTHORIZED_UPPER)},
+            {"routes", json::array({loop, ramp})},
+            {"mode", GUARD_MODE},
+            {"knockout_seconds", 5},
+            {"head_speed", GUARD_HEAD_SPEED},
+            {"max_angle", GUARD_MAX_ANGLE},
+            {"head_directory", "assets/models/dulo"}};
+}
+
+// The sound bank of the guard's clip cues (footsteps, the bark of the catch, the howl of the win).
+json guard_sounds() {
+    return {{"301", "assets/audio/sfx/footstep.wav"}, {"302", "assets/audio/sfx/run_crash.wav"},
+            {"303", "assets/audio/sfx/howl.wav"}};
+}
+
+// ------------------------------------------------------------------------------------------------
+
 json manifest(size_t triangles) {
     return {{"level", "lvl_01"},
             {"models",
@@ -388,7 +439,7 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
 
 json entities() {
     return json::array({
-        entity(1, "Dulo", 30, 100, on_ground(12.0f, 8.0f), 1024),   // guards the plateau
+        entity(1, "Dulo", 30, 100, on_ground(GUARD_HOME.x, GUARD_HOME.y), GUARD_YAW_UNITS),   // guards the plateau
         entity(11, "Sheep", 31, 101, on_ground(-13.0f, -8.0f), 512),
         entity(3, "Salad", 32, 102, on_ground(3.0f, -6.0f), 0),
         entity(19, "Trigger", 30, 103, {0.0f, 0.0f, 0.0f}, 0),   // logic only: never built
@@ -464,6 +515,8 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "goals.json", goals());
     ok &= write_json(data / "effects.json", effects());
     ok &= write_json(data / "mechanics.json", {{"sounds", json::object()}});
+    ok &= write_json(data / "dulo.json", guard_rules());
+    ok &= write_json(data / "ai_audio.json", guard_sounds());
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

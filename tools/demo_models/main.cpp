@@ -573,19 +573,129 @@ ModelSpec wolf() {
 }
 
 // ------------------------------------------------------------------------------------------------
-// The sheepdog: the wolf's build in a black and white coat, standing alert ("head2" is its pose).
+// The sheepdog: the wolf's build in a black and white coat. The guard turns joint 9 as its head and
+// faces world +z at yaw 0, so its joints are put in an order with the head ninth and the whole body is
+// turned half round (export -z is world +z). Its clips are the ones the guard plays: "start" (rises
+// to watch), "head2" (stands guard), "walk1", "run1" and "run2", "punch3" (the hit), "punch7" (the
+// grab), "win" and "win_after_hit".
+
+// The new order of the wolf's joints: HEAD comes ninth, every parent still before its children.
+constexpr int DULO_ORDER[] = {PELVIS, CHEST, NECK, MOUNT, TAIL, TAIL_TIP, FL_UP, FR_UP, BL_UP, HEAD,
+                              SNOUT, EAR_L, EAR_R, FL_LOW, FR_LOW, BL_LOW, BR_UP, BR_LOW, HAND, FL_PAW};
+constexpr int DULO_FOOTSTEP = 301, DULO_BARK = 302, DULO_HOWL = 303;
+
+// Turns a point or an offset half round about y.
+Vec3 half_turn(const Vec3& v) { return {-v.x, v.y, -v.z}; }
+
+// Reorders the joints of a wolf-shaped model by DULO_ORDER and turns it half round; clip poses
+// written with the wolf's joint names keep working.
+void reorder_and_turn(ModelSpec& m) {
+    constexpr int N = int(std::size(DULO_ORDER));
+    int new_index[N];
+    for (int i = 0; i < N; ++i) new_index[DULO_ORDER[i]] = i;
+    std::vector<RigJoint> joints;
+    for (int i = 0; i < N; ++i) {
+        RigJoint j = m.joints[size_t(DULO_ORDER[i])];
+        if (j.parent >= 0) j.parent = new_index[j.parent];
+        j.offset = half_turn(j.offset);
+        joints.push_back(j);
+    }
+    m.joints = std::move(joints);
+    for (Part& part : m.parts) {
+        part.joint = new_index[part.joint];
+        part.center = half_turn(part.center);
+    }
+    for (ClipSpec& clip : m.clips) {
+        auto wolf_pose = clip.pose;
+        clip.pose = [wolf_pose](float ph, float t, Pose& p) {
+            Pose w;
+            w.rotations.assign(p.rotations.size(), Vec3(0.0f));
+            wolf_pose(ph, t, w);
+            for (size_t i = 0; i < p.rotations.size(); ++i) {
+                const Vec3 r = w.rotations[size_t(DULO_ORDER[i])];
+                p.rotations[i] = Vec3(-r.x, r.y, -r.z);   // a half turn about y flips pitch and roll
+            }
+            p.has_root_position = w.has_root_position;
+            p.root_position = half_turn(w.root_position);
+        };
+    }
+}
 
 ModelSpec dulo() {
     ModelSpec m = wolf_body("assets/models/dulo", "", "Dulo",
                             {{0.12f, 0.11f, 0.12f}, {0.95f, 0.94f, 0.9f}, {0.2f, 0.16f, 0.14f}, {0.55f, 0.35f, 0.15f}});
-    m.clips = {
-        {"head2", 2.0f, {}, [](float ph, float, Pose& p) {
-             p.rotations[NECK].x = -0.35f;
-             p.rotations[HEAD].y = 0.3f * std::sin(ph);
-             p.rotations[TAIL].x = -0.5f;
-             p.rotations[TAIL].y = 0.3f * std::sin(2 * ph);
-         }},
+    constexpr float ROOT_Y = WOLF_ROOT_Y;
+    auto ease = [](float t, float d) { const float x = std::clamp(t / d, 0.0f, 1.0f); return x * x * (3 - 2 * x); };
+    auto stance = [](Pose& p) {   // alert: head up, tail raised
+        p.rotations[NECK].x = -0.35f;
+        p.rotations[TAIL].x = -0.5f;
     };
+    auto gait = [=](float swing, float knee, float bob) {
+        return [=](float ph, float, Pose& p) {
+            const float a = std::sin(ph), b = std::sin(ph + engine::PI);
+            p.rotations[FL_UP].x = p.rotations[BR_UP].x = swing * a;
+            p.rotations[FR_UP].x = p.rotations[BL_UP].x = swing * b;
+            p.rotations[FL_LOW].x = p.rotations[BR_LOW].x = -knee * std::max(0.0f, std::cos(ph));
+            p.rotations[FR_LOW].x = p.rotations[BL_LOW].x = -knee * std::max(0.0f, -std::cos(ph));
+            p.rotations[TAIL].y = 0.3f * std::sin(ph);
+            p.rotations[TAIL].x = -0.4f;
+            p.rotations[NECK].x = -0.1f;
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y + bob * std::fabs(std::cos(ph)), -0.18f);
+        };
+    };
+    auto gallop = [=](float reach) {
+        return [=](float ph, float, Pose& p) {
+            const float a = std::sin(ph);
+            p.rotations[FL_UP].x = p.rotations[FR_UP].x = -reach * a;
+            p.rotations[BL_UP].x = p.rotations[BR_UP].x = reach * a;
+            p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = -0.5f * std::max(0.0f, a);
+            p.rotations[BL_LOW].x = p.rotations[BR_LOW].x = 0.4f * std::max(0.0f, -a);
+            p.rotations[CHEST].x = 0.12f * a;
+            p.rotations[TAIL].x = -0.6f;
+            p.rotations[NECK].x = 0.2f;
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y + 0.07f * std::fabs(std::sin(ph)), -0.18f);
+        };
+    };
+    // Rears up and lunges forward with the jaws (amount 0..1), the forelegs reaching out.
+    auto lunge = [=](float amount, Pose& p) {
+        p.rotations[CHEST].x = -0.45f * amount;
+        p.rotations[NECK].x = 0.5f * amount - 0.2f;
+        p.rotations[FL_UP].x = p.rotations[FR_UP].x = -1.1f * amount;
+        p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = -0.6f * amount;
+        p.rotations[BL_UP].x = p.rotations[BR_UP].x = 0.4f * amount;
+        p.rotations[TAIL].x = -0.8f * amount;
+        p.has_root_position = true;
+        p.root_position = Vec3(0, ROOT_Y + 0.12f * amount, -0.18f + 0.25f * amount);
+    };
+    // Stands proud, tail wagging hard.
+    auto proud = [=](float ph, Pose& p) {
+        stance(p);
+        p.rotations[NECK].x = -0.6f;
+        p.rotations[TAIL].x = -0.9f;
+        p.rotations[TAIL].y = 0.6f * std::sin(3 * ph);
+        p.rotations[TAIL_TIP].y = 0.4f * std::sin(3 * ph - 0.8f);
+    };
+    m.clips = {
+        {"start", 0.6f, {}, [=](float, float t, Pose& p) {
+             stance(p);
+             p.rotations[NECK].x = -0.35f * ease(t, 0.6f);
+         }},
+        {"head2", 2.0f, {}, [=](float ph, float, Pose& p) {
+             stance(p);
+             p.rotations[TAIL].y = 0.3f * std::sin(2 * ph);
+             p.rotations[CHEST].x = 0.015f * std::sin(ph);
+         }},
+        {"walk1", 0.9f, {{0.0, DULO_FOOTSTEP}, {0.45, DULO_FOOTSTEP}}, gait(0.4f, 0.5f, 0.015f)},
+        {"run1", 0.4f, {{0.0, DULO_FOOTSTEP}}, gallop(0.85f)},
+        {"run2", 0.45f, {{0.0, DULO_FOOTSTEP}}, gallop(0.7f)},
+        {"punch3", 0.6f, {{0.1, DULO_BARK}}, [=](float, float t, Pose& p) { lunge(std::sin(engine::PI * std::min(t / 0.4f, 1.0f)), p); }},
+        {"punch7", 1.0f, {{0.1, DULO_BARK}}, [=](float, float t, Pose& p) { lunge(ease(t, 0.3f) * (1.0f - 0.4f * ease(t - 0.6f, 0.4f)), p); }},
+        {"win", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
+        {"win_after_hit", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
+    };
+    reorder_and_turn(m);
     return m;
 }
 
