@@ -37,14 +37,11 @@ TEST(DuloRulesTest, EachBadFieldReadsAsEmptyWithItsOwnWarning) {
         if (c.warns) EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("lvl/dulo.json: field '") + c.field));
         // The bad field reads as empty; the others are kept.
         const std::string f = c.field;
-        if (f == "green") EXPECT_TRUE(rules.green.empty());
-        else EXPECT_EQ(rules.green.size(), 1u);
-        if (f == "mode") EXPECT_EQ(rules.mode, 0);
-        else EXPECT_EQ(rules.mode, 4096);
-        if (f == "head_speed") EXPECT_EQ(rules.head_speed, 0.0);
-        if (f == "max_angle") EXPECT_EQ(rules.max_angle, 0.0);
-        else EXPECT_EQ(rules.max_angle, 40.0);
-        if (f == "head_directory") EXPECT_EQ(rules.head_directory, "");
+        EXPECT_EQ(rules.green.size(), f == "green" ? 0u : 1u);
+        EXPECT_EQ(rules.mode, f == "mode" ? 0 : 4096);
+        EXPECT_EQ(rules.head_speed, f == "head_speed" ? 0.0 : 12.0);
+        EXPECT_EQ(rules.max_angle, f == "max_angle" ? 0.0 : 40.0);
+        EXPECT_EQ(rules.head_directory, f == "head_directory" ? "" : "heads/dulo");
         EXPECT_TRUE(rules.pursuit.empty());
     }
 }
