@@ -34,7 +34,9 @@ TEST(DuloRulesTest, EachBadFieldReadsAsEmptyWithItsOwnWarning) {
         LogCapture log;
         const DuloRules rules = DuloRules::parse(data, "lvl/dulo.json");
         EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1 : 0);
-        if (c.warns) EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("lvl/dulo.json: field '") + c.field));
+        if (c.warns) {
+            EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("lvl/dulo.json: field '") + c.field));
+        }
         // The bad field reads as empty; the others are kept.
         const std::string f = c.field;
         EXPECT_EQ(rules.green.size(), f == "green" ? 0u : 1u);

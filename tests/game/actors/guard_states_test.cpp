@@ -65,7 +65,9 @@ TEST_F(GuardStates, AChaseEndsByItsRules) {
         if (c.setup) c.setup();
         steps(c.steps);
         EXPECT_EQ(guard->state, c.ended ? State::RETURN_HOME : State::CHASE);
-        if (c.ended) EXPECT_EQ(guard->clip, "run2");
+        if (c.ended) {
+            EXPECT_EQ(guard->clip, "run2");
+        }
     }
 }
 
