@@ -15,9 +15,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/settings_reader.h"
+#include "levels/level_environment_contract.h"
 #include "player/legacy_skin_renderer.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_companions.h"
+#include "player/tovik_deaths.h"
 #include "player/tovik_locomotion.h"
 #include "player/tovik_takeover_chain.h"
 #include "player/tovik_view.h"
@@ -31,11 +33,7 @@ namespace {
 using S = WolfState;
 
 
-constexpr const char* VOID_FALL_SOUND = "assets/audio/sfx/original_void_fall.wav";
 constexpr const char* COSTUME_SCENE_PATTERN = "assets/items/%s_costume/worn";
-constexpr const char* ELASTIC_GROUP = "elastic_controllers";
-constexpr float DEATH_FALL_RATE = 29.0f;
-constexpr float DEATH_FALL_MAX = 20.0f;
 
 bool is_run_state(S s) { return s == S::RUN_START || s == S::RUN || s == S::RUN_AIR; }
 
@@ -101,6 +99,11 @@ void TovikController::on_ready() {
         pivot->set_probe_radius(CAMERA_PROBE_RADIUS);
     }
     companions_->attach(*this);
+    // The boom of a straight fall into the void, placed in the world when shown.
+    std::unique_ptr<engine::Node> boom = OriginalCinematicActor::instantiate_model(TovikDeaths::VOID_IMPACT_SCENE);
+    boom->set_name(TovikDeaths::VOID_IMPACT_NODE);
+    boom->set_visible(false);
+    void_impact = dynamic_cast<OriginalCinematicActor*>(add_child(std::move(boom)));
     safe_position_ = global_position();
     last_ground_y = safe_position_.y;
 
@@ -134,7 +137,11 @@ void TovikController::set_state(WolfState next) {
         climb_motion->clear();
     if (next != S::COVER_ENTER && next != S::COVER_HIDDEN && rock_cover && rock_cover->is_active()) rock_cover->clear();
     companions().dizzy_stop();
-    if (next == S::PIT_FALL) pit_is_air_run_ = state_ == S::RUN_AIR;
+    if (next == S::PIT_FALL) {
+        pit_is_air_run = state_ == S::RUN_AIR;
+        direct_fall_impact_played = false;
+        TovikDeaths::hide_void_impact(*this);
+    }
     // Releases may ask for a state of their own (a rocket ending its flight asks for FALL); the
     // death still wins below.
     if (death) release_for_death();
@@ -151,8 +158,7 @@ void TovikController::set_state(WolfState next) {
         }
         enter_state(next, previous);
         // An entry action may itself have changed the state: its own change fired its cues.
-        const bool straight_fall = next == S::PIT_FALL && !pit_is_air_run_;
-        if (state_ == next && !straight_fall) advance_animation_sound_cues(ClipCueTracker::FRESH_CLIP_TIME, 0.0);
+        if (state_ == next && !TovikDeaths::is_straight_fall(*this)) advance_animation_sound_cues(ClipCueTracker::FRESH_CLIP_TIME, 0.0);
     }
     --state_change_depth_;
 }
@@ -214,7 +220,7 @@ void TovikController::enter_state(WolfState state, WolfState previous) {
         case S::PIT_FALL:
         case S::BLAST_DEATH:
         case S::DULO_DEATH:
-            enter_death(state);
+            TovikDeaths::enter(*this, state);
             break;
         case S::COVER_ENTER: play_anim("cover_enter"); break;
         case S::COVER_HIDDEN: play_anim("cover_hidden"); break;
@@ -255,88 +261,24 @@ void TovikController::release_for_death() {
 }
 
 // ------------------------------------------------------------------------------------------------
-// Deaths (their timing and a plain respawn; the death camera and the void impact build on this)
+// Falls, deaths and respawn (TovikDeaths)
 
-std::string TovikController::death_clip() const {
-    switch (state_) {
-        case S::PIT_FALL: return pit_is_air_run_ ? "pit_fall" : "fall_death";
-        case S::BLAST_DEATH: return "blast_death";
-        case S::DULO_DEATH: return death_animation_override.empty() ? "dulo_death" : death_animation_override;
-        default: return "";
-    }
-}
-
-void TovikController::enter_death(WolfState state) {
-    companions().set_fade_iris(true);
-    velocity = engine::Vec3(0.0f);
-    play_anim(death_clip());
-    if (state == S::PIT_FALL && !pit_is_air_run_) play_animation_sfx(VOID_FALL_SOUND);
-}
-
-void TovikController::step_death(double delta) {
-    const float t = float(state_time);
-    const bool straight_fall = state_ == S::PIT_FALL && !pit_is_air_run_;
-    velocity = engine::Vec3(0.0f);
-    if (straight_fall && t < direct_fall_impact_time) {
-        engine::Vec3 p = global_position();
-        p.y -= std::min(DEATH_FALL_MAX, DEATH_FALL_RATE * t) * float(delta);
-        set_global_position(p);
-    } else if (state_ == S::BLAST_DEATH && !is_on_floor()) {
-        velocity.y = -std::min(DEATH_FALL_MAX, DEATH_FALL_RATE * t);
-        move_and_slide(delta);
-    }
-    companions().update_dust(delta, false, global_position(), item_facing(), 0.0f, run_speed);
-    const float duration = straight_fall ? direct_fall_impact_time + RESTART_FADE_DURATION
-                                         : clip_length_or_default(death_clip()) + TovikAirRules::RESTART_DELAY;
-    companions().set_fade_amount(std::clamp(t - (duration - 1.0f), 0.0f, 1.0f));
-    if (t >= duration) respawn_at_checkpoint();
-}
+bool TovikController::check_void_below() { return TovikDeaths::check_void_below(*this); }
+void TovikController::respawn_at_checkpoint() { TovikDeaths::respawn(*this); }
+void TovikController::on_blast(const engine::Vec3&) { TovikDeaths::on_blast(*this); }
+void TovikController::on_piranha_attack() { TovikDeaths::on_piranha_attack(*this); }
+bool TovikController::on_shark_attack(engine::Node* shark) { return TovikDeaths::on_shark_attack(*this, shark); }
+bool TovikController::on_bull_attack(engine::Node* bull) { return TovikDeaths::on_bull_attack(*this, bull); }
+bool TovikController::on_rock_crush(engine::Node* rock) { return TovikDeaths::on_rock_crush(*this, rock); }
 
 void TovikController::release_carried() {
     if (WolfMotionLink* object = link_of(carried_object)) object->return_home();
     if (WolfMotionLink* sheep = link_of(carried_sheep)) sheep->reset_to_home();
 }
 
-void TovikController::on_blast(const engine::Vec3& origin) {
-    if (cinematic_lock_ || is_dying()) return;
-    set_state(S::BLAST_DEATH);
-}
-
-void TovikController::respawn_at_checkpoint() {
-    if (WolfMotionLink* catapult = link_of(catapult_motion_owner)) catapult->reset_controller();
-    if (WolfMotionLink* object = link_of(carried_object)) object->return_home();
-    if (climb_motion) climb_motion->clear();
-    seesaw_launching = false;
-    if (water_motion) water_motion->clear();
-    companions().set_burnt(false);
-    companions().clear_dust();
-    const bool was_dead = is_dying();
-    companions().cancel_actions();
-    if (WolfMotionLink* rocket = link_of(active_rocket)) rocket->finish_flight();
-    death_animation_override.clear();
-
-    engine::Vec3 target = checkpoint_position.value_or(safe_position_);
-    if (checkpoint_facing) {
-        target = respawn_ground_position(target);
-        set_skeleton_yaw(*checkpoint_facing);
-    }
-    set_global_position(target);
-    if (engine::SpringArm* pivot = camera_pivot())
-        pivot->set_rotation(checkpoint_position ? checkpoint_camera_rotation : safe_camera_rotation);
-
-    velocity = engine::Vec3(0.0f);
-    was_on_floor = false;
-    can_double_jump = false;
-    jump_void_grace = 0.0f;
-    coyote_remaining = 0.0f;
-    jump_origin_y.reset();
-    companions().drop_uncommitted();
-    set_state(S::IDLE);
-    if (was_dead) {
-        restart_fade_remaining = RESTART_FADE_DURATION;
-        companions().set_fade_amount(1.0f);
-    }
-    respawned_.emit();
+LevelEnvironmentContract* TovikController::level_environment() const {
+    engine::Node* level = parent();
+    return level ? dynamic_cast<LevelEnvironmentContract*>(level->find_child(LevelEnvironmentContract::NODE_NAME)) : nullptr;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -444,6 +386,7 @@ void TovikController::interrupt_actions() {
     jump_origin_y.reset();
     sounds.stop_all();
     companions().clear_dust();
+    TovikDeaths::hide_void_impact(*this);
     set_state(S::IDLE);
     play_anim("idle");
     apply_legacy_reaction_pose();
@@ -614,7 +557,7 @@ void TovikController::advance_animation_sound_cues(double previous, double time)
         case S::RUN_STOP: clip = "run_stop"; break;
         case S::RUN_CRASH: clip = "run_crash"; break;
         case S::RUN_RECOVER: clip = "run_recover"; break;
-        case S::PIT_FALL: case S::BLAST_DEATH: case S::DULO_DEATH: clip = death_clip(); break;
+        case S::PIT_FALL: case S::BLAST_DEATH: case S::DULO_DEATH: clip = TovikDeaths::clip(*this); break;
         default: return;
     }
     const TovikRunData::Clip* entry = run_data.clip(clip);
@@ -669,29 +612,6 @@ engine::Vec3 TovikController::respawn_ground_position(const engine::Vec3& point)
                                     point - engine::Vec3(0, RESPAWN_RAY_BELOW, 0), WORLD_LAYER, exclude);
     if (!hit) return point;
     return engine::Vec3(point.x, hit->point.y, point.z);
-}
-
-bool TovikController::check_void_below() {
-    if (engine::SceneTree* t = tree())
-        for (engine::Node* member : t->group_members(ELASTIC_GROUP))
-            if (auto* link = dynamic_cast<WolfMotionLink*>(member); link && member->world() == world() && link->protects_from_void(*this))
-                return false;
-    if (floor_probe_warmup > 0) return false;
-    if (state_ == S::PIT_FALL || active_rocket || cinematic_lock_ || tutorial_lock_) return false;
-    ground_distance = ground_drop();
-    const float y = global_position().y;
-    const float origin = jump_origin_y.value_or(last_ground_y);
-    const float drop = std::max(ground_distance, ground_distance + origin - y);
-    if (drop < TovikAirRules::PIT_DROP) return false;
-    if (state_ == S::JUMP || jump_void_grace > 0.0f || (coyote_remaining > 0.0f && !carried_sheep)) return false;
-    if (jump_origin_y && (velocity.y >= 0.0f || y > *jump_origin_y - jump_void_drop_margin)) return false;
-    if ((state_ == S::RUN_START || state_ == S::RUN) &&
-        TovikAirRules::can_air_run(run_active, horizontal_speed(), ground_distance, walk_speed)) {
-        set_state(S::RUN_AIR);
-        return false;
-    }
-    set_state(S::PIT_FALL);
-    return true;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio_player.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/physics/character_body.h"
 #include "engine/render/skeleton.h"
@@ -30,6 +31,8 @@
 namespace woolbane {
 
 class LegacySkinRenderer;
+class LevelEnvironmentContract;
+class OriginalCinematicActor;
 class WolfHeldItem;
 class WolfMotionLink;
 
@@ -145,8 +148,18 @@ public:
     std::optional<engine::Vec3> checkpoint_position;
     std::optional<float> checkpoint_facing;
     engine::Vec3 checkpoint_camera_rotation{0.0f};
-    std::string death_animation_override;
+    std::string death_animation_override;        // "" or the clip of a creature's or a crush death
     float restart_fade_remaining = 0.0f;
+
+    // --- deaths (TovikDeaths) ---
+    engine::WeakRef<engine::Node> crushing_rock;
+    bool pit_is_air_run = false;                 // the PIT_FALL came from RUN_AIR
+    bool direct_fall_impact_played = false;
+    engine::Transform saved_camera_local;        // the camera's placement under its parent before a death
+    engine::WeakRef<engine::Node> death_camera_parent;
+    engine::Quat pit_camera_start{1.0f, 0.0f, 0.0f, 0.0f};   // the death camera turns from this...
+    engine::Quat pit_camera_target{1.0f, 0.0f, 0.0f, 0.0f};  // ...to this
+    engine::WeakRef<OriginalCinematicActor> void_impact;      // the boom of a straight fall, hidden
     bool mouse_captured = true;
 
     // --- companions ---
@@ -233,12 +246,20 @@ public:
     static std::vector<int> cues_in(const std::vector<SoundCue>& cues, double previous, double time, double duration,
                                     bool looping);
 
-    // --- falls, deaths and respawn ---
+    // --- falls, deaths and respawn (TovikDeaths) ---
     float ground_drop() const;
     bool check_void_below();
     engine::Vec3 respawn_ground_position(const engine::Vec3& point) const;
     bool has_safe_footing() const;
+    // The level root's "LevelEnvironment", when it offers one.
+    LevelEnvironmentContract* level_environment() const;
+    // Hazard hooks: refused while cinematic-locked or dying; those with a result also during a
+    // fade-in, answering false.
     void on_blast(const engine::Vec3& origin);
+    void on_piranha_attack();
+    bool on_shark_attack(engine::Node* shark);
+    bool on_bull_attack(engine::Node* bull);
+    bool on_rock_crush(engine::Node* rock);
 
     // --- items and the pose ---
     WolfHeldItem* held_item() const;   // the equipped node when the wolf holds it
@@ -274,16 +295,14 @@ protected:
 
 private:
     friend class TovikLocomotion;
+    friend class TovikDeaths;
 
     // The state machine: releases and entry actions (set_state runs them in order).
     void enter_state(WolfState state, WolfState previous);
     void release_for_death();
-    void enter_death(WolfState state);
-    void step_death(double delta);
 
     void take_scene_parts();
     void fade_in_step(double delta);
-    std::string death_clip() const;
     engine::Skeleton* rig_skeleton() const;
 
     WolfState state_ = WolfState::IDLE;
@@ -292,7 +311,7 @@ private:
     bool launch_lock_ = false;
     bool inventory_lock_ = false;
     engine::Vec3 safe_position_{0.0f};
-    bool pit_is_air_run_ = false;
+    bool camera_detached_ = false;   // the camera lives under the level root during a death
     bool air_jump_entry_ = false;
     int state_change_depth_ = 0;
 
@@ -306,6 +325,7 @@ private:
     engine::WeakRef<engine::AudioPlayer3D> audio_player_;
     engine::WeakRef<engine::AudioPlayer3D> loop_audio_player_;
     engine::WeakRef<engine::AudioPlayer3D> sneak_audio_player_;
+    engine::WeakRef<engine::AudioPlayer> void_impact_player_;
 };
 
 }  // namespace woolbane

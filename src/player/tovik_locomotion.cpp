@@ -9,6 +9,7 @@
 #include "player/seesaw_surface.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_controller.h"
+#include "player/tovik_deaths.h"
 #include "player/wolf_motion_link.h"
 
 namespace woolbane {
@@ -80,7 +81,7 @@ void TovikLocomotion::step(TovikController& wolf, double delta_seconds) {
 
     // 4. Deaths and the air run have steps of their own.
     if (wolf.is_dying()) {
-        wolf.step_death(delta_seconds);
+        TovikDeaths::step(wolf, delta_seconds);
         return;
     }
     if (wolf.current_state() == S::RUN_AIR) {

@@ -103,6 +103,8 @@ float face_light(const Vec3& normal) {
 
 Color lit(const Color& c, float light) { return {c.r * light, c.g * light, c.b * light, c.a}; }
 
+bool in_pit(float x, float z);   // the cells left open over the pit (the falls, below)
+
 // Ground as a grid of triangles, shared by the scenery (with colours) and the terrain collision.
 void add_ground(engine::MeshBuilder& b, bool coloured) {
     const float step = FIELD_SIZE / float(FIELD_CELLS);
@@ -125,6 +127,7 @@ void add_ground(engine::MeshBuilder& b, bool coloured) {
     }
     for (int j = 0; j < FIELD_CELLS; ++j) {
         for (int i = 0; i < FIELD_CELLS; ++i) {
+            if (in_pit(-half + (float(i) + 0.5f) * step, -half + (float(j) + 0.5f) * step)) continue;
             const uint32_t a = uint32_t(j * row + i);
             // Counter-clockwise seen from above (front faces point up).
             b.add_triangle(a, a + uint32_t(row), a + 1);
@@ -310,6 +313,96 @@ void add_markings(engine::MeshBuilder& b) {
              DECAL_LIFT, Color(0.36f, 0.27f, 0.18f, 1));
 }
 
+// ------------------------------------------------------------------------------------------------
+// [SECTION] Falls: a pit deep enough to kill, a tower whose drop is survived, and the checkpoint
+// before them. They lie left of the start, beyond the checkpoint's trigger: walking left from the
+// start leads straight into the pit, 40 m deep; beside it a tower rises in steps of one jump each,
+// its top 6 m above the ground, with a drop off its far side that the wolf survives.
+
+constexpr Vec2 PIT_LOWER{8.0f, -16.0f}, PIT_UPPER{12.0f, -12.0f};   // (x, z); whole 2 m ground cells
+constexpr float PIT_DEPTH = 40.0f;
+constexpr float PIT_WALL = 0.5f;
+constexpr float PIT_WALL_SINK = 0.05f;   // under the ground's surface, so the two never fight
+constexpr float TOWER_Z_LOWER = -10.5f, TOWER_Z_UPPER = -8.0f, TOWER_X_START = 7.0f;
+constexpr int TOWER_STEPS = 4;
+constexpr float TOWER_STEP_RISE = 1.5f, TOWER_STEP_DEPTH = 1.5f, TOWER_TOP_DEPTH = 2.5f;
+constexpr Vec3 FALLS_CHECKPOINT{4.5f, 0.0f, -14.0f};
+constexpr int FALLS_CHECKPOINT_YAW_UNITS = -1024;   // facing +x, toward the pit and the tower
+
+bool in_pit(float x, float z) { return x > PIT_LOWER.x && x < PIT_UPPER.x && z > PIT_LOWER.y && z < PIT_UPPER.y; }
+
+struct FallBlock {
+    int res;
+    Vec3 lower, upper;   // world box
+    Color side, top;
+};
+
+const std::vector<FallBlock>& fall_blocks() {
+    static const std::vector<FallBlock> list = [] {
+        std::vector<FallBlock> out;
+        const Color stone(0.55f, 0.5f, 0.46f, 1), moss(0.45f, 0.6f, 0.32f, 1);
+        for (int k = 0; k < TOWER_STEPS; ++k) {
+            const float x0 = TOWER_X_START + TOWER_STEP_DEPTH * float(k);
+            const float x1 = k + 1 == TOWER_STEPS ? x0 + TOWER_TOP_DEPTH : x0 + TOWER_STEP_DEPTH;
+            out.push_back({261 + k, {x0, 0.0f, TOWER_Z_LOWER}, {x1, TOWER_STEP_RISE * float(k + 1), TOWER_Z_UPPER},
+                           stone, moss});
+        }
+        // The pit: four walls, their tops just under the ground's, and a floor far below.
+        const Color earth(0.3f, 0.22f, 0.15f, 1);
+        const float bottom = -PIT_DEPTH, top = -PIT_WALL_SINK;
+        out.push_back({271, {PIT_LOWER.x - PIT_WALL, bottom, PIT_LOWER.y}, {PIT_LOWER.x, top, PIT_UPPER.y}, earth, earth});
+        out.push_back({272, {PIT_UPPER.x, bottom, PIT_LOWER.y}, {PIT_UPPER.x + PIT_WALL, top, PIT_UPPER.y}, earth, earth});
+        out.push_back({273, {PIT_LOWER.x, bottom, PIT_LOWER.y - PIT_WALL}, {PIT_UPPER.x, top, PIT_LOWER.y}, earth, earth});
+        out.push_back({274, {PIT_LOWER.x, bottom, PIT_UPPER.y}, {PIT_UPPER.x, top, PIT_UPPER.y + PIT_WALL}, earth, earth});
+        out.push_back({275, {PIT_LOWER.x, bottom - 1.0f, PIT_LOWER.y}, {PIT_UPPER.x, bottom, PIT_UPPER.y},
+                       Color(0.08f, 0.06f, 0.05f, 1), Color(0.08f, 0.06f, 0.05f, 1)});
+        return out;
+    }();
+    return list;
+}
+
+void add_falls(engine::MeshBuilder& b) {
+    for (const FallBlock& f : fall_blocks()) add_block(b, f.lower, f.upper, f.side, f.top);
+    // Rings of shade down the pit's walls, so that its depth reads from the rim.
+    constexpr int BANDS = 8;
+    for (int k = 1; k <= BANDS; ++k) {
+        const float y1 = -PIT_WALL_SINK - (PIT_DEPTH - PIT_WALL_SINK) * float(k - 1) / BANDS;
+        const float y0 = -PIT_WALL_SINK - (PIT_DEPTH - PIT_WALL_SINK) * float(k) / BANDS;
+        const float shade = 1.0f - 0.85f * float(k) / BANDS;
+        const Color c(0.3f * shade, 0.22f * shade, 0.15f * shade, 1);
+        const float in = 0.01f;
+        add_block(b, {PIT_LOWER.x, y0, PIT_LOWER.y}, {PIT_LOWER.x + in, y1, PIT_UPPER.y}, c, c);
+        add_block(b, {PIT_UPPER.x - in, y0, PIT_LOWER.y}, {PIT_UPPER.x, y1, PIT_UPPER.y}, c, c);
+        add_block(b, {PIT_LOWER.x, y0, PIT_LOWER.y}, {PIT_UPPER.x, y1, PIT_LOWER.y + in}, c, c);
+        add_block(b, {PIT_LOWER.x, y0, PIT_UPPER.y - in}, {PIT_UPPER.x, y1, PIT_UPPER.y}, c, c);
+    }
+    // A pale rim of stones round the pit.
+    const Color rim(0.78f, 0.74f, 0.66f, 1);
+    const float w = 0.25f, h = 0.12f;
+    add_block(b, {PIT_LOWER.x - w, 0, PIT_LOWER.y - w}, {PIT_UPPER.x + w, h, PIT_LOWER.y}, rim, rim);
+    add_block(b, {PIT_LOWER.x - w, 0, PIT_UPPER.y}, {PIT_UPPER.x + w, h, PIT_UPPER.y + w}, rim, rim);
+    add_block(b, {PIT_LOWER.x - w, 0, PIT_LOWER.y}, {PIT_LOWER.x, h, PIT_UPPER.y}, rim, rim);
+    add_block(b, {PIT_UPPER.x, 0, PIT_LOWER.y}, {PIT_UPPER.x + w, h, PIT_UPPER.y}, rim, rim);
+}
+
+void add_fall_solids(json& list) {
+    for (const FallBlock& f : fall_blocks()) {
+        const Vec3 at((f.lower.x + f.upper.x) * 0.5f, f.lower.y, (f.lower.z + f.upper.z) * 0.5f);
+        list.push_back({{"class_name", f.res < 270 ? "Tower" : "Pit"}, {"res", f.res}, {"position", export_point(at)},
+                        {"boxes", json::array({raw_box(f.lower - at, f.upper - at)})}});
+    }
+}
+
+json falls_checkpoint() {
+    const Vec3 c = FALLS_CHECKPOINT;
+    return {{"triggers", json::array({raw_box(c + Vec3(-1.5f, -1, -3), c + Vec3(1.5f, 3, 6))})},
+            {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
+            {"sheep", json::array()},
+            {"joint", false},
+            {"yaw", FALLS_CHECKPOINT_YAW_UNITS},
+            {"disable_earlier", false}};
+}
+
 std::shared_ptr<engine::Mesh> scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
@@ -319,6 +412,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_markings(things);
     add_props(things);
     add_goal_marker(things);
+    add_falls(things);
     things.commit(*mesh, retro_material(), "props");
     // The pond: the one surface on the water page, which the level's texture scroll moves.
     engine::MeshBuilder water;
@@ -452,6 +546,7 @@ json solid_boxes() {
         list.push_back({{"class_name", p.class_name}, {"res", p.res}, {"position", export_point(p.position)},
                         {"boxes", json::array({raw_box(p.lower, p.upper, p.flags)})}});
     }
+    add_fall_solids(list);
     return list;
 }
 
@@ -463,7 +558,8 @@ json checkpoints() {
                            {"sheep", json::array({raw_box(c + Vec3(1, 0, 1), c + Vec3(2, 1, 2))})},
                            {"joint", false},
                            {"yaw", CHECKPOINT_YAW_UNITS},
-                           {"disable_earlier", false}}})}};
+                           {"disable_earlier", false}},
+                          falls_checkpoint()})}};
 }
 
 json goals() {

@@ -1,7 +1,7 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
-// crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce and the dizzy stars of the
-// run crash. Each is a model folder with its rig "worn_data.json", clip library "animations.wclips",
-// model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
+// crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce, the dizzy stars of the
+// run crash and the void impact's burst. Each is a model folder with its rig "worn_data.json", clip
+// library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
 // for exported models; the others' meshes are built here. The wolf's clip records are kept in step
 // with its clips. The shapes are low-polygon boxes, one joint per vertex, shading baked into the
@@ -358,6 +358,9 @@ enum WolfJoint {
 };
 constexpr float WOLF_ROOT_Y = 0.44f;
 
+// Sound ids of the death clips' cues; their files are in the death clips' record.
+constexpr int DEATH_BLAST = 290, DEATH_YELP = 291, DEATH_THUD = 292, DEATH_CHOMP = 293, DEATH_CRUNCH = 294;
+
 // The colours of a wolf-shaped body.
 struct Coat {
     Vec3 fur, light, dark, eye;
@@ -487,6 +490,33 @@ ModelSpec wolf() {
         };
     };
 
+    // Lying on its side (by `amount`), legs stretched out: the end of most deaths.
+    auto lie = [=](float amount) {
+        return [=](Pose& p) {
+            p.rotations[PELVIS].z = 1.45f * amount;
+            p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.5f * amount;
+            p.rotations[BL_UP].x = p.rotations[BR_UP].x = 0.5f * amount;
+            p.rotations[FL_UP].z = p.rotations[BL_UP].z = -0.2f * amount;
+            p.rotations[NECK].x = -0.2f * amount;
+            p.rotations[TAIL].x = 0.2f * amount;
+            p.rotations[EAR_L].z = 0.6f * amount;
+            p.rotations[EAR_R].z = -0.6f * amount;
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y - 0.27f * amount, -0.18f);
+        };
+    };
+    // Legs paddling in the air or the water.
+    auto flail = [=](float ph, float amount, Pose& p) {
+        p.rotations[FL_UP].x = -0.7f * amount * std::sin(2 * ph);
+        p.rotations[FR_UP].x = 0.7f * amount * std::sin(2 * ph);
+        p.rotations[BL_UP].x = 0.6f * amount * std::sin(2 * ph + 1.0f);
+        p.rotations[BR_UP].x = -0.6f * amount * std::sin(2 * ph + 1.0f);
+        p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = -0.5f * amount;
+        p.rotations[TAIL].x = -0.8f * amount;
+        p.rotations[EAR_L].z = 0.4f * amount;
+        p.rotations[EAR_R].z = -0.4f * amount;
+    };
+
     m.clips = {
         {"idle", 2.0f, {}, [](float ph, float, Pose& p) {
              p.rotations[CHEST].x = 0.02f * std::sin(ph);
@@ -567,6 +597,66 @@ ModelSpec wolf() {
              p.rotations[EAR_R].z = -0.1f * std::sin(2 * ph);
              p.has_root_position = true;
              p.root_position = Vec3(0, ROOT_Y + 0.01f * std::sin(ph), -0.18f);
+         }},
+        // --- deaths ---
+        // Dropping into the void: legs paddling at nothing, the head craned down.
+        {"fall_death", 2.0f, {}, [=](float ph, float, Pose& p) {
+             flail(ph * 2.0f, 1.0f, p);
+             p.rotations[NECK].x = 0.7f;
+             p.rotations[CHEST].x = 0.3f;
+         }},
+        // An air run gives out: a look down, a yelp, then the drop.
+        {"pit_fall", 1.2f, {{0.1, DEATH_YELP}}, [=](float ph, float t, Pose& p) {
+             const float look = ease(t, 0.3f);
+             p.rotations[NECK].x = 0.8f * look;
+             p.rotations[EAR_L].x = p.rotations[EAR_R].x = -0.4f * look;
+             flail(ph * 3.0f, ease(t - 0.4f, 0.4f), p);
+             p.has_root_position = true;
+             p.root_position = Vec3(0, ROOT_Y - 1.5f * std::pow(std::max(0.0f, t - 0.5f), 2.0f), -0.18f);
+         }},
+        {"blast_death", 1.6f, {{0.0, DEATH_BLAST}, {0.7, DEATH_THUD}}, [=](float, float t, Pose& p) {
+             const float jolt = std::sin(engine::PI * std::clamp(t / 0.35f, 0.0f, 1.0f));
+             leap(jolt)(p);
+             if (t > 0.35f) lie(ease(t - 0.35f, 0.4f))(p);
+             p.rotations[NECK].x += -0.5f * jolt;
+         }},
+        // Caught by the sheepdog: a yelp, then it slumps onto its side.
+        {"dulo_death", 1.5f, {{0.05, DEATH_YELP}}, [=](float, float t, Pose& p) { lie(ease(t - 0.2f, 0.6f))(p); }},
+        {"dulo_hit", 1.2f, {{0.0, DEATH_THUD}}, [=](float ph, float t, Pose& p) {
+             dazed(ease(t, 0.3f), ph)(p);
+             p.rotations[NECK].x += -0.5f * std::sin(engine::PI * std::clamp(t / 0.25f, 0.0f, 1.0f));
+         }},
+        // Tossed by the bull: thrown up, turning, and down on its side.
+        {"bull_death", 1.6f, {{0.0, DEATH_THUD}, {0.15, DEATH_YELP}, {0.9, DEATH_THUD}}, [=](float ph, float t, Pose& p) {
+             const float up = std::max(0.0f, std::sin(engine::PI * std::clamp(t / 0.9f, 0.0f, 1.0f)));
+             flail(ph * 2.0f, 1.0f - ease(t - 0.6f, 0.3f), p);
+             if (t > 0.8f) lie(ease(t - 0.8f, 0.3f))(p);
+             p.rotations[PELVIS].x = -engine::TAU * ease(t, 0.9f);
+             p.has_root_position = true;
+             p.root_position.y += 1.2f * up;
+         }},
+        {"shark_death", 1.4f, {{0.0, DEATH_CHOMP}, {0.1, DEATH_YELP}}, [=](float ph, float t, Pose& p) {
+             flail(ph * 3.0f, 1.0f, p);
+             p.rotations[NECK].x = -0.7f;
+             p.has_root_position = true;
+             p.root_position = Vec3(0, ROOT_Y - 1.2f * ease(t - 0.3f, 1.0f), -0.18f);
+         }},
+        {"piranha_death", 1.4f, {{0.0, DEATH_CHOMP}, {0.35, DEATH_CHOMP}, {0.7, DEATH_CHOMP}}, [=](float ph, float t, Pose& p) {
+             flail(ph * 4.0f, 1.0f, p);
+             p.rotations[PELVIS].z = 0.4f * std::sin(3.0f * ph);
+             p.has_root_position = true;
+             p.root_position = Vec3(0, ROOT_Y - 0.9f * ease(t - 0.5f, 0.8f), -0.18f);
+         }},
+        // Flattened under a rock, legs splayed.
+        {"crush_death", 1.0f, {{0.0, DEATH_CRUNCH}}, [=](float, float t, Pose& p) {
+             const float flat = ease(t, 0.15f);
+             p.rotations[FL_UP].x = p.rotations[FR_UP].x = -1.4f * flat;
+             p.rotations[BL_UP].x = p.rotations[BR_UP].x = 1.4f * flat;
+             p.rotations[FL_UP].z = p.rotations[BL_UP].z = -0.4f * flat;
+             p.rotations[FR_UP].z = p.rotations[BR_UP].z = 0.4f * flat;
+             p.rotations[TAIL].x = 0.3f * flat;
+             p.has_root_position = true;
+             p.root_position = Vec3(0, ROOT_Y - 0.36f * flat, -0.18f);
          }},
     };
     return m;
@@ -750,11 +840,62 @@ ModelSpec dizzy_stars() {
     return m;
 }
 
+// The void impact: a comic "boom" burst, a flat star of eight rays round a bright heart, lying in
+// the model's x-z plane and seen from +y. The wolf shows it in front of the camera, scaled by 0.045,
+// so the model's units are about 4.5 cm on screen; its clip "boom" turns it and makes the rays pulse.
+
+ModelSpec void_impact() {
+    constexpr int RAYS = 8;
+    constexpr float HEART = 9.0f, RAY_START = 3.0f, RAY_LENGTH = 11.0f, RAY_WIDTH = 3.5f, THICK = 1.5f;
+    ModelSpec m;
+    m.folder = "assets/effects/void_impact";
+    m.scene_root = "Boom";
+    m.joints.push_back({-1, {0, 0, 0}});
+    const Vec3 heart(1.0f, 0.96f, 0.55f), ray(1.0f, 0.62f, 0.12f), tip(0.92f, 0.22f, 0.1f);
+    m.parts.push_back({0, Vec3(0), Vec3(HEART, THICK * 1.4f, HEART), heart});
+    for (int i = 0; i < RAYS; ++i) {
+        m.joints.push_back({0, {0, 0, 0}});
+        const float length = (i % 2 ? 0.65f : 1.0f) * RAY_LENGTH;
+        m.parts.push_back({i + 1, Vec3(RAY_START + length * 0.5f, 0, 0), Vec3(length, THICK, RAY_WIDTH), ray});
+        m.parts.push_back({i + 1, Vec3(RAY_START + length, 0, 0), Vec3(2.5f, THICK * 1.2f, RAY_WIDTH * 1.5f), tip});
+    }
+    m.clips = {
+        {"boom", 1.0f, {}, [=](float ph, float t, Pose& p) {
+             p.rotations[0].y = 0.6f * t;
+             for (int i = 1; i <= RAYS; ++i) {
+                 const float pulse = 0.5f * (1.0f - std::cos(2.0f * ph + float(i)));
+                 p.rotations[size_t(i)] = Vec3(0.0f, engine::TAU * float(i - 1) / RAYS, 0.5f * pulse);
+             }
+         }},
+    };
+    return m;
+}
+
 // The wolf's clip records (assets/models/tovik_*_data.json) give its states their clip lengths and
-// sound cues, so they must agree with the clips made here. The held-item and rocket idles, which no
-// other record lists, are written to their own record; any other disagreement fails the run.
-constexpr const char* HELD_IDLE_RECORD = "tovik_held_idle_data.json";
-constexpr const char* HELD_IDLE_CLIPS[] = {"held_item_idle", "held_item_fidget", "rocket_idle"};
+// sound cues, so they must agree with the clips made here. The records of the clips no hand-kept
+// record lists (the held-item and rocket idles, and the deaths with the sounds of their cues) are
+// written here; any other disagreement fails the run.
+struct GeneratedRecord {
+    const char* file;
+    std::vector<std::string> clips;
+    json sounds;   // null: a record of clips only
+};
+
+std::vector<GeneratedRecord> generated_records() {
+    auto sound = [](const char* file) { return json{{"path", std::string("assets/audio/sfx/") + file}, {"loop", false}}; };
+    const json death_sounds = {{std::to_string(DEATH_BLAST), sound("blast.wav")},
+                               {std::to_string(DEATH_YELP), sound("yelp.wav")},
+                               {std::to_string(DEATH_THUD), sound("thud.wav")},
+                               {std::to_string(DEATH_CHOMP), sound("chomp.wav")}};
+    return {
+        {"tovik_held_idle_data.json", {"held_item_idle", "held_item_fidget", "rocket_idle"}, nullptr},
+        {"tovik_dulo_attacks.json",
+         {"dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
+         death_sounds},
+        {"tovik_crush_data.json", {"crush_death"}, {{std::to_string(DEATH_CRUNCH), sound("crunch.wav")}}},
+        {"tovik_shark_data.json", {"shark_death"}, nullptr},
+    };
+}
 constexpr double DURATION_TOLERANCE = 1e-6;
 
 json clip_record(const ClipSpec& clip) {
@@ -777,12 +918,20 @@ bool same_record(const json& record, const ClipSpec& clip) {
 
 bool sync_wolf_records(const fs::path& root, const ModelSpec& wolf) {
     const fs::path models = root / "assets/models";
-    json held = json::object();
-    for (const char* name : HELD_IDLE_CLIPS) {
-        const auto clip = std::find_if(wolf.clips.begin(), wolf.clips.end(), [&](const ClipSpec& c) { return c.name == name; });
-        if (clip != wolf.clips.end()) held[name] = clip_record(*clip);
+    bool ok = true;
+    for (const GeneratedRecord& record : generated_records()) {
+        json clips = json::object();
+        for (const std::string& name : record.clips) {
+            const auto clip = std::find_if(wolf.clips.begin(), wolf.clips.end(), [&](const ClipSpec& c) { return c.name == name; });
+            if (clip != wolf.clips.end()) clips[name] = clip_record(*clip);
+            else {
+                std::cerr << record.file << " lists \"" << name << "\", which the wolf lacks\n";
+                ok = false;
+            }
+        }
+        const json doc = record.sounds.is_null() ? clips : json{{"animations", clips}, {"sounds", record.sounds}};
+        ok = write_text(models / record.file, doc.dump(2) + "\n") && ok;
     }
-    bool ok = write_text(models / HELD_IDLE_RECORD, held.dump(2) + "\n");
 
     std::map<std::string, std::string> listed;   // clip -> the record that lists it
     std::error_code ec;
@@ -822,7 +971,7 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     const ModelSpec wolf_model = wolf();
-    for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dizzy_stars()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dizzy_stars(), void_impact()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     // The meshes go through the resource build, exactly like exported models.
     woolbane::NativeResourceBuilder builder(root.string());

@@ -1,7 +1,7 @@
 // demo_sounds: synthesises the demo content's sound effects and the level music as 16-bit mono WAV
 // files at 22050 Hz: soft noise bursts for steps, a thump for landing, whooshes for the run and the
-// jumps, a seamless run loop, and a gentle four-second tune. Every sound is made from fixed seeds, so
-// each run writes the same bytes.
+// jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, and a gentle
+// four-second tune. Every sound is made from fixed seeds, so each run writes the same bytes.
 //   demo_sounds [content root, default "."]     (run from the repository root)
 #include <algorithm>
 #include <cmath>
@@ -207,6 +207,76 @@ Samples void_fall() {
     });
 }
 
+// --- the deaths ---------------------------------------------------------------------------------
+
+// An explosion: a crack, then a long low rumble of noise.
+Samples blast() {
+    Noise noise(51);
+    LowPass rumble, crack;
+    return render(0.9, [&](double t) {
+        const double low = rumble.step(noise.next(), 180.0 + 900.0 * std::exp(-t * 8.0)) * pluck(t, 0.004, 0.3);
+        const double high = crack.step(noise.next(), 4000.0) * pluck(t, 0.001, 0.04);
+        const double boom = std::sin(TAU * (45.0 + 40.0 * std::exp(-t * 6.0)) * t) * pluck(t, 0.003, 0.25);
+        return 2.2 * low + 0.8 * high + 0.9 * boom;
+    });
+}
+
+// A short hurt yelp: a voice that jumps up and falls away.
+Samples yelp() {
+    double phase = 0.0;
+    return render(0.4, [&](double t) {
+        const double pitch = 520.0 + 480.0 * std::exp(-t * 14.0) - 220.0 * t;
+        phase += TAU * pitch / RATE;
+        return (std::sin(phase) + 0.45 * std::sin(2.0 * phase) + 0.2 * std::sin(3.0 * phase)) * swell(t, 0.4, 0.5);
+    });
+}
+
+// A body hitting the ground.
+Samples thud() {
+    Noise noise(57);
+    LowPass filter;
+    return render(0.35, [&](double t) {
+        const double body = std::sin(TAU * (60.0 + 50.0 * std::exp(-t * 25.0)) * t) * pluck(t, 0.002, 0.08);
+        return body + 0.9 * filter.step(noise.next(), 600.0) * pluck(t, 0.001, 0.05);
+    });
+}
+
+// Jaws snapping shut in water: a wet burst, then a click.
+Samples chomp() {
+    Noise noise(61);
+    BandPass band;
+    return render(0.45, [&](double t) {
+        const double splash = band.step(noise.next(), 1200.0 + 1400.0 * std::exp(-t * 6.0), 1.3) * pluck(t, 0.01, 0.15);
+        const double snap = std::sin(TAU * 900.0 * t) * pluck(t - 0.06, 0.001, 0.02);
+        return splash + 0.6 * snap;
+    });
+}
+
+// Stone grinding down: a crunch of noise bursts over a low grind.
+Samples crunch() {
+    Noise noise(67);
+    LowPass grind, grit;
+    return render(0.6, [&](double t) {
+        const double low = grind.step(noise.next(), 250.0) * pluck(t, 0.005, 0.25);
+        const double bursts = grit.step(noise.next(), 2500.0) * std::max(0.0, std::sin(TAU * 22.0 * t)) * pluck(t, 0.002, 0.2);
+        return 2.0 * low + bursts;
+    });
+}
+
+// Hitting the bottom of the void: a heavy far-off boom with a comic spring on top.
+Samples void_impact() {
+    Noise noise(71);
+    LowPass filter;
+    double phase = 0.0;
+    return render(0.9, [&](double t) {
+        const double boom = std::sin(TAU * (38.0 + 70.0 * std::exp(-t * 10.0)) * t) * pluck(t, 0.003, 0.35);
+        const double dust = filter.step(noise.next(), 700.0) * pluck(t, 0.002, 0.2);
+        phase += TAU * (180.0 + 60.0 * std::sin(TAU * 9.0 * t)) / RATE;
+        const double spring = std::sin(phase) * pluck(t - 0.08, 0.01, 0.25);
+        return boom + 1.4 * dust + 0.25 * spring;
+    });
+}
+
 // --- the music ---------------------------------------------------------------------------------
 
 double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
@@ -315,6 +385,12 @@ int main(int argc, char** argv) {
     effects.push_back({"double_jump.wav", hop(520.0, 900.0, 0.26, 0.03), TONE_PEAK});
     effects.push_back({"howl.wav", howl(), TONE_PEAK});
     effects.push_back({"original_void_fall.wav", void_fall(), TONE_PEAK});
+    effects.push_back({"original_void_impact.wav", void_impact()});
+    effects.push_back({"blast.wav", blast()});
+    effects.push_back({"yelp.wav", yelp(), TONE_PEAK});
+    effects.push_back({"thud.wav", thud()});
+    effects.push_back({"chomp.wav", chomp()});
+    effects.push_back({"crunch.wav", crunch()});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
