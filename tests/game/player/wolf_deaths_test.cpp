@@ -153,7 +153,9 @@ TEST_F(WolfDeaths, AStraightFallLastsThreeSecondsWithTheImpactAtTwoAndTheFadeOve
         EXPECT_NEAR(companions->fade, std::clamp(t - 2.0, 0.0, 1.0), 1e-3) << t;
         EXPECT_EQ(boom()->visible(), t >= 2.0 - 1e-9) << t;
         if (std::abs(t - 2.0) < DT / 2) fallen_at_impact = start_y - wolf->global_position().y;
-        if (t > 2.0 + DT) EXPECT_NEAR(start_y - wolf->global_position().y, fallen_at_impact, 1e-4);   // hangs still
+        if (t > 2.0 + DT) {
+            EXPECT_NEAR(start_y - wolf->global_position().y, fallen_at_impact, 1e-4);   // hangs still
+        }
     }
     EXPECT_NEAR(step * DT, 3.0, DT / 2);
     // It dropped at min(20, 29 t) m/s: 0.69 s of speeding up, then 1.31 s at 20 m/s.
@@ -249,7 +251,9 @@ TEST_F(WolfDeaths, HazardHooksRefuseDuringTheCinematicLockADeathAndSomeDuringThe
             case Hook::Bull: answer = wolf->on_bull_attack(creature); break;
             case Hook::Crush: answer = wolf->on_rock_crush(rock); break;
         }
-        if (answer) EXPECT_EQ(*answer, c.takes);
+        if (answer) {
+            EXPECT_EQ(*answer, c.takes);
+        }
         if (!c.takes) {
             EXPECT_EQ(wolf->current_state(), before);
             EXPECT_FALSE(wolf->has_collision_exception_with(rock));
@@ -257,8 +261,12 @@ TEST_F(WolfDeaths, HazardHooksRefuseDuringTheCinematicLockADeathAndSomeDuringThe
         }
         EXPECT_TRUE(wolf->is_dying());
         EXPECT_EQ(TovikDeaths::clip(*wolf), c.clip);
-        if (c.hook == Hook::Bull) EXPECT_NEAR(wolf->skeleton_yaw(), std::atan2(3.0f, 0.0f), 1e-5);
-        if (c.hook == Hook::Shark) EXPECT_NEAR(glm::distance(wolf->global_position(), creature->global_position()), 0.0f, 1e-5f);
+        if (c.hook == Hook::Bull) {
+            EXPECT_NEAR(wolf->skeleton_yaw(), std::atan2(3.0f, 0.0f), 1e-5);
+        }
+        if (c.hook == Hook::Shark) {
+            EXPECT_NEAR(glm::distance(wolf->global_position(), creature->global_position()), 0.0f, 1e-5f);
+        }
         if (c.hook == Hook::Crush) {
             EXPECT_TRUE(wolf->has_collision_exception_with(rock));
             EXPECT_TRUE(rock->has_collision_exception_with(wolf));
