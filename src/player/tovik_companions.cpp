@@ -5,6 +5,7 @@
 #include "effects/original_dizzy_effect.h"
 #include "effects/original_restart_fade.h"
 #include "effects/tovik_run_dust.h"
+#include "player/original_item_actions.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {
@@ -16,6 +17,18 @@ void TovikCompanions::attach(TovikController& wolf) {
     dizzy->set_skin(wolf.legacy_skin());
     dizzy_ = dizzy;
     dust_ = wolf.add_new_child<TovikRunDust>(TovikRunDust::NODE_NAME);
+    item_actions_ = wolf.add_new_child<OriginalItemActions>(OriginalItemActions::NODE_NAME);
+}
+
+OriginalItemActions* TovikCompanions::item_actions() const { return item_actions_.get(); }
+
+bool TovikCompanions::actions_busy() const {
+    const OriginalItemActions* actions = item_actions_.get();
+    return actions && actions->busy();
+}
+
+void TovikCompanions::cancel_actions() {
+    if (OriginalItemActions* actions = item_actions_.get()) actions->cancel();
 }
 
 void TovikCompanions::set_fade_amount(float amount) {

@@ -1,13 +1,14 @@
 #pragma once
 // TovikCompanions: the wolf's companions as the game builds them today: the restart fade, the dizzy
-// stars, the run dust and the burnt tint, each made under the wolf when it is attached. The inventory
-// and the staged-action sequencer answer as absent until they are built.
+// stars, the run dust, the burnt tint and the staged-action sequencer, each made under the wolf when it
+// is attached. The inventory answers as absent until it is built.
 #include "engine/scene/node.h"
 #include "player/wolf_companions.h"
 
 namespace woolbane {
 
 class OriginalDizzyEffect;
+class OriginalItemActions;
 class OriginalRestartFade;
 class TovikRunDust;
 
@@ -15,6 +16,9 @@ class TovikCompanions : public WolfCompanions {
 public:
     void attach(TovikController& wolf) override;
 
+    bool actions_busy() const override;
+    void cancel_actions() override;
+    OriginalItemActions* item_actions() const override;
     void set_fade_amount(float amount) override;
     void set_fade_iris(bool enabled) override;
     void dizzy_start() override;
@@ -30,6 +34,7 @@ private:
     engine::WeakRef<OriginalRestartFade> fade_;
     engine::WeakRef<OriginalDizzyEffect> dizzy_;
     engine::WeakRef<TovikRunDust> dust_;
+    engine::WeakRef<OriginalItemActions> item_actions_;
 };
 
 }  // namespace woolbane

@@ -8,6 +8,7 @@
 
 namespace woolbane {
 
+class OriginalItemActions;
 class TovikController;
 
 class WolfCompanions {
@@ -24,6 +25,7 @@ public:
     // Staged-action sequencer.
     virtual bool actions_busy() const { return false; }
     virtual void cancel_actions() {}
+    virtual OriginalItemActions* item_actions() const { return nullptr; }
     // Restart fade: amount 0 (clear) to 1 (black); the iris on or off.
     virtual void set_fade_amount(float amount) {}
     virtual void set_fade_iris(bool enabled) {}

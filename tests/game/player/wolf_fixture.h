@@ -38,7 +38,10 @@ public:
         ++dizzy_starts;
         if (on_dizzy_start) on_dizzy_start();
     }
-    void cancel_actions() override { ++cancels; }
+    void cancel_actions() override {
+        ++cancels;
+        if (on_cancel) on_cancel();
+    }
     void clear_dust() override { ++dust_clears; }
     void set_fade_amount(float amount) override { fade = amount; }
     engine::Node* equipped = nullptr;
@@ -47,17 +50,20 @@ public:
     int dust_clears = 0;
     float fade = 0.0f;
     std::function<void()> on_dizzy_start;
+    std::function<void()> on_cancel;   // a test's staged-action sequencer hears the wolf's cancels here
 };
 
 // Clips of the test wolf: name and length in seconds.
-inline std::shared_ptr<const ClipLibrary> test_clips(float run_start_length = 0.3f) {
+inline std::shared_ptr<const ClipLibrary> test_clips(float run_start_length = 0.3f,
+                                                    const std::vector<std::pair<std::string, float>>& extra = {}) {
     auto library = std::make_shared<ClipLibrary>();
-    const std::vector<std::pair<std::string, float>> clips = {
+    std::vector<std::pair<std::string, float>> clips = {
         {"idle", 2.0f},      {"walk", 1.0f},        {"sneak", 1.6f},    {"sneak_idle", 2.0f}, {"run_start", run_start_length},
         {"run", 0.5f},       {"run_stop", 0.4f},    {"run_crash", 0.6f}, {"run_recover", 0.5f}, {"land", 0.3f},
         {"land_move", 0.25f}, {"jump_start", 0.2f}, {"jump", 0.45f},    {"double_jump", 0.5f}, {"jump_apex", 0.25f},
         {"fall", 0.5f},      {"idle_stand1", 2.5f}, {"idle_stand2", 1.0f}, {"idle_stand3", 2.0f}, {"idle_stand5", 2.0f},
     };
+    for (const auto& [name, length] : extra) clips.emplace_back(name, length);
     for (const auto& [name, length] : clips) {
         Clip c;
         c.name = name;
