@@ -198,11 +198,12 @@ TEST_F(ItemActions, AnExitMayReplaceTheNextStageBeforeItPlays) {
     auto list = std::make_shared<ActionStages>(ActionStages{logged("a", "walk", 0.25), logged("set down", "land", 1.0)});
     ActionStage& first = (*list)[0];
     auto original_exit = first.exit;
-    first.exit = [this, list, original_exit] {
+    // The list holds this callback, so the callback holds the list weakly.
+    first.exit = [weak = std::weak_ptr<ActionStages>(list), original_exit] {
         original_exit();
         ActionStage refused;
         refused.clip = "placement_refused";
-        (*list)[1] = refused;
+        if (auto stages = weak.lock()) (*stages)[1] = refused;
     };
     ASSERT_TRUE(actions->begin(list));
     frames(16);
