@@ -16,6 +16,7 @@ class FakeSheep : public CharacterBody, public woolbane::SheepContract {
 public:
     FakeSheep() : CharacterBody("Sheep") {}
     void reset_to_home() override {}
+    Node* carried_by() const override { return nullptr; }
 };
 
 class Placement : public WolfWorld {
