@@ -1,5 +1,5 @@
-// Application: option parsing, start-up, the frame loop and the orderly shutdown of the woolbane
-// executable.
+// Application: option parsing, the start-up checks, the frame loop and the orderly shutdown of the
+// woolbane executable.
 #include "engine/app/application.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/platform_modules.h"
+#include "engine/app/stop_signals.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
@@ -24,6 +25,33 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+struct OptionInfo {
+    const char* name;
+    const char* value;   // what the value stands for; nullptr for a flag
+    const char* help;
+};
+
+// Every option of the command line, in the order the usage lists them.
+constexpr OptionInfo OPTIONS[] = {
+    {"--headless", nullptr, "no window, no GL, no audio device (what the tests use)"},
+    {"--scene", "PATH", "start in this scene (extension-less, e.g. scenes/levels/Level01); default: first_scene in config/project.json"},
+    {"--frames", "N", "quit after N frames"},
+    {"--fixed-step", nullptr, "every frame advances exactly one physics step (repeatable runs)"},
+    {"--screenshot", "FILE", "write a PNG of the last frame (needs a window: SDL_VIDEODRIVER=offscreen draws without a display)"},
+    {"--record", "FILE", "record the input of the run"},
+    {"--replay", "FILE", "feed a recording back at the same physics steps"},
+    {"--content-root", "DIR", "the folder holding assets/, scenes/, shaders/ and config/"},
+    {"--width", "W", "the window's width in pixels (default 1280)"},
+    {"--height", "H", "the window's height in pixels (default 720)"},
+    {"--help", nullptr, "print this and exit"},
+};
+
+const OptionInfo* find_option(std::string_view name) {
+    for (const OptionInfo& o : OPTIONS)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
 std::optional<int> parse_int(std::string_view text, int min, int max) {
     int v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -31,21 +59,21 @@ std::optional<int> parse_int(std::string_view text, int min, int max) {
     return v;
 }
 
-// The first scene named in config/project.json; empty (with a warning) when it cannot be read.
+// The first scene named in config/project.json; empty (with an error) when it cannot be read.
 std::string configured_first_scene() {
     auto text = ResourceFS::read_text(Application::PROJECT_FILE);
     if (!text) {
-        Log::warning(std::string("Settings file '") + Application::PROJECT_FILE + "' not found");
+        Log::error(std::string("Settings file '") + Application::PROJECT_FILE + "' not found");
         return {};
     }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::warning(std::string("Settings file '") + Application::PROJECT_FILE + "' is malformed");
+        Log::error(std::string("Settings file '") + Application::PROJECT_FILE + "' is malformed");
         return {};
     }
     auto it = doc.find("first_scene");
     if (it == doc.end() || !it->is_string() || it->get<std::string>().empty()) {
-        Log::warning(std::string("Settings file '") + Application::PROJECT_FILE + "': field 'first_scene' must be a scene path");
+        Log::error(std::string("Settings file '") + Application::PROJECT_FILE + "': field 'first_scene' must be a scene path");
         return {};
     }
     return it->get<std::string>();
@@ -62,9 +90,37 @@ std::string executable_dir(const char* argv0) {
     if (ec && argv0) exe = fs::absolute(argv0, ec);
     return ec ? std::string() : exe.parent_path().string();
 }
+
+bool holds_content(const std::string& root) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(root) / Application::PROJECT_FILE, ec);
+}
+
+// The scene the run starts in, resolved against the mounted content; empty (with an error) when
+// there is none.
+std::string first_scene(const AppOptions& options) {
+    const std::string path = options.scene.empty() ? configured_first_scene() : options.scene;
+    if (path.empty()) return {};
+    if (!is_scene_file_on_disk(path) && !SceneLoader::resolve(path)) {
+        Log::error("Scene '" + path + "' not found in the content at '" + options.content_root + "'");
+        return {};
+    }
+    return path;
+}
+
+// How long a frame lasts at least. A hidden window's frames are long and draw nothing. Otherwise
+// there is no display to pace the loop, or a display without vertical sync: hold it near 60 frames
+// per second headless and below WINDOWED_FRAME_CAP in a window. Fixed-step runs go as fast as they can.
+double frame_seconds(const AppOptions& options, bool drawing) {
+    if (!drawing) return Application::HIDDEN_FRAME_SECONDS;
+    if (options.fixed_step) return 0.0;
+    return options.headless ? Application::HEADLESS_FRAME_SECONDS : 1.0 / Application::WINDOWED_FRAME_CAP;
+}
 }  // namespace
 
-Application::Application(RegisterClasses register_classes) : register_classes_(std::move(register_classes)) {}
+Application::Application(RegisterClasses register_classes, CreateModules create_modules)
+    : register_classes_(std::move(register_classes)),
+      create_modules_(create_modules ? std::move(create_modules) : CreateModules(create_platform_modules)) {}
 
 std::optional<AppOptions> Application::parse_options(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
@@ -78,10 +134,7 @@ std::optional<AppOptions> Application::parse_options(const std::vector<std::stri
             o.user_args.push_back(a);
             continue;
         }
-        if (a == "--headless") { o.headless = true; continue; }
-        if (a == "--fixed-step") { o.fixed_step = true; continue; }
-
-        // Options with a value: "--name value" or "--name=value".
+        // "--name", "--name value" or "--name=value".
         std::string name = a, value;
         bool has_value = false;
         if (auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
@@ -89,11 +142,20 @@ std::optional<AppOptions> Application::parse_options(const std::vector<std::stri
             value = a.substr(eq + 1);
             has_value = true;
         }
-        static const char* valued[] = {"--scene", "--frames", "--screenshot", "--record", "--replay",
-                                       "--content-root", "--width", "--height"};
-        if (std::find_if(std::begin(valued), std::end(valued), [&](const char* v) { return name == v; }) == std::end(valued)) {
+        const OptionInfo* option = find_option(name);
+        if (!option) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
+        }
+        if (!option->value) {
+            if (has_value) {
+                error = "option '" + name + "' takes no value";
+                return std::nullopt;
+            }
+            if (name == "--headless") o.headless = true;
+            else if (name == "--fixed-step") o.fixed_step = true;
+            else if (name == "--help") o.help = true;
+            continue;
         }
         if (!has_value) {
             if (i + 1 >= args.size()) {
@@ -125,7 +187,21 @@ std::optional<AppOptions> Application::parse_options(const std::vector<std::stri
             o.content_root = value;
         }
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window and --headless draws nothing; drop --headless (SDL_VIDEODRIVER=offscreen draws without a display)";
+        return std::nullopt;
+    }
     return o;
+}
+
+std::string Application::usage() {
+    std::string text = "Usage: woolbane [options] [-- game arguments]\nOptions:";
+    for (const OptionInfo& o : OPTIONS) {
+        std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : std::string());
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        text += "\n  " + left + o.help;
+    }
+    return text;
 }
 
 std::string Application::find_content_root(const std::vector<std::string>& start_dirs) {
@@ -150,33 +226,58 @@ int Application::run(int argc, char** argv) {
     auto options = parse_options(args, error);
     if (!options) {
         Log::error("Command line: " + error);
-        Log::info("Usage: woolbane [--headless] [--scene PATH] [--frames N] [--fixed-step] [--screenshot FILE] "
-                  "[--record FILE] [--replay FILE] [--content-root DIR] [--width W] [--height H] [-- user args]");
-        return 2;
+        Log::info(usage());
+        return EXIT_USAGE;
+    }
+    if (options->help) {
+        Log::info(usage());
+        return 0;
     }
     if (options->content_root.empty()) {
         std::error_code ec;
-        options->content_root = find_content_root({executable_dir(argc > 0 ? argv[0] : nullptr), fs::current_path(ec).string()});
+        const std::string here = fs::current_path(ec).string();
+        const std::string program_dir = executable_dir(argc > 0 ? argv[0] : nullptr);
+        options->content_root = find_content_root({program_dir, here});
         if (options->content_root.empty()) {
-            Log::warning(std::string("No folder with '") + PROJECT_FILE + "' found; using the current folder as content root");
-            options->content_root = fs::current_path(ec).string();
+            Log::error(std::string("No game content: no folder holding '") + PROJECT_FILE + "' in or above '" + here +
+                       "' or '" + program_dir + "'; name one with --content-root DIR");
+            return EXIT_FAILED;
         }
     }
     return run(*options);
 }
 
 int Application::run(const AppOptions& options) {
+    // From here on SIGINT and SIGTERM end the run at the next frame, through the shutdown below.
+    StopSignals stop_signals;
     // Fixed-step, recorded and replayed runs must come out the same every time: the default random
     // stream starts from the same seed instead of the clock.
     if (options.fixed_step || !options.record.empty() || !options.replay.empty()) Rng::set_global_seed(Rng::DEFAULT_SEED);
     Platform::set_headless(options.headless);
     UserArgs::set(options.user_args);
+    if (!holds_content(options.content_root)) {
+        Log::error("No game content in '" + options.content_root + "': '" + PROJECT_FILE + "' is missing");
+        return EXIT_FAILED;
+    }
     if (!ResourceFS::init(options.content_root)) {
         Log::error("Content root '" + options.content_root + "' cannot be mounted");
-        return 1;
+        return EXIT_FAILED;
+    }
+    const std::string scene_path = first_scene(options);
+    if (scene_path.empty()) {
+        ResourceFS::shutdown();
+        return EXIT_FAILED;
+    }
+    if (!options.headless && !Platform::has_display()) {
+        Log::error("No display to open a window on (DISPLAY is not set): run with --headless, or with "
+                   "SDL_VIDEODRIVER=offscreen to draw without a display");
+        ResourceFS::shutdown();
+        return EXIT_FAILED;
     }
 
+    // Each run knows exactly the engine's node types and the game's, however many ran before it.
     ClassRegistry& registry = ClassRegistry::instance();
+    registry = ClassRegistry();
     register_module_classes(registry);
     if (register_classes_) register_classes_(registry);
 
@@ -184,7 +285,7 @@ int Application::run(const AppOptions& options) {
     SceneTree::set_instance(tree.get());
     tree->set_fixed_step(options.fixed_step);
 
-    std::vector<std::unique_ptr<AppModule>> modules = create_platform_modules(options);
+    std::vector<std::unique_ptr<AppModule>> modules = create_modules_(options);
     std::stable_sort(modules.begin(), modules.end(), [](const auto& a, const auto& b) { return a->order() < b->order(); });
     size_t started = 0;
     bool start_failed = false;
@@ -196,44 +297,16 @@ int Application::run(const AppOptions& options) {
         }
     }
 
-    int exit_code = 1;
+    int exit_code = EXIT_FAILED;
     if (!start_failed) {
-        std::string scene_path = options.scene.empty() ? configured_first_scene() : options.scene;
-        std::unique_ptr<Node> scene;
-        if (!scene_path.empty())
-            scene = is_scene_file_on_disk(scene_path) ? SceneLoader::load_file(scene_path) : SceneLoader::load(scene_path);
-        if (scene) tree->set_current_scene(std::move(scene));
-        else Log::warning("Starting with an empty scene tree" + (scene_path.empty() ? std::string() : " ('" + scene_path + "' did not load)"));
-
-        tree->render_hook = [&](double) {
-            for (auto& m : modules) m->present(*tree);
-        };
-
-        double last = Clock::monotonic_seconds();
-        for (;;) {
-            if (options.frames >= 0 && tree->frame_count() >= uint64_t(options.frames)) break;
-            bool quit = false;
-            for (auto& m : modules) m->poll_events(*tree, quit);
-            if (quit) break;
-            double now = Clock::monotonic_seconds();
-            double delta = now - last;
-            last = now;
-            if (options.fixed_step) tree->advance_fixed();
-            else tree->advance(delta);
-            if (tree->quit_requested()) break;
-            if (!options.fixed_step) {
-                // No display to pace the loop, or a display without vertical sync: hold it near 60
-                // frames per second headless, and below WINDOWED_FRAME_CAP in a window.
-                const double pace = options.headless ? HEADLESS_FRAME_SECONDS : 1.0 / WINDOWED_FRAME_CAP;
-                double spent = Clock::monotonic_seconds() - now;
-                if (spent < pace) std::this_thread::sleep_for(std::chrono::duration<double>(pace - spent));
-            }
+        std::unique_ptr<Node> scene =
+            is_scene_file_on_disk(scene_path) ? SceneLoader::load_file(scene_path) : SceneLoader::load(scene_path);
+        if (scene) {
+            tree->set_current_scene(std::move(scene));
+            exit_code = run_frames(*tree, modules, options);
+        } else {
+            Log::error("Scene '" + scene_path + "' did not load");
         }
-        for (auto& m : modules) m->finish(*tree, options);
-        Log::info("Ran " + std::to_string(tree->frame_count()) + " frames, " + std::to_string(tree->physics_step_count()) +
-                  " physics steps");
-        exit_code = tree->exit_code();
-        tree->render_hook = nullptr;
     }
 
     // The scene goes before the modules that draw and play it.
@@ -243,6 +316,45 @@ int Application::run(const AppOptions& options) {
     modules.clear();
     ResourceFS::shutdown();
     return exit_code;
+}
+
+int Application::run_frames(SceneTree& tree, std::vector<std::unique_ptr<AppModule>>& modules,
+                            const AppOptions& options) {
+    bool drawing = true;
+    tree.render_hook = [&](double) {
+        if (drawing)
+            for (auto& m : modules) m->present(tree);
+    };
+    std::optional<int> stopped_by;
+    double last = Clock::monotonic_seconds();
+    for (;;) {
+        if (options.frames >= 0 && tree.frame_count() >= uint64_t(options.frames)) break;
+        if ((stopped_by = StopSignals::requested())) {
+            Log::info(std::string("Stopping on ") + StopSignals::name(*stopped_by));
+            break;
+        }
+        bool quit = false;
+        for (auto& m : modules) m->poll_events(tree, quit);
+        if (quit) break;
+        drawing = std::all_of(modules.begin(), modules.end(), [](const auto& m) { return m->visible(); });
+        const double now = Clock::monotonic_seconds();
+        const double delta = now - last;
+        last = now;
+        if (options.fixed_step) tree.advance_fixed();
+        else tree.advance(delta);
+        if (tree.quit_requested()) break;
+        const double rest = frame_seconds(options, drawing) - (Clock::monotonic_seconds() - now);
+        if (rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    }
+    tree.render_hook = nullptr;
+
+    bool written = true;
+    for (auto& m : modules) written = m->finish(tree, options) && written;
+    Log::info("Ran " + std::to_string(tree.frame_count()) + " frames, " + std::to_string(tree.physics_step_count()) +
+              " physics steps");
+    if (stopped_by) return EXIT_SIGNAL_BASE + *stopped_by;
+    if (!written && tree.exit_code() == 0) return EXIT_FAILED;
+    return tree.exit_code();
 }
 
 }  // namespace engine

@@ -28,19 +28,19 @@ RenderModule::~RenderModule() { shutdown(); }
 
 bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
     options_ = options;
-    headless_ = options.headless;
-    if (!headless_) {
+    if (options.headless) {
+        renderer_ = std::make_unique<NullRenderer>();
+    } else {
+        // Window::create and GlRenderer::create say why they fail.
         window_ = Window::create("Woolbane", options.window_width, options.window_height);
         if (window_) renderer_ = GlRenderer::create();
         if (!renderer_) {
-            Log::warning("Render: no OpenGL 3.3 renderer; drawing nothing");
             window_.reset();
-            headless_ = true;
+            return false;
         }
     }
-    if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
     auto& service = tree.service<RenderService>();
-    service.set_renderer(renderer_.get(), headless_);
+    service.set_renderer(renderer_.get(), options.headless);
     service.set_window_size(window_ ? window_->drawable_size() : glm::ivec2(options.window_width, options.window_height));
     return true;
 }
@@ -79,15 +79,21 @@ void RenderModule::present(SceneTree& tree) {
     if (window_) window_->swap();
 }
 
-void RenderModule::finish(SceneTree&, const AppOptions& options) {
-    if (options.screenshot.empty()) return;
+bool RenderModule::visible() const { return !window_ || window_->visible(); }
+
+bool RenderModule::finish(SceneTree&, const AppOptions& options) {
+    if (options.screenshot.empty()) return true;
     auto pixels = renderer_ ? renderer_->read_pixels() : std::nullopt;
     if (!pixels) {
-        Log::warning("Render: no screenshot written to " + options.screenshot + ": nothing is drawn without a display");
-        return;
+        Log::error("Render: no screenshot written to " + options.screenshot + ": a headless run draws nothing");
+        return false;
     }
-    if (pixels->save_png(options.screenshot)) Log::info("Render: screenshot written to " + options.screenshot);
-    else Log::warning("Render: cannot write screenshot " + options.screenshot);
+    if (!pixels->save_png(options.screenshot)) {
+        Log::error("Render: cannot write screenshot " + options.screenshot);
+        return false;
+    }
+    Log::info("Render: screenshot written to " + options.screenshot);
+    return true;
 }
 
 void RenderModule::shutdown() {

@@ -1,6 +1,7 @@
 #pragma once
 // RenderModule: the application's window and renderer. Windowed runs open an SDL window with an
-// OpenGL 3.3 core context; headless runs use the null renderer and never touch SDL video or GL.
+// OpenGL 3.3 core context (and fail to start without one); headless runs use the null renderer and
+// never touch SDL video or GL.
 // After every frame it draws the sub-views, the main world from its current camera, then the
 // screen layers in order; after the last frame it writes the --screenshot PNG.
 #include <memory>
@@ -26,7 +27,8 @@ public:
     bool init(SceneTree& tree, const AppOptions& options) override;
     void poll_events(SceneTree& tree, bool& quit) override;
     void present(SceneTree& tree) override;
-    void finish(SceneTree& tree, const AppOptions& options) override;
+    bool visible() const override;
+    bool finish(SceneTree& tree, const AppOptions& options) override;
     void shutdown() override;
 
     // Draws one frame without presenting it (present() = draw_frame + swap).
@@ -42,7 +44,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Canvas canvas_;
     std::vector<DrawnLayer> last_layers_;
-    bool headless_ = true;
 };
 
 std::unique_ptr<AppModule> make_render_module(const AppOptions& options);

@@ -147,8 +147,9 @@ public:
         while (SDL_PollEvent(&e)) handle(e, input, tree, quit);
     }
 
-    void finish(SceneTree& tree, const AppOptions&) override {
+    bool finish(SceneTree& tree, const AppOptions&) override {
         if (Input* input = tree.find_service<Input>()) input->stop_recording();
+        return true;
     }
 
     void shutdown() override {

@@ -9,6 +9,7 @@ namespace engine {
 class SceneTree;
 
 struct AppOptions {
+    bool help = false;               // print the usage and run nothing
     bool headless = false;
     bool fixed_step = false;
     int frames = -1;                 // quit after this many frames; -1 runs until closed
@@ -31,10 +32,13 @@ public:
     virtual bool init(SceneTree& tree, const AppOptions& options) { return true; }
     // Before the frame's physics steps: poll OS events; set `quit` to end the run.
     virtual void poll_events(SceneTree& tree, bool& quit) {}
-    // After the frame's update: draw and present.
+    // After the frame's update: draw and present. Not called while any module is not visible.
     virtual void present(SceneTree& tree) {}
-    // After the last frame (screenshots, recordings).
-    virtual void finish(SceneTree& tree, const AppOptions& options) {}
+    // Whether what the module shows can be seen now (false while its window is minimised or hidden).
+    virtual bool visible() const { return true; }
+    // After the last frame (screenshots, recordings): false when an output the run was asked for
+    // could not be written (the module has said why).
+    virtual bool finish(SceneTree& tree, const AppOptions& options) { return true; }
     virtual void shutdown() {}
 };
 

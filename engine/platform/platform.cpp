@@ -1,6 +1,8 @@
 // Platform queries with test overrides.
 #include "engine/platform/platform.h"
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 struct State {
@@ -50,6 +52,15 @@ bool Platform::is_debug_build() {
 bool Platform::is_editor() { return state().overrides.editor.value_or(false); }
 
 bool Platform::is_headless() { return state().overrides.headless.value_or(state().headless); }
+
+bool Platform::has_display() {
+    if (state().overrides.display) return *state().overrides.display;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 std::string Platform::engine_version() {
     if (state().overrides.engine_version) return *state().overrides.engine_version;

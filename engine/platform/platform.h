@@ -1,6 +1,6 @@
 #pragma once
 // Platform: queries about the running platform (operating system, touch screen, debug build,
-// headless display, engine version, screen size and safe area). Tests override any of them.
+// headless run, display, engine version, screen size and safe area). Tests override any of them.
 #include <optional>
 #include <string>
 
@@ -20,6 +20,7 @@ struct PlatformOverrides {
     std::optional<bool> debug_build;
     std::optional<bool> editor;
     std::optional<bool> headless;
+    std::optional<bool> display;
     std::optional<std::string> engine_version;
     std::optional<ScreenRect> screen;
     std::optional<ScreenRect> safe_area;
@@ -37,6 +38,9 @@ public:
     // Whether the game runs inside an editor (never for this build; tests may say otherwise).
     static bool is_editor();
     static bool is_headless();
+    // Whether a window can be shown: a display server is named in the environment (DISPLAY,
+    // WAYLAND_DISPLAY), or a video driver was asked for by name (SDL_VIDEODRIVER, e.g. "offscreen").
+    static bool has_display();
     static std::string engine_version();
     // The window (or screen) in pixels; the window module reports it once it opens.
     static ScreenRect screen();

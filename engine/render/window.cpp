@@ -60,6 +60,11 @@ glm::ivec2 Window::drawable_size() const {
     return {w, h};
 }
 
+bool Window::visible() const {
+    const Uint32 flags = SDL_GetWindowFlags(impl_->window);
+    return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
 
 void Window::make_current() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }

@@ -17,6 +17,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     glm::ivec2 drawable_size() const;
+    // False while the window is minimised or hidden.
+    bool visible() const;
     void swap();
     // Pumps OS events; true once the user asked to close. Other events stay queued for input.
     bool quit_requested();

@@ -1,9 +1,15 @@
-// The executable's options, its start-up and a headless fixed-step run.
+// The executable's options, its start-up errors, a headless fixed-step run, ending a run by signal,
+// and frames of a hidden window.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
-#include "engine/app/application.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/node3d.h"
@@ -11,15 +17,61 @@
 
 using namespace engine;
 
+namespace {
+
+std::string fixture_content() { return testing_support::fixture("scene/content"); }
+
+// Runs the executable's entry point on `args` as the command line.
+int run_command_line(std::vector<std::string> args, Application app = Application()) {
+    args.insert(args.begin(), "woolbane");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app.run(int(argv.size()), argv.data());
+}
+
+// The fixture level's "Recorder" node: raises `signal` during the update of frame `at_frame`.
+class SignalRaiser : public Node3D {
+public:
+    static inline int signal = 0;
+    static inline int at_frame = 0;
+    void process(double) override {
+        if (++frames_ == at_frame) std::raise(signal);
+    }
+
+private:
+    int frames_ = 0;
+};
+
+// A window that the test hides for some frames; it counts what it drew.
+class FakeWindow : public AppModule {
+public:
+    FakeWindow(std::set<uint64_t> hidden_frames, bool finish_result, int& presents)
+        : hidden_frames_(std::move(hidden_frames)), finish_result_(finish_result), presents_(presents) {}
+    const char* name() const override { return "fake window"; }
+    void poll_events(SceneTree& tree, bool&) override { frame_ = tree.frame_count(); }
+    void present(SceneTree&) override { ++presents_; }
+    bool visible() const override { return !hidden_frames_.contains(frame_); }
+    bool finish(SceneTree&, const AppOptions&) override { return finish_result_; }
+
+private:
+    std::set<uint64_t> hidden_frames_;
+    bool finish_result_;
+    int& presents_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace
+
 TEST(ApplicationOptions, ParsesEveryOption) {
     std::string error;
-    auto o = Application::parse_options({"--headless", "--scene", "scenes/hub/Studio", "--frames=120", "--fixed-step",
+    auto o = Application::parse_options({"--scene", "scenes/hub/Studio", "--frames=120", "--fixed-step",
                                          "--screenshot", "out.png", "--record", "rec.json", "--replay=play.json",
                                          "--content-root", "/data", "--width", "640", "--height=360", "--touch-controls",
                                          "--", "--anything", "goes"},
                                         error);
     ASSERT_TRUE(o) << error;
-    EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->headless);
+    EXPECT_FALSE(o->help);
     EXPECT_TRUE(o->fixed_step);
     EXPECT_EQ(o->scene, "scenes/hub/Studio");
     EXPECT_EQ(o->frames, 120);
@@ -31,6 +83,11 @@ TEST(ApplicationOptions, ParsesEveryOption) {
     EXPECT_EQ(o->window_height, 360);
     EXPECT_EQ(o->user_args, (std::vector<std::string>{"--touch-controls", "--anything", "goes"}));
 
+    auto flags = Application::parse_options({"--headless", "--help"}, error);
+    ASSERT_TRUE(flags) << error;
+    EXPECT_TRUE(flags->headless);
+    EXPECT_TRUE(flags->help);
+
     auto defaults = Application::parse_options({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->frames, -1);
@@ -41,7 +98,9 @@ TEST(ApplicationOptions, ParsesEveryOption) {
 TEST(ApplicationOptions, RejectsBadOptions) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "99999999999"}, {"--width", "0"},
-        {"--height", "20000"}, {"--scene="}, {"--bogus"}, {"--headless=yes"},
+        {"--height", "20000"}, {"--scene="}, {"--bogus"}, {"--headless=yes"}, {"--help=me"},
+        // A headless run draws nothing, so it could never write the picture.
+        {"--headless", "--screenshot", "shot.png"},
     };
     for (const auto& args : cases) {
         std::string error;
@@ -50,16 +109,93 @@ TEST(ApplicationOptions, RejectsBadOptions) {
     }
 }
 
+TEST(ApplicationCommandLine, HelpPrintsEveryOptionAndExitsZero) {
+    LogCapture log;
+    EXPECT_EQ(run_command_line({"--help"}), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& usage = log.lines()[0].text;
+    for (const char* option : {"--headless", "--scene PATH", "--frames N", "--fixed-step", "--screenshot FILE",
+                               "--record FILE", "--replay FILE", "--content-root DIR", "--width W", "--height H", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // Nothing ran: no frames, no content needed.
+    EXPECT_FALSE(log.contains("Ran "));
+}
+
+TEST(ApplicationCommandLine, StartUpErrorsAreOneLineNamingWhatIsMissing) {
+    testing_support::TempDir empty;
+    testing_support::TempDir no_first_scene;
+    std::filesystem::create_directories(no_first_scene.file("config"));
+    std::ofstream(no_first_scene.file("config/project.json")) << "{}";
+
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, Application::EXIT_USAGE, "unknown option '--bogus'"},
+        {{"--headless", "--screenshot", "shot.png"}, Application::EXIT_USAGE, "--screenshot needs a window"},
+        {{"--headless", "--content-root", empty.path()}, Application::EXIT_FAILED,
+         "No game content in '" + empty.path() + "': 'config/project.json' is missing"},
+        {{"--headless", "--content-root", no_first_scene.path()}, Application::EXIT_FAILED, "field 'first_scene'"},
+        {{"--headless", "--content-root", fixture_content(), "--scene", "scenes/levels/Level99"}, Application::EXIT_FAILED,
+         "Scene 'scenes/levels/Level99' not found in the content at '" + fixture_content() + "'"},
+        {{"--headless", "--scene", "/nowhere/Level.scene.json"}, Application::EXIT_FAILED,
+         "Scene '/nowhere/Level.scene.json' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        LogCapture log;
+        EXPECT_EQ(run_command_line(c.args), c.exit_code);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_EQ(log.count(LogLevel::Warning), 0);
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.message));
+        EXPECT_FALSE(log.contains("Ran "));
+        // A bad command line is followed by the usage.
+        EXPECT_EQ(log.contains(LogLevel::Info, "Usage: woolbane"), c.exit_code == Application::EXIT_USAGE);
+    }
+}
+
+TEST(ApplicationCommandLine, NoDisplayRefusesAWindowedRunUnlessHeadless) {
+    PlatformOverrides no_display;
+    no_display.display = false;
+    Platform::override_for_tests(no_display);
+    {
+        LogCapture log;
+        EXPECT_EQ(run_command_line({"--content-root", fixture_content(), "--frames", "1"}), Application::EXIT_FAILED);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "No display"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "--headless"));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "SDL_VIDEODRIVER=offscreen"));
+    }
+    Application app([](ClassRegistry& registry) { registry.register_type<Node3D>("Recorder"); });
+    LogCapture log;
+    EXPECT_EQ(run_command_line({"--headless", "--content-root", fixture_content(), "--frames", "1"}, app), 0);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    Platform::clear_overrides_for_tests();
+    Platform::set_headless(false);
+}
+
+TEST(ApplicationCommandLine, ABrokenSceneNamesItsFileAndFailsTheStart) {
+    LogCapture log;
+    EXPECT_EQ(run_command_line({"--headless", "--content-root", fixture_content(), "--scene", "scenes/test/Broken"}),
+              Application::EXIT_FAILED);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "scenes/test/Broken.scene.json"));   // the loader says why
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Scene 'scenes/test/Broken' did not load"));
+    EXPECT_FALSE(log.contains("Ran "));
+    Platform::set_headless(false);
+}
+
 TEST(Application, FindsContentRootUpward) {
-    std::string content = testing_support::fixture("scene/content");
+    std::string content = fixture_content();
     EXPECT_EQ(Application::find_content_root({content + "/scenes/test"}), content);
     EXPECT_EQ(Application::find_content_root({"/nonexistent/place", content}), content);
 }
 
 TEST(Application, HeadlessFixedStepRunsExactFramesAndSteps) {
     std::string error;
-    auto o = Application::parse_options(
-        {"--headless", "--fixed-step", "--frames", "7", "--content-root", testing_support::fixture("scene/content")}, error);
+    auto o = Application::parse_options({"--headless", "--fixed-step", "--frames", "7", "--content-root", fixture_content()},
+                                        error);
     ASSERT_TRUE(o);
     bool registered = false;
     // The fixture level uses a "Recorder" node: registered by the hook, before the first scene loads.
@@ -76,13 +212,49 @@ TEST(Application, HeadlessFixedStepRunsExactFramesAndSteps) {
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
     EXPECT_TRUE(Platform::is_headless());
     Platform::set_headless(false);
+}
 
-    // A scene that is not there: one warning, an empty tree, still a clean run.
-    auto missing = Application::parse_options({"--headless", "--fixed-step", "--frames", "2", "--scene", "scenes/test/Nope",
-                                               "--content-root", testing_support::fixture("scene/content")},
-                                              error);
-    LogCapture log2;
-    EXPECT_EQ(Application().run(*missing), 0);
-    EXPECT_TRUE(log2.contains(LogLevel::Warning, "scenes/test/Nope"));
-    EXPECT_TRUE(log2.contains(LogLevel::Info, "Ran 2 frames, 2 physics steps"));
+TEST(Application, SignalsEndAHeadlessRunAtTheNextFrameThroughTheShutdown) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        SignalRaiser::signal = signal;
+        SignalRaiser::at_frame = 3;
+        Application app([](ClassRegistry& registry) { registry.register_type<SignalRaiser>("Recorder"); });
+        LogCapture log;
+        // No --frames: only the signal ends this run.
+        EXPECT_EQ(run_command_line({"--headless", "--fixed-step", "--content-root", fixture_content()}, app),
+                  Application::EXIT_SIGNAL_BASE + signal);
+        EXPECT_TRUE(log.contains(LogLevel::Info, std::string("Stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM")));
+        EXPECT_TRUE(log.contains(LogLevel::Info, "Ran 3 frames, 3 physics steps"));
+        // The handlers are the test's own again.
+        struct sigaction now = {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+    Platform::set_headless(false);
+}
+
+TEST(Application, AHiddenWindowDrawsNothingWhileTheGameGoesOn) {
+    PlatformOverrides display;
+    display.display = true;
+    Platform::override_for_tests(display);
+    struct Case {
+        bool finish_result;
+        int exit_code;
+    };
+    // A module that could not write its output (a screenshot) fails the run.
+    for (const Case& c : {Case{true, 0}, Case{false, Application::EXIT_FAILED}}) {
+        int presents = 0;
+        Application app([](ClassRegistry& registry) { registry.register_type<Node3D>("Recorder"); },
+                        [&](const AppOptions&) {
+                            std::vector<std::unique_ptr<AppModule>> modules;
+                            modules.push_back(std::make_unique<FakeWindow>(std::set<uint64_t>{2, 3, 4}, c.finish_result, presents));
+                            return modules;
+                        });
+        LogCapture log;
+        EXPECT_EQ(run_command_line({"--fixed-step", "--frames", "8", "--content-root", fixture_content()}, app), c.exit_code);
+        EXPECT_EQ(presents, 5);
+        EXPECT_TRUE(log.contains(LogLevel::Info, "Ran 8 frames, 8 physics steps"));
+    }
+    Platform::clear_overrides_for_tests();
 }

@@ -74,11 +74,11 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
     EXPECT_TRUE(module.last_layers()[3].commands.empty());
     EXPECT_EQ(null->frames(), 2);
 
-    // A headless screenshot has no pixels: a warning, no file.
+    // A headless screenshot has no pixels: an error, no file, and the run is not a success.
     LogCapture log;
     options.screenshot = "/nonexistent/shot.png";
-    module.finish(tree, options);
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "no screenshot"));
+    EXPECT_FALSE(module.finish(tree, options));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "no screenshot"));
     module.shutdown();
 }
 

@@ -1,6 +1,10 @@
 // The platform queries and the game's own command-line arguments.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
 #include "engine/platform/platform.h"
 #include "engine/platform/user_args.h"
 
@@ -35,4 +39,40 @@ TEST(Platform, QueriesCanBeOverriddenInTests) {
     Platform::clear_overrides_for_tests();
     EXPECT_EQ(Platform::os_name(), "Linux");
     EXPECT_FALSE(Platform::is_editor());
+}
+
+TEST(Platform, ADisplayIsNamedByTheEnvironmentOrAVideoDriver) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* v = std::getenv(name);
+        saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    struct Case {
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false}, {"", "", "", false},        {":0", nullptr, nullptr, true},
+        {nullptr, "wayland-0", nullptr, true}, {nullptr, nullptr, "offscreen", true},
+    };
+    for (const Case& c : cases) {
+        const char* values[] = {c.display, c.wayland, c.driver};
+        for (size_t i = 0; i < std::size(names); ++i) {
+            if (values[i]) setenv(names[i], values[i], 1);
+            else unsetenv(names[i]);
+        }
+        EXPECT_EQ(Platform::has_display(), c.expected) << (c.display ? c.display : "-") << " " << (c.driver ? c.driver : "-");
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
+        else unsetenv(names[i]);
+    }
+    PlatformOverrides o;
+    o.display = false;
+    Platform::override_for_tests(o);
+    EXPECT_FALSE(Platform::has_display());
+    Platform::clear_overrides_for_tests();
 }
