@@ -3,7 +3,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build game run test test-asan bench clean
 
 all: build
 
@@ -13,10 +13,15 @@ deps:
 configure: deps
 	@cmake --preset $(PRESET) > /dev/null
 
+# Everything: the game, the tools, the tests and the benchmarks.
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The game alone, which is all that `make run` needs.
+game: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target woolbane
+
+run: game
 	./build$(if $(filter asan,$(PRESET)),-asan,)/woolbane $(ARGS)
 
 test: build
