@@ -6,6 +6,7 @@
 // player runs up a clear lane to a wall, jumps a gap between two ledges on the right, and climbs a
 // ramp on the left to the goal on a plateau. A pond with scrolling water lies left of the lane.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -242,6 +243,215 @@ void add_rock(engine::MeshBuilder& b, const Prop& p) {
     for (uint32_t idx : a.indices) b.add_index(base + idx);
 }
 
+// ------------------------------------------------------------------------------------------------
+// The look of the field: ledges with pale stone tops and dark rims that stand out from the grass, a
+// fence along the field's edge (where the wolf's boundary stands) with meadow, trees and hills beyond
+// it, and a tall flag and a trail of gold arrows that lead from the wall up the ramp to the goal.
+
+constexpr float LEDGE_SLAB = 0.12f;              // the top slab's thickness
+constexpr float LEDGE_RIM = 0.22f;               // the dark rim round the top's edge
+constexpr float FIELD_EDGE = 19.6f;              // the wolf's boundary and the fence along it
+constexpr float EDGE_POST_SPACING = 2.0f;
+constexpr float EDGE_FENCE_HEIGHT = 1.1f;
+constexpr float LAND_SIZE = 128.0f;              // the meadow beyond the fence, centred on the field
+constexpr float LAND_CELL = 4.0f;
+constexpr float LAND_FLAT_REACH = 10.0f;         // flat beyond the fence for this far, then rising...
+constexpr float LAND_RISE = 6.0f;                // ...to hills this high at the land's end
+constexpr float FLAG_HEIGHT = 6.0f;
+constexpr Vec2 FLAG_AT{GOAL_CENTRE.x + GOAL_HALF, GOAL_CENTRE.z + GOAL_HALF};   // the goal's far corner
+// The trail: from the end of the run-up past the wall, up the ramp, to the goal.
+constexpr Vec2 TRAIL[] = {{2.5f, 6.2f}, {5.0f, 6.4f}, {7.5f, 6.8f}, {10.0f, 7.6f}, {12.0f, 9.0f}};
+constexpr float ARROW_LENGTH = 1.0f, ARROW_WIDTH = 0.8f;
+const Color GOAL_GOLD(0.95f, 0.8f, 0.2f, 1);
+
+// A ledge: layered rock below, a pale slab on top, and a dark rim along the top's four edges.
+void add_ledge(engine::MeshBuilder& b, const Vec3& lower, const Vec3& upper) {
+    const float slab = upper.y - LEDGE_SLAB, band = lower.y + (slab - lower.y) * 0.5f;
+    add_block(b, lower, Vec3(upper.x, band, upper.z), Color(0.46f, 0.42f, 0.37f, 1), Color(0.46f, 0.42f, 0.37f, 1));
+    add_block(b, Vec3(lower.x, band, lower.z), Vec3(upper.x, slab, upper.z), Color(0.58f, 0.54f, 0.47f, 1),
+              Color(0.58f, 0.54f, 0.47f, 1));
+    add_block(b, Vec3(lower.x, slab, lower.z), upper, Color(0.72f, 0.66f, 0.52f, 1), Color(0.88f, 0.8f, 0.6f, 1));
+    const Color rim(0.4f, 0.3f, 0.2f, 1);
+    const float top = upper.y + 0.01f;
+    add_block(b, Vec3(lower.x, upper.y, lower.z), Vec3(upper.x, top, lower.z + LEDGE_RIM), rim, rim);
+    add_block(b, Vec3(lower.x, upper.y, upper.z - LEDGE_RIM), Vec3(upper.x, top, upper.z), rim, rim);
+    add_block(b, Vec3(lower.x, upper.y, lower.z), Vec3(lower.x + LEDGE_RIM, top, upper.z), rim, rim);
+    add_block(b, Vec3(upper.x - LEDGE_RIM, upper.y, lower.z), Vec3(upper.x, top, upper.z), rim, rim);
+}
+
+// A beam of square section (half side `half`) from one point to another, its sides lit by their own
+// directions.
+void add_beam(engine::MeshBuilder& b, const Vec3& from, const Vec3& to, float half, const Color& colour) {
+    const Vec3 along = glm::normalize(to - from);
+    const Vec3 side = engine::math::safe_normalized(glm::cross(along, Vec3(0, 1, 0)), Vec3(1, 0, 0));
+    const Vec3 up = glm::cross(side, along);
+    auto corner = [&](const Vec3& end, float s, float u) { return end + side * (s * half) + up * (u * half); };
+    // Each face: its normal and its four corners, counter-clockwise seen from outside.
+    const std::pair<Vec3, std::array<Vec3, 4>> faces[] = {
+        {up, {corner(from, -1, 1), corner(from, 1, 1), corner(to, 1, 1), corner(to, -1, 1)}},
+        {-up, {corner(from, 1, -1), corner(from, -1, -1), corner(to, -1, -1), corner(to, 1, -1)}},
+        {side, {corner(from, 1, 1), corner(from, 1, -1), corner(to, 1, -1), corner(to, 1, 1)}},
+        {-side, {corner(from, -1, -1), corner(from, -1, 1), corner(to, -1, 1), corner(to, -1, -1)}},
+        {-along, {corner(from, -1, -1), corner(from, 1, -1), corner(from, 1, 1), corner(from, -1, 1)}},
+        {along, {corner(to, 1, -1), corner(to, -1, -1), corner(to, -1, 1), corner(to, 1, 1)}},
+    };
+    for (const auto& [n, q] : faces) {
+        b.set_normal(n);
+        b.set_color(lit(colour, face_light(n)));
+        uint32_t i[4];
+        for (int k = 0; k < 4; ++k) i[k] = b.add_vertex(q[k]);
+        // Keep the winding whichever way the corners came out.
+        if (glm::dot(glm::cross(q[1] - q[0], q[2] - q[0]), n) >= 0.0f) {
+            b.add_triangle(i[0], i[1], i[2]);
+            b.add_triangle(i[0], i[2], i[3]);
+        } else {
+            b.add_triangle(i[0], i[2], i[1]);
+            b.add_triangle(i[0], i[3], i[2]);
+        }
+    }
+}
+
+// The fence along the field's edge: posts on the ground every few metres and two rails between them.
+void add_field_fence(engine::MeshBuilder& b) {
+    const Color wood(0.55f, 0.38f, 0.22f, 1), cap(0.4f, 0.27f, 0.15f, 1);
+    const Vec2 corners[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE},
+                            {-FIELD_EDGE, FIELD_EDGE}};
+    for (int side = 0; side < 4; ++side) {
+        const Vec2 from = corners[side], to = corners[(side + 1) % 4];
+        const int posts = int(std::lround(glm::length(to - from) / EDGE_POST_SPACING));
+        for (int k = 0; k < posts; ++k) {
+            const Vec2 a = glm::mix(from, to, float(k) / float(posts)), c = glm::mix(from, to, float(k + 1) / float(posts));
+            const Vec3 foot = on_ground(a.x, a.y);
+            add_block(b, foot - Vec3(0.1f, 0.1f, 0.1f), foot + Vec3(0.1f, EDGE_FENCE_HEIGHT, 0.1f), wood, cap);
+            // Rails from this post to the next, following the ground.
+            const Vec3 next = on_ground(c.x, c.y);
+            for (float y : {0.45f, 0.9f}) add_beam(b, foot + Vec3(0, y, 0), next + Vec3(0, y, 0), 0.06f, wood);
+        }
+    }
+}
+
+// The fence is solid, so that the camera's arm stops in front of it as the wolf does: one box per run
+// of posts whose ground keeps the same height, from the lowest ground under the run to the fence's top
+// over the highest.
+constexpr int EDGE_FENCE_FIRST_RES = 280;   // 280 to 291
+constexpr float EDGE_FENCE_HALF_THICKNESS = 0.1f;
+
+json edge_fence_solids() {
+    json list = json::array();
+    const Vec2 corners[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE},
+                            {-FIELD_EDGE, FIELD_EDGE}};
+    int res = EDGE_FENCE_FIRST_RES;
+    for (int side = 0; side < 4; ++side) {
+        const Vec2 from = corners[side], to = corners[(side + 1) % 4];
+        const int posts = int(std::lround(glm::length(to - from) / EDGE_POST_SPACING));
+        auto height_at = [&](int k) {
+            const Vec2 at = glm::mix(from, to, float(k) / float(posts));
+            return ground_height(at.x, at.y);
+        };
+        for (int start = 0; start < posts;) {
+            int end = start + 1;
+            while (end < posts && height_at(end) == height_at(start) && height_at(end + 1) == height_at(start)) ++end;
+            const Vec2 a = glm::mix(from, to, float(start) / float(posts)), c = glm::mix(from, to, float(end) / float(posts));
+            const float low = std::min(height_at(start), height_at(end)), high = std::max(height_at(start), height_at(end));
+            const Vec2 mid = (a + c) * 0.5f, half = glm::abs(c - a) * 0.5f + Vec2(EDGE_FENCE_HALF_THICKNESS);
+            const Vec3 position(mid.x, low, mid.y);
+            list.push_back({{"class_name", "Fence"}, {"res", res++}, {"position", export_point(position)},
+                            {"boxes", json::array({raw_box(Vec3(-half.x, 0.0f, -half.y),
+                                                           Vec3(half.x, high - low + EDGE_FENCE_HEIGHT, half.y))})}});
+            start = end;
+        }
+    }
+    return list;
+}
+
+// The land beyond the fence: flat at the field's edge, then rising into low hills, so the field never
+// ends over bare sky. Scenery only: the wolf's boundary keeps it off.
+float land_height(float x, float z) {
+    const float ex = std::clamp(x, -FIELD_EDGE, FIELD_EDGE), ez = std::clamp(z, -FIELD_EDGE, FIELD_EDGE);
+    const float beyond = std::max(std::fabs(x - ex), std::fabs(z - ez));
+    const float rise = std::clamp((beyond - LAND_FLAT_REACH) / (LAND_SIZE * 0.5f - FIELD_EDGE - LAND_FLAT_REACH), 0.0f, 1.0f);
+    const float swell = 0.6f + 0.4f * std::sin(x * 0.11f + 1.3f) * std::cos(z * 0.09f);
+    return ground_height(ex, ez) + LAND_RISE * rise * rise * swell;
+}
+
+void add_land(engine::MeshBuilder& b) {
+    const int cells = int(LAND_SIZE / LAND_CELL), row = cells + 1;
+    const float half = LAND_SIZE * 0.5f, field = FIELD_SIZE * 0.5f;
+    const uint32_t base = uint32_t(b.arrays().positions.size());
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            const float x = -half + float(i) * LAND_CELL, z = -half + float(j) * LAND_CELL;
+            // Vertices on the field's edge meet the field's own ground.
+            const bool inside = std::fabs(x) <= field && std::fabs(z) <= field;
+            const float y = inside ? ground_height(x, z) : land_height(x, z);
+            const Vec3 n = glm::normalize(Vec3(land_height(x - 1, z) - land_height(x + 1, z), 2.0f,
+                                               land_height(x, z - 1) - land_height(x, z + 1)));
+            const float meadow = 0.85f + 0.15f * speckle(i + 101, j + 37);
+            b.set_normal(n);
+            b.set_color(lit(Color(0.38f * meadow, 0.56f * meadow, 0.24f * meadow, 1.0f), face_light(n)));
+            b.add_vertex(Vec3(x, y, z));
+        }
+    }
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const float cx = -half + (float(i) + 0.5f) * LAND_CELL, cz = -half + (float(j) + 0.5f) * LAND_CELL;
+            if (std::fabs(cx) < field && std::fabs(cz) < field) continue;   // the field has its own ground
+            const uint32_t a = base + uint32_t(j * row + i);
+            b.add_triangle(a, a + uint32_t(row), a + 1);
+            b.add_triangle(a + 1, a + uint32_t(row), a + uint32_t(row) + 1);
+        }
+    }
+}
+
+// Trees round the field, outside the fence: a trunk and two tiers of leaves.
+void add_trees(engine::MeshBuilder& b) {
+    const Color bark(0.42f, 0.3f, 0.18f, 1), leaves(0.2f, 0.42f, 0.16f, 1), tips(0.26f, 0.5f, 0.2f, 1);
+    constexpr int TREES = 18;
+    for (int k = 0; k < TREES; ++k) {
+        const float angle = engine::TAU * (float(k) + 0.3f * speckle(k, 7)) / float(TREES);
+        const float reach = 26.0f + 8.0f * speckle(k, 11), size = 0.8f + 0.5f * speckle(k, 13);
+        const float x = reach * std::cos(angle), z = reach * std::sin(angle);
+        const Vec3 foot(x, land_height(x, z), z);
+        add_block(b, foot - Vec3(0.25f, 0.2f, 0.25f) * size, foot + Vec3(0.25f, 2.2f, 0.25f) * size, bark, bark);
+        add_block(b, foot + Vec3(-1.4f, 1.8f, -1.4f) * size, foot + Vec3(1.4f, 3.4f, 1.4f) * size, leaves, tips);
+        add_block(b, foot + Vec3(-0.9f, 3.4f, -0.9f) * size, foot + Vec3(0.9f, 4.6f, 0.9f) * size, leaves, tips);
+    }
+}
+
+// A flat triangle on the ground, facing up.
+void add_ground_triangle(engine::MeshBuilder& b, Vec2 p, Vec2 q, Vec2 r, const Color& colour) {
+    const Vec3 a = on_ground(p.x, p.y) + Vec3(0, DECAL_LIFT, 0), c = on_ground(q.x, q.y) + Vec3(0, DECAL_LIFT, 0),
+               d = on_ground(r.x, r.y) + Vec3(0, DECAL_LIFT, 0);
+    const Vec3 n = glm::normalize(glm::cross(c - a, d - a));
+    const bool up = n.y > 0.0f;
+    b.set_normal(up ? n : -n);
+    b.set_color(lit(colour, face_light(Vec3(0, 1, 0))));
+    const uint32_t i = b.add_vertex(a), j = b.add_vertex(c), k = b.add_vertex(d);
+    if (up) b.add_triangle(i, j, k);
+    else b.add_triangle(i, k, j);
+}
+
+// The way to the goal: gold arrows along the trail, and a tall flag at the goal's far corner that can be
+// seen from the start.
+void add_goal_way(engine::MeshBuilder& b) {
+    for (size_t k = 0; k + 1 < std::size(TRAIL); ++k) {
+        const Vec2 at = TRAIL[k], ahead = glm::normalize(TRAIL[k + 1] - TRAIL[k]), side(-ahead.y, ahead.x);
+        const Vec2 tip = at + ahead * ARROW_LENGTH * 0.5f, back = at - ahead * ARROW_LENGTH * 0.5f;
+        add_ground_triangle(b, tip, back + side * ARROW_WIDTH * 0.5f, back - side * ARROW_WIDTH * 0.5f, GOAL_GOLD);
+    }
+    const Vec3 foot = on_ground(FLAG_AT.x, FLAG_AT.y);
+    add_block(b, foot - Vec3(0.07f, 0, 0.07f), foot + Vec3(0.07f, FLAG_HEIGHT, 0.07f), Color(0.9f, 0.9f, 0.88f, 1),
+              GOAL_GOLD);
+    // The banner, two colours so that it reads against sky and grass alike.
+    const float top = foot.y + FLAG_HEIGHT - 0.1f;
+    add_block(b, Vec3(foot.x - 2.0f, top - 0.6f, foot.z - 0.03f), Vec3(foot.x - 0.07f, top, foot.z + 0.03f),
+              Color(0.9f, 0.2f, 0.15f, 1), Color(0.9f, 0.2f, 0.15f, 1));
+    add_block(b, Vec3(foot.x - 2.0f, top - 1.2f, foot.z - 0.03f), Vec3(foot.x - 0.07f, top - 0.6f, foot.z + 0.03f),
+              GOAL_GOLD, GOAL_GOLD);
+}
+
+// ------------------------------------------------------------------------------------------------
+
 void add_props(engine::MeshBuilder& b) {
     for (const Prop& p : props()) {
         const Vec3 lower = p.position + p.lower, upper = p.position + p.upper;
@@ -277,11 +487,7 @@ void add_props(engine::MeshBuilder& b) {
                 }
                 break;
             }
-            case Look::Ledge:
-                add_block(b, lower, upper - Vec3(0, 0.12f, 0), p.colour, p.colour);
-                add_block(b, Vec3(lower.x, upper.y - 0.12f, lower.z), upper, lit(p.colour, 1.1f),
-                          Color(0.42f, 0.66f, 0.3f, 1));   // a grassy top
-                break;
+            case Look::Ledge: add_ledge(b, lower, upper); break;
             case Look::Path: add_block(b, lower, upper, lit(p.colour, 0.8f), p.colour); break;
             case Look::Box:
                 add_block(b, lower, upper, p.colour, lit(p.colour, 1.1f));
@@ -295,13 +501,12 @@ void add_props(engine::MeshBuilder& b) {
 }
 
 void add_goal_marker(engine::MeshBuilder& b) {
-    const Color gold(0.95f, 0.8f, 0.2f, 1);
     add_flat(b, Vec2(GOAL_CENTRE.x - GOAL_HALF, GOAL_CENTRE.z - GOAL_HALF),
-             Vec2(GOAL_CENTRE.x + GOAL_HALF, GOAL_CENTRE.z + GOAL_HALF), DECAL_LIFT, gold);
+             Vec2(GOAL_CENTRE.x + GOAL_HALF, GOAL_CENTRE.z + GOAL_HALF), DECAL_LIFT, GOAL_GOLD);
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
             const Vec3 foot = GOAL_CENTRE + Vec3(sx * GOAL_HALF, 0, sz * GOAL_HALF);
-            add_block(b, foot - Vec3(0.08f, 0, 0.08f), foot + Vec3(0.08f, 1.5f, 0.08f), gold, Color(1, 0.95f, 0.6f, 1));
+            add_block(b, foot - Vec3(0.08f, 0, 0.08f), foot + Vec3(0.08f, 1.5f, 0.08f), GOAL_GOLD, Color(1, 0.95f, 0.6f, 1));
         }
 }
 
@@ -408,11 +613,17 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     engine::MeshBuilder ground;
     add_ground(ground, true);
     ground.commit(*mesh, retro_material(), "ground");
+    engine::MeshBuilder land;
+    add_land(land);
+    land.commit(*mesh, retro_material(), "land");
     engine::MeshBuilder things;
     add_markings(things);
     add_props(things);
     add_goal_marker(things);
     add_falls(things);
+    add_field_fence(things);
+    add_trees(things);
+    add_goal_way(things);
     things.commit(*mesh, retro_material(), "props");
     // The pond: the one surface on the water page, which the level's texture scroll moves.
     engine::MeshBuilder water;
@@ -547,6 +758,7 @@ json solid_boxes() {
                         {"boxes", json::array({raw_box(p.lower, p.upper, p.flags)})}});
     }
     add_fall_solids(list);
+    for (json& fence : edge_fence_solids()) list.push_back(std::move(fence));
     return list;
 }
 
