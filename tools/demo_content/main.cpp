@@ -311,14 +311,19 @@ void add_beam(engine::MeshBuilder& b, const Vec3& from, const Vec3& to, float ha
     }
 }
 
+// The fence runs round the field from corner to corner.
+constexpr Vec2 FIELD_CORNERS[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE},
+                                  {-FIELD_EDGE, FIELD_EDGE}};
+
+// The posts along one side, the first at `from`, the next side's first at `to`.
+int edge_posts(const Vec2& from, const Vec2& to) { return int(std::lround(glm::length(to - from) / EDGE_POST_SPACING)); }
+
 // The fence along the field's edge: posts on the ground every few metres and two rails between them.
 void add_field_fence(engine::MeshBuilder& b) {
     const Color wood(0.55f, 0.38f, 0.22f, 1), cap(0.4f, 0.27f, 0.15f, 1);
-    const Vec2 corners[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE},
-                            {-FIELD_EDGE, FIELD_EDGE}};
     for (int side = 0; side < 4; ++side) {
-        const Vec2 from = corners[side], to = corners[(side + 1) % 4];
-        const int posts = int(std::lround(glm::length(to - from) / EDGE_POST_SPACING));
+        const Vec2 from = FIELD_CORNERS[side], to = FIELD_CORNERS[(side + 1) % 4];
+        const int posts = edge_posts(from, to);
         for (int k = 0; k < posts; ++k) {
             const Vec2 a = glm::mix(from, to, float(k) / float(posts)), c = glm::mix(from, to, float(k + 1) / float(posts));
             const Vec3 foot = on_ground(a.x, a.y);
@@ -338,12 +343,10 @@ constexpr float EDGE_FENCE_HALF_THICKNESS = 0.1f;
 
 json edge_fence_solids() {
     json list = json::array();
-    const Vec2 corners[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE},
-                            {-FIELD_EDGE, FIELD_EDGE}};
     int res = EDGE_FENCE_FIRST_RES;
     for (int side = 0; side < 4; ++side) {
-        const Vec2 from = corners[side], to = corners[(side + 1) % 4];
-        const int posts = int(std::lround(glm::length(to - from) / EDGE_POST_SPACING));
+        const Vec2 from = FIELD_CORNERS[side], to = FIELD_CORNERS[(side + 1) % 4];
+        const int posts = edge_posts(from, to);
         auto height_at = [&](int k) {
             const Vec2 at = glm::mix(from, to, float(k) / float(posts));
             return ground_height(at.x, at.y);
