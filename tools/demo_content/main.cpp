@@ -569,8 +569,14 @@ const std::vector<FallBlock>& fall_blocks() {
     return list;
 }
 
+bool is_tower_step(const FallBlock& f) { return f.res < 270; }
+
 void add_falls(engine::MeshBuilder& b) {
-    for (const FallBlock& f : fall_blocks()) add_block(b, f.lower, f.upper, f.side, f.top);
+    // The tower's steps are ledges like the others: pale tops with dark rims.
+    for (const FallBlock& f : fall_blocks()) {
+        if (is_tower_step(f)) add_ledge(b, f.lower, f.upper);
+        else add_block(b, f.lower, f.upper, f.side, f.top);
+    }
     // Rings of shade down the pit's walls, so that its depth reads from the rim.
     constexpr int BANDS = 8;
     for (int k = 1; k <= BANDS; ++k) {
@@ -596,7 +602,7 @@ void add_falls(engine::MeshBuilder& b) {
 void add_fall_solids(json& list) {
     for (const FallBlock& f : fall_blocks()) {
         const Vec3 at((f.lower.x + f.upper.x) * 0.5f, f.lower.y, (f.lower.z + f.upper.z) * 0.5f);
-        list.push_back({{"class_name", f.res < 270 ? "Tower" : "Pit"}, {"res", f.res}, {"position", export_point(at)},
+        list.push_back({{"class_name", is_tower_step(f) ? "Tower" : "Pit"}, {"res", f.res}, {"position", export_point(at)},
                         {"boxes", json::array({raw_box(f.lower - at, f.upper - at)})}});
     }
 }
