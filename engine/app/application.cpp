@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/user_args.h"
@@ -61,18 +62,18 @@ std::optional<int> parse_int(std::string_view text, int min, int max) {
 
 // The first scene named in config/project.json; empty (with an error) when it cannot be read.
 std::string configured_first_scene() {
-    auto text = ResourceFS::read_text(Application::PROJECT_FILE);
+    auto text = ResourceFS::read_text(Application::PROJECT_FILE, DataLimits::MANIFEST_BYTES);
     if (!text) {
         Log::error(std::string("Settings file '") + Application::PROJECT_FILE + "' not found");
         return {};
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const std::optional<nlohmann::json> doc = JsonAccess::parse_quietly(*text, nullptr, DataLimits::MANIFEST_BYTES);
+    if (!doc || !doc->is_object()) {
         Log::error(std::string("Settings file '") + Application::PROJECT_FILE + "' is malformed");
         return {};
     }
-    auto it = doc.find("first_scene");
-    if (it == doc.end() || !it->is_string() || it->get<std::string>().empty()) {
+    auto it = doc->find("first_scene");
+    if (it == doc->end() || !it->is_string() || it->get<std::string>().empty()) {
         Log::error(std::string("Settings file '") + Application::PROJECT_FILE + "': field 'first_scene' must be a scene path");
         return {};
     }

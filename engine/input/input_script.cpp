@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_event_json.h"
+#include "engine/io/json_access.h"
 
 namespace engine {
 
@@ -79,8 +81,9 @@ std::optional<InputScript::Entry> InputScript::entry_from_line(std::string_view 
         if (error) *error = field;
         return std::nullopt;
     };
-    nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-    if (line.is_discarded() || !line.is_object()) return fail("JSON");
+    const std::optional<nlohmann::json> parsed = JsonAccess::parse_quietly(text, nullptr, DataLimits::RECORDING_LINE_BYTES);
+    if (!parsed || !parsed->is_object()) return fail("JSON");
+    const nlohmann::json& line = *parsed;
     auto step = line.find("step");
     if (step == line.end() || !step->is_number_unsigned() || step->get<uint64_t>() > MAX_STEP) return fail("step");
     Entry e;
@@ -156,6 +159,17 @@ std::optional<InputScript> InputScript::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::warning("Input recording " + path + " cannot be read");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        Log::warning("Input recording " + path + " cannot be read");
+        return std::nullopt;
+    }
+    if (size > DataLimits::RECORDING_BYTES) {
+        Log::warning("Input recording " + path + " is larger than " + std::to_string(DataLimits::RECORDING_BYTES) +
+                     " bytes; the recording is ignored");
         return std::nullopt;
     }
     std::ostringstream text;

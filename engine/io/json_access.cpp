@@ -15,21 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-// The library's own DOM builder, which also keeps the parse error's text (it carries the line and
-// column) instead of throwing it.
-class ErrorKeepingDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
-public:
-    explicit ErrorKeepingDomParser(json& result) : json_sax_dom_parser<json>(result, false) {}
-
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
-        message = ex.what();
-        return false;
-    }
-
-    std::string message;
-};
-
 // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "at line 1, column 2: ..."
 std::string readable_parse_error(std::string message) {
     const size_t at = message.find(" at line ");
@@ -38,33 +23,80 @@ std::string readable_parse_error(std::string message) {
     return bracket == std::string::npos ? message : message.substr(bracket + 2);
 }
 
+// The library's own DOM builder (its parser is iterative), which also refuses nesting beyond
+// MAX_DEPTH and keeps the parse error's text (it carries the line and column) instead of throwing it.
+// The parser calls these members by name, so they shadow the base class's.
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+    explicit BoundedDomParser(json& result) : Base(result, false) {}
+
+    bool start_object(std::size_t elements) { return deeper() && Base::start_object(elements); }
+    bool start_array(std::size_t elements) { return deeper() && Base::start_array(elements); }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        message = "parse error " + readable_parse_error(ex.what());
+        return false;
+    }
+
+    std::string message;
+
+private:
+    bool deeper() {
+        if (++depth_ <= JsonAccess::MAX_DEPTH) return true;
+        message = "nested deeper than " + std::to_string(JsonAccess::MAX_DEPTH) + " levels";
+        return false;
+    }
+
+    int depth_ = 0;
+};
+
 // Largest magnitude below which every whole double converts to int64_t exactly.
 constexpr double EXACT_INT_LIMIT = 9007199254740992.0;   // 2^53
 
 }  // namespace
 
-std::optional<json> JsonAccess::parse(std::string_view text, std::string_view name_for_warnings) {
+std::optional<json> JsonAccess::parse_quietly(std::string_view text, std::string* error, size_t max_bytes) {
+    if (text.size() > max_bytes) {
+        if (error) *error = "larger than " + std::to_string(max_bytes) + " bytes";
+        return std::nullopt;
+    }
     json result;
-    ErrorKeepingDomParser sax(result);
-    const bool ok = json::sax_parse(text, &sax, json::input_format_t::json, true, false);
-    if (!ok) {
-        std::string why = sax.message.empty() ? std::string("invalid JSON") : readable_parse_error(sax.message);
-        Log::warning(std::string(name_for_warnings) + ": JSON parse error " + why);
+    BoundedDomParser sax(result);
+    if (!json::sax_parse(text, &sax, json::input_format_t::json, true, false)) {
+        if (error) *error = sax.message.empty() ? std::string("parse error") : sax.message;
         return std::nullopt;
     }
     return result;
 }
 
-std::optional<json> JsonAccess::read_resource(std::string_view path) {
-    const std::optional<std::string> text = ResourceFS::read_text(path);
+std::optional<json> JsonAccess::parse(std::string_view text, std::string_view name_for_warnings, size_t max_bytes) {
+    std::string why;
+    std::optional<json> result = parse_quietly(text, &why, max_bytes);
+    if (!result) Log::warning(std::string(name_for_warnings) + ": JSON " + why);
+    return result;
+}
+
+std::optional<json> JsonAccess::read_resource(std::string_view path, size_t max_bytes) {
+    const std::optional<std::string> text = ResourceFS::read_text(path, max_bytes);
     if (!text) return std::nullopt;
-    return parse(*text, path);
+    return parse(*text, path, max_bytes);
 }
 
 std::optional<json> JsonAccess::read_user(std::string_view relative, size_t max_bytes) {
     const std::optional<std::string> text = UserData::read_text(relative, max_bytes);
     if (!text) return std::nullopt;
-    return parse(*text, relative);
+    return parse(*text, relative, max_bytes);
 }
 
 std::string JsonAccess::dump(const json& value, int indent) {

@@ -1,7 +1,11 @@
 #pragma once
-// JSON without exceptions: parsing (one warning naming the file and the error position), reading
-// files from the resources or the user folder, checked conversions of single values, deep merge
-// and a stable dump. Records are read field by field through FieldReader (field_reader.h).
+// JSON without exceptions: the one entry point through which every file that comes from data is
+// parsed (bounded in size and nesting, one warning naming the file and the fault), reading files
+// from the resources or the user folder, checked conversions of single values, deep merge and a
+// stable dump. Records are read field by field through FieldReader (field_reader.h).
+//
+// Parsed values are handed on by moving them: copying a value (also returning `*optional` from a
+// const optional) walks it recursively.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -11,18 +15,29 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/math.h"
+#include "engine/io/data_limits.h"
 
 namespace engine {
 
 class JsonAccess {
 public:
-    // Default cap for JSON files read from the user folder.
-    static constexpr size_t MAX_USER_JSON_BYTES = 16 * 1024 * 1024;
+    static constexpr int MAX_DEPTH = DataLimits::MAX_JSON_DEPTH;
+    // Default caps for JSON files read from the resources and from the user folder.
+    static constexpr size_t MAX_JSON_BYTES = DataLimits::DATA_FILE_BYTES;
+    static constexpr size_t MAX_USER_JSON_BYTES = DataLimits::DATA_FILE_BYTES;
 
-    // nullopt and one warning "<name>: JSON parse error at line L, column C: ..." on bad text.
-    static std::optional<nlohmann::json> parse(std::string_view text, std::string_view name_for_warnings);
-    // A missing file gives nullopt without a warning (callers decide whether that matters).
-    static std::optional<nlohmann::json> read_resource(std::string_view path);
+    // nullopt and one warning "<name>: JSON parse error at line L, column C: ..." on bad text, on
+    // arrays and objects nested deeper than MAX_DEPTH, and on text longer than max_bytes.
+    static std::optional<nlohmann::json> parse(std::string_view text, std::string_view name_for_warnings,
+                                               size_t max_bytes = MAX_JSON_BYTES);
+    // The same without the warning, for callers that report in their own words: `error` (when given)
+    // gets "parse error at line L, column C: ...", "nested deeper than 512 levels" or "larger than
+    // N bytes".
+    static std::optional<nlohmann::json> parse_quietly(std::string_view text, std::string* error,
+                                                       size_t max_bytes = MAX_JSON_BYTES);
+    // A missing file gives nullopt without a warning (callers decide whether that matters); a file
+    // larger than max_bytes is refused unread, with one warning.
+    static std::optional<nlohmann::json> read_resource(std::string_view path, size_t max_bytes = MAX_JSON_BYTES);
     static std::optional<nlohmann::json> read_user(std::string_view relative, size_t max_bytes = MAX_USER_JSON_BYTES);
 
     // Compact (indent < 0) or indented text; object keys come out sorted, so the text is stable.

@@ -50,8 +50,12 @@ bool exists_locked(const std::string& confined) {
     return g_initialized && PHYSFS_exists(confined.c_str()) != 0;
 }
 
+void warn_too_large(const std::string& path, size_t max_bytes) {
+    Log::warning("ResourceFS: '" + path + "' is larger than " + std::to_string(max_bytes) + " bytes; not read");
+}
+
 template <typename Bytes>
-std::optional<Bytes> read_locked(std::string_view path) {
+std::optional<Bytes> read_locked(std::string_view path, size_t max_bytes) {
     const std::optional<std::string> confined = ResourceFS::confine(path);
     if (!confined) {
         Log::warning("ResourceFS: refused path '" + std::string(path) + "'");
@@ -62,12 +66,20 @@ std::optional<Bytes> read_locked(std::string_view path) {
     if (!file) return std::nullopt;
     Bytes out;
     const PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    if (length > 0 && PHYSFS_uint64(length) > max_bytes) {
+        PHYSFS_close(file);
+        warn_too_large(*confined, max_bytes);
+        return std::nullopt;
+    }
     if (length > 0) out.reserve(size_t(length));
     std::array<char, 64 * 1024> chunk;
     bool failed = false;
+    bool too_large = false;
     for (;;) {
         const PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk.data(), chunk.size());
         if (got < 0) { failed = true; break; }
+        // A length the archive does not know (or one that grew) is held to the limit as it is read.
+        if (out.size() + size_t(got) > max_bytes) { too_large = true; break; }
         out.insert(out.end(), chunk.data(), chunk.data() + got);
         if (PHYSFS_uint64(got) < chunk.size()) {
             failed = PHYSFS_eof(file) == 0;
@@ -75,6 +87,10 @@ std::optional<Bytes> read_locked(std::string_view path) {
         }
     }
     PHYSFS_close(file);
+    if (too_large) {
+        warn_too_large(*confined, max_bytes);
+        return std::nullopt;
+    }
     if (failed) {
         Log::warning("ResourceFS: could not read '" + *confined + "': " + physfs_error());
         return std::nullopt;
@@ -202,14 +218,14 @@ bool ResourceFS::is_directory(std::string_view path) {
     return PHYSFS_stat(confined->c_str(), &stat) && stat.filetype == PHYSFS_FILETYPE_DIRECTORY;
 }
 
-std::optional<std::string> ResourceFS::read_text(std::string_view path) {
+std::optional<std::string> ResourceFS::read_text(std::string_view path, size_t max_bytes) {
     std::shared_lock lock(g_mutex);
-    return read_locked<std::string>(path);
+    return read_locked<std::string>(path, max_bytes);
 }
 
-std::optional<std::vector<uint8_t>> ResourceFS::read_bytes(std::string_view path) {
+std::optional<std::vector<uint8_t>> ResourceFS::read_bytes(std::string_view path, size_t max_bytes) {
     std::shared_lock lock(g_mutex);
-    return read_locked<std::vector<uint8_t>>(path);
+    return read_locked<std::vector<uint8_t>>(path, max_bytes);
 }
 
 std::vector<std::string> ResourceFS::list(std::string_view dir) {

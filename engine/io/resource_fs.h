@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/data_limits.h"
+
 namespace engine {
 
 enum class ResourceKind { Scene, Mesh, Clips, Texture, Sound, Any };
@@ -33,8 +35,11 @@ public:
 
     static bool exists(std::string_view path);
     static bool is_directory(std::string_view path);
-    static std::optional<std::string> read_text(std::string_view path);
-    static std::optional<std::vector<uint8_t>> read_bytes(std::string_view path);
+    // nullopt when missing or unreadable; a file larger than max_bytes is refused without being
+    // read whole, with one warning.
+    static std::optional<std::string> read_text(std::string_view path, size_t max_bytes = DataLimits::RESOURCE_BYTES);
+    static std::optional<std::vector<uint8_t>> read_bytes(std::string_view path,
+                                                          size_t max_bytes = DataLimits::RESOURCE_BYTES);
     static std::vector<std::string> list(std::string_view dir);          // names, sorted; "" lists the root
     // Where a file is actually read from (the pack or the folder), for diagnostics and tests.
     static std::string real_dir(std::string_view path);

@@ -3,14 +3,14 @@
 // the user's own, and losing every setting over one bad line would be worse than losing that line.
 #include "engine/io/settings_file.h"
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/io/user_data.h"
 
 namespace engine {
 namespace {
 
-// Settings files are small; anything bigger is not one of ours.
-constexpr size_t MAX_SETTINGS_BYTES = 4 * 1024 * 1024;
 
 std::string_view trim(std::string_view s) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
@@ -34,8 +34,10 @@ bool valid_key(std::string_view key) {
 SettingsFile SettingsFile::parse(std::string_view text, std::string_view name_for_warnings) {
     SettingsFile file;
     const std::string name = name_for_warnings.empty() ? std::string("settings") : std::string(name_for_warnings);
-    const auto warn = [&](int line, const std::string& why) {
-        Log::warning(name + ":" + std::to_string(line) + ": " + why + "; line skipped");
+    CappedWarnings warnings(name);
+    // `why` names the kind of fault; `detail` (if any) follows it.
+    const auto warn = [&](int line, const char* why, const std::string& detail = "") {
+        warnings.warn(why, [&] { return name + ":" + std::to_string(line) + ": " + why + detail + "; line skipped"; });
     };
     std::map<std::string, nlohmann::json>* section = nullptr;
     int line_no = 0;
@@ -71,18 +73,20 @@ SettingsFile SettingsFile::parse(std::string_view text, std::string_view name_fo
             warn(line_no, "key outside a section");
             continue;
         }
-        nlohmann::json value = nlohmann::json::parse(trim(line.substr(eq + 1)), nullptr, false);
-        if (value.is_discarded()) {
-            warn(line_no, "value of '" + std::string(key) + "' is not valid JSON");
+        std::string why;
+        std::optional<nlohmann::json> value = JsonAccess::parse_quietly(trim(line.substr(eq + 1)), &why,
+                                                                        DataLimits::SETTINGS_BYTES);
+        if (!value) {
+            warn(line_no, "value is not valid JSON", ": '" + std::string(key) + "' (" + why + ")");
             continue;
         }
-        (*section)[std::string(key)] = std::move(value);
+        (*section)[std::string(key)] = std::move(*value);
     }
     return file;
 }
 
 SettingsFile SettingsFile::load_user(std::string_view relative_path) {
-    const std::optional<std::string> text = UserData::read_text(relative_path, MAX_SETTINGS_BYTES);
+    const std::optional<std::string> text = UserData::read_text(relative_path, DataLimits::SETTINGS_BYTES);
     if (!text) return SettingsFile{};
     return parse(*text, relative_path);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/data_limits.h"
+
 namespace engine {
 
 class UserData {
@@ -21,7 +23,8 @@ public:
     static bool exists(std::string_view relative);
     // nullopt when missing, unreadable or larger than max_bytes (refused without reading it all;
     // that case logs one warning).
-    static std::optional<std::string> read_text(std::string_view relative, size_t max_bytes = SIZE_MAX);
+    static std::optional<std::string> read_text(std::string_view relative,
+                                                size_t max_bytes = DataLimits::DATA_FILE_BYTES);
     // Crash-safe: writes "<name>.tmp", fsyncs it, renames it over the file, fsyncs the folder.
     // Creates the parent folders inside the user folder when they are missing.
     static bool write_text_atomic(std::string_view relative, std::string_view content);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.h"
+
 namespace engine::resource_file {
 
 namespace {
@@ -19,15 +21,26 @@ const char* extension_for(ResourceKind kind) {
 }
 }  // namespace
 
-std::optional<std::vector<uint8_t>> read_bytes(const std::string& path) {
-    if (ResourceFS::initialized()) return ResourceFS::read_bytes(path);
+std::optional<std::vector<uint8_t>> read_bytes(const std::string& path, size_t max_bytes) {
+    if (ResourceFS::initialized()) return ResourceFS::read_bytes(path, max_bytes);
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    if (size > max_bytes) {
+        Log::warning("'" + path + "' is larger than " + std::to_string(max_bytes) + " bytes; not read");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (size_t(in.gcount()) != bytes.size()) return std::nullopt;
+    return bytes;
 }
 
-std::optional<std::string> read_text(const std::string& path) {
-    auto bytes = read_bytes(path);
+std::optional<std::string> read_text(const std::string& path, size_t max_bytes) {
+    if (ResourceFS::initialized()) return ResourceFS::read_text(path, max_bytes);
+    auto bytes = read_bytes(path, max_bytes);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/node3d.h"
@@ -36,7 +37,7 @@ bool has_transform_keys(const nlohmann::json* s) {
 
 SceneDescription::Sources SceneDescription::resource_sources() {
     Sources s;
-    s.read = [](const std::string& file) { return ResourceFS::read_text(file); };
+    s.read = [](const std::string& file) { return ResourceFS::read_text(file, DataLimits::SCENE_BYTES); };
     s.resolve = [](const std::string& path) -> std::optional<std::string> {
         auto confined = ResourceFS::confine(path);
         if (!confined) return std::nullopt;
@@ -55,11 +56,13 @@ std::shared_ptr<const SceneDescription> SceneDescription::parse(const std::strin
 
 std::shared_ptr<const SceneDescription> SceneDescription::parse_file(const std::string& text, const std::string& file,
                                                                      ParseState& state) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        fail(state.warnings, file, "malformed JSON");
+    std::string why;
+    const std::optional<nlohmann::json> parsed = JsonAccess::parse_quietly(text, &why, DataLimits::SCENE_BYTES);
+    if (!parsed) {
+        fail(state.warnings, file, "malformed JSON (" + why + ")");
         return nullptr;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         fail(state.warnings, file, "the top level must be a node object");
         return nullptr;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/render/resource_file.h"
 #include "save/json_checks.h"
 
@@ -221,17 +222,18 @@ std::optional<ModelRig> ModelRig::from_json(const json& data, const std::string&
 }
 
 std::optional<ModelRig> ModelRig::load_file(const std::string& path) {
-    const auto text = engine::resource_file::read_text(path);
+    const auto text = engine::resource_file::read_text(path, engine::DataLimits::MODEL_RIG_BYTES);
     if (!text) {
         engine::Log::warning(path + ": cannot read the model rig");
         return std::nullopt;
     }
-    json data = json::parse(*text, nullptr, false);
-    if (data.is_discarded()) {
-        engine::Log::warning(path + ": the model rig is not valid JSON");
+    std::string why;
+    const std::optional<json> data = engine::JsonAccess::parse_quietly(*text, &why, engine::DataLimits::MODEL_RIG_BYTES);
+    if (!data) {
+        engine::Log::warning(path + ": the model rig is not valid JSON (" + why + ")");
         return std::nullopt;
     }
-    return from_json(data, path);
+    return from_json(*data, path);
 }
 
 std::optional<ModelRig> ModelRig::load_directory(const std::string& directory) {

@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/json_access.h"
 #include "engine/render/image.h"
+#include "engine/render/resource_file.h"
 #include "engine/render/mesh_file.h"
 #include "engine/render/texture.h"
 #include "levels/game_space.h"
@@ -316,12 +318,12 @@ bool NativeResourceBuilder::run_step(const Step& step) {
         print(step.missing_message.empty() ? "Cannot open " + step.sources.front() : step.missing_message, true);
         return false;
     }
-    std::ifstream in(fs::path(root_) / *source, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return fail("cannot read " + *source);
-    const json data = json::parse(text.str(), nullptr, false);
-    if (data.is_discarded()) return fail(*source + " is not valid JSON");
+    const auto text = engine::resource_file::read_text((fs::path(root_) / *source).string());
+    if (!text) return fail("cannot read " + *source);
+    std::string why;
+    const std::optional<json> parsed = engine::JsonAccess::parse_quietly(*text, &why, engine::DataLimits::RESOURCE_BYTES);
+    if (!parsed) return fail(*source + " is not valid JSON (" + why + ")");
+    const json& data = *parsed;
 
     std::string error;
     std::vector<std::string> lines;

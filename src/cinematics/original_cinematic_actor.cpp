@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/resource_fs.h"
 #include "engine/physics/shape.h"
@@ -71,11 +72,13 @@ void OriginalCinematicActor::build_static() {
         visual->set_mesh(std::move(mesh));
         visual_ = engine::WeakRef<engine::MeshInstance>(visual);
     }
+    engine::CappedWarnings warnings(asset_directory + "/" + ModelRig::FILE_NAME);
     for (size_t i = 0; i < rig.collision_boxes.size(); ++i) {
         const GameSpace::WorldBox& box = rig.collision_boxes[i];
         if (!box.has_volume()) {
-            engine::Log::warning(asset_directory + "/" + ModelRig::FILE_NAME + ": collision_boxes[" + std::to_string(i) +
-                                 "] has no volume and is skipped");
+            warnings.warn("collision box skipped", [&] {
+                return warnings.source() + ": collision_boxes[" + std::to_string(i) + "] has no volume and is skipped";
+            });
             continue;
         }
         auto* body = add_new_child<engine::StaticBody>("CollisionBox" + std::to_string(i));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/io/json_access.h"
@@ -78,11 +79,12 @@ bool ImportedLevel::fail(const std::string& error) {
     return false;
 }
 
-// Everything the build cannot do without is read and checked before anything is made, so that a bad
-// file leaves the level empty rather than half built.
+// Everything the build cannot do without is read and checked before anything is made, so that a
+// required file that is missing or of the wrong shape leaves the level empty rather than half built.
+// Within a file the unit of refusal is the record: a bad one is dropped with its warning.
 bool ImportedLevel::read_required_files() {
-    auto read = [&](const char* file, bool required, const json& empty, json& out) {
-        auto r = LevelDataReader::read(data_path(file), required, empty);
+    auto read = [&](const char* file, json& out) {
+        auto r = LevelDataReader::read(data_path(file), true, json());
         if (!r.ok()) return fail(r.error);
         out = std::move(r.value);
         return true;
@@ -90,56 +92,93 @@ bool ImportedLevel::read_required_files() {
     auto bad = [&](const char* file, const std::string& field) {
         return fail(data_path(file) + ": bad field " + field);
     };
+    // A list file: its top level must be a list; its records are checked one by one.
+    auto read_list = [&](const char* file, const char* label, json& out, const LevelDataReader::RecordCheck& check) {
+        json raw;
+        if (!read(file, raw)) return false;
+        engine::CappedWarnings warnings(data_path(file));
+        std::string fault;
+        auto kept = LevelDataReader::record_list(std::move(raw), data_path(file), label, warnings, fault, check);
+        if (!kept) return bad(file, fault);
+        out = std::move(*kept);
+        return true;
+    };
 
     json raw;
     std::string fault;
-    if (!read("manifest.json", true, json(), raw)) return false;
-    auto parsed_manifest = LevelDataReader::parse_manifest(raw, fault);
+    if (!read("manifest.json", raw)) return false;
+    auto parsed_manifest = LevelDataReader::parse_manifest(raw, data_path("manifest.json"), fault);
     if (!parsed_manifest) return bad("manifest.json", fault);
-    if (!read("entities.json", true, json(), raw)) return false;
-    auto parsed_entities = LevelDataReader::parse_entities(raw, fault);
+    if (!read("entities.json", raw)) return false;
+    engine::CappedWarnings entity_warnings(data_path("entities.json"));
+    auto parsed_entities = LevelDataReader::parse_entities(std::move(raw), data_path("entities.json"), entity_warnings, fault);
     if (!parsed_entities) return bad("entities.json", fault);
 
     if (!foundation_mode) {
-        if (!read("solid_boxes.json", true, json(), solid_records)) return false;
-        if (!LevelDataReader::is_record_list(solid_records, fault)) return bad("solid_boxes.json", fault);
-        if (!read("mechanics.json", true, json(), mechanics)) return false;
+        if (!read_list("solid_boxes.json", "Solid record", solid_records, {})) return false;
+        if (!read("mechanics.json", mechanics)) return false;
         if (!mechanics.is_object()) return bad("mechanics.json", "(root)");
-        if (mechanics.contains("mailbox")) {
-            const json& m = mechanics["mailbox"];
-            if (!m.is_object()) return bad("mechanics.json", "mailbox");
-            if (!m.contains("pos") || !GameSpace::vector_from_json(m["pos"])) return bad("mechanics.json", "mailbox.pos");
-            if (m.contains("item_resources")) {
-                if (!m["item_resources"].is_array()) return bad("mechanics.json", "mailbox.item_resources");
-                for (const json& id : m["item_resources"]) {
-                    if (!id.is_number_integer()) return bad("mechanics.json", "mailbox.item_resources");
-                }
-            }
-        }
-        if (!read("checkpoints.json", true, json(), checkpoints_)) return false;
-        if (!checkpoints_.is_object() || !checkpoints_.contains("entries") || !checkpoints_["entries"].is_array())
-            return bad("checkpoints.json", "entries");
-        if (!read("goals.json", true, json(), goals_)) return false;
-        if (!LevelDataReader::is_record_list(goals_, fault)) return bad("goals.json", fault);
-        for (size_t i = 0; i < goals_.size(); ++i) {
-            const json& res = goals_[i].contains("res") ? goals_[i]["res"] : json();
-            if (!res.is_number_integer() || res.get<int64_t>() < 0 || res.get<int64_t>() > LevelDataReader::MAX_RESOURCE_ID)
-                return bad("goals.json", "[" + std::to_string(i) + "].res");
-        }
-        const bool has_bridge = std::any_of(parsed_entities->begin(), parsed_entities->end(),
+        check_mailbox();
+        json checkpoints;
+        if (!read("checkpoints.json", checkpoints)) return false;
+        if (!checkpoints.is_object() || !checkpoints.contains("entries")) return bad("checkpoints.json", "entries");
+        engine::CappedWarnings checkpoint_warnings(data_path("checkpoints.json"));
+        auto entries = LevelDataReader::record_list(std::move(checkpoints["entries"]), data_path("checkpoints.json"),
+                                                    "Checkpoint", checkpoint_warnings, fault,
+                                                    LevelDataReader::check_checkpoint);
+        if (!entries) return bad("checkpoints.json", "entries");
+        checkpoint_entries = std::move(*entries);
+        if (!read_list("goals.json", "Goal", goals_, LevelDataReader::check_goal)) return false;
+        const auto& records = parsed_entities->records;
+        const bool has_bridge = std::any_of(records.begin(), records.end(),
                                             [](const EntityRecord& e) { return e.class_id == BRIDGE_CLASS; });
         if (has_bridge) {
             json raw_bridges;
-            if (!read("bridges.json", true, json(), raw_bridges)) return false;
+            if (!read("bridges.json", raw_bridges)) return false;
             // A plain list, or the list under "bridges".
-            json list = raw_bridges.is_object() && raw_bridges.contains("bridges") ? raw_bridges["bridges"] : raw_bridges;
-            if (!LevelDataReader::is_record_list(list, fault)) return bad("bridges.json", fault);
-            bridges = std::move(list);
+            json list = raw_bridges.is_object() && raw_bridges.contains("bridges") ? std::move(raw_bridges["bridges"])
+                                                                                    : std::move(raw_bridges);
+            engine::CappedWarnings bridge_warnings(data_path("bridges.json"));
+            auto kept = LevelDataReader::record_list(std::move(list), data_path("bridges.json"), "Bridge",
+                                                     bridge_warnings, fault);
+            if (!kept) return bad("bridges.json", fault);
+            bridges = std::move(*kept);
         }
     }
     manifest = std::move(*parsed_manifest);
-    entities = std::move(*parsed_entities);
+    entity_record_count = parsed_entities->file_count;
+    entities = std::move(parsed_entities->records);
     return true;
+}
+
+// The mailbox is one record of mechanics.json: without a usable `pos` it is dropped; an entry of its
+// `item_resources` that is no resource id is dropped alone, like an id without an offered object.
+void ImportedLevel::check_mailbox() {
+    const auto it = mechanics.find("mailbox");
+    if (it == mechanics.end()) return;
+    const std::string file = data_path("mechanics.json");
+    auto drop = [&](const std::string& field) {
+        engine::Log::warning("Mailbox skipped: " + file + ": bad field " + field);
+        mechanics.erase(it);
+    };
+    json& m = *it;
+    if (!m.is_object()) return drop("mailbox");
+    if (!m.contains("pos") || !GameSpace::vector_from_json(m["pos"])) return drop("mailbox.pos");
+    if (!m.contains("item_resources")) return;
+    if (!m["item_resources"].is_array()) return drop("mailbox.item_resources");
+    engine::CappedWarnings warnings(file);
+    json ids = json::array();
+    const json& listed = m["item_resources"];
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (engine::JsonAccess::as_int(listed[i], 0, LevelDataReader::MAX_RESOURCE_ID)) {
+            ids.push_back(listed[i]);
+            continue;
+        }
+        warnings.warn("Mailbox item skipped", [&] {
+            return "Mailbox item skipped: " + file + ": bad field mailbox.item_resources[" + std::to_string(i) + "]";
+        });
+    }
+    m["item_resources"] = std::move(ids);
 }
 
 void ImportedLevel::run_installer(const char* kind, const std::string& path) {
@@ -201,7 +240,7 @@ void ImportedLevel::build_level01() {
     // 17. Goals, 18. music, 19. the summary line, 20. early polish.
     build_goals();
     start_music();
-    engine::Log::info("[" + manifest.level + "] Original scenery / " + std::to_string(entities.size()) +
+    engine::Log::info("[" + manifest.level + "] Original scenery / " + std::to_string(entity_record_count) +
                       " objects / " + std::to_string(manifest.collision_triangles) + " collision triangles");
     run_installer(LevelObjectRegistry::EARLY_POLISH, asset_directory);
 }
@@ -231,7 +270,8 @@ std::optional<json> ImportedLevel::level01_fields(const EntityRecord& e, const M
                 return fields;
             }
             // The fuse is required: a dynamite without it is not built.
-            const json* fuse = e.props.contains("0x0") ? &e.props["0x0"] : nullptr;
+            const json& props = e.props();
+            const json* fuse = props.contains("0x0") ? &props["0x0"] : nullptr;
             if (!fuse || !fuse->is_number() || !std::isfinite(fuse->get<double>()) || fuse->get<double>() < 0) {
                 fault = "props.0x0";
                 return std::nullopt;
@@ -314,7 +354,7 @@ void ImportedLevel::build_mailbox() {
                        mechanics.contains("sounds") ? mechanics["sounds"] : empty, {}};
     if (definition.contains("item_resources")) {
         for (const json& id : definition["item_resources"]) {
-            const int64_t res = id.get<int64_t>();
+            const int64_t res = *engine::JsonAccess::as_int(id);
             auto it = std::find_if(offered.begin(), offered.end(), [&](const auto& o) { return o.first == res; });
             if (it != offered.end()) setup.items.push_back(it->second);
         }
@@ -402,17 +442,19 @@ void ImportedLevel::build_fall_zones() {
         engine::Log::warning("Fall zones skipped: " + r.error);
         return;
     }
-    const json& zones = r.value.is_object() && r.value.contains("zones") ? r.value["zones"] : r.value;
-    std::string fault;
-    if (!LevelDataReader::is_record_list(zones, fault)) {
-        engine::Log::warning("Fall zones skipped: " + path + ": bad field " + fault);
+    json zones = r.value.is_object() && r.value.contains("zones") ? std::move(r.value["zones"]) : std::move(r.value);
+    if (!zones.is_array()) {
+        engine::Log::warning("Fall zones skipped: " + path + ": bad field (root)");
         return;
     }
+    engine::CappedWarnings warnings(path);
     for (size_t i = 0; i < zones.size(); ++i) {
         std::string bad;
-        const auto checked = fall_zone_fields(zones[i], bad);
+        const auto checked = zones[i].is_object() ? fall_zone_fields(zones[i], bad) : std::nullopt;
         if (!checked) {
-            engine::Log::warning("Fall zone skipped: " + path + ": bad field [" + std::to_string(i) + "]." + bad);
+            warnings.warn("Fall zone skipped", [&] {
+                return "Fall zone skipped: " + path + ": bad field [" + std::to_string(i) + "]" + (bad.empty() ? "" : "." + bad);
+            });
             continue;
         }
         auto made = (*factory)(*this, *checked);

@@ -63,7 +63,8 @@ public:
     std::string asset_directory = DEFAULT_ASSET_DIRECTORY;
     bool foundation_mode = false;
     LevelManifest manifest;
-    std::vector<EntityRecord> entities;
+    std::vector<EntityRecord> entities;   // the good records, in file order
+    size_t entity_record_count = 0;       // every record of entities.json, good or dropped
     int texture_profile = 0;        // 0 nearest filtering, 1 linear
 
     // The scene's "Player", taken when the root is attached (nullptr when it is gone or missing).
@@ -80,6 +81,7 @@ public:
     nlohmann::json notes = nlohmann::json::object();          // data/notes.json in the player's language
     nlohmann::json solid_records = nlohmann::json::array();   // data/solid_boxes.json
     nlohmann::json bridges = nlohmann::json::array();         // data/bridges.json (when a bridge exists)
+    nlohmann::json checkpoint_entries = nlohmann::json::array();   // data/checkpoints.json `entries`, checked
     // Solid record classes that get no body (their objects are built with their own collision).
     std::vector<std::string> runtime_solid_classes;
 
@@ -112,6 +114,7 @@ protected:
 
 private:
     bool read_required_files();
+    void check_mailbox();
     bool fail(const std::string& error);
     void build();
     void run_installer(const char* kind, const std::string& path);
@@ -129,7 +132,6 @@ private:
 
     engine::WeakRef<engine::Node> player_;
     std::string build_error_;
-    nlohmann::json checkpoints_ = nlohmann::json::object();
     nlohmann::json goals_ = nlohmann::json::array();
     std::vector<std::pair<int64_t, engine::Node*>> offered_;   // mailbox candidates by resource id
     bool built_ = false;

@@ -1,6 +1,7 @@
 // LevelDataReader: checked reads of a level's manifest, entity list and record lists.
 #include "levels/level_data_reader.h"
 
+#include "engine/core/capped_warnings.h"
 #include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
 #include "levels/game_space.h"
@@ -11,6 +12,12 @@ using nlohmann::json;
 
 std::string EntityRecord::node_name() const { return class_name + "_" + std::to_string(res); }
 
+const json& EntityRecord::props() const {
+    static const json empty = json::object();
+    const auto it = source.find("props");
+    return it == source.end() ? empty : *it;
+}
+
 LevelDataReader::Result LevelDataReader::read(const std::string& path, bool required, const json& empty_value) {
     Result result;
     if (!engine::ResourceFS::exists(path)) {
@@ -19,135 +26,195 @@ LevelDataReader::Result LevelDataReader::read(const std::string& path, bool requ
         else result.value = empty_value;
         return result;
     }
-    const auto text = engine::ResourceFS::read_text(path);
+    const auto text = engine::ResourceFS::read_text(path, engine::DataLimits::LEVEL_DATA_BYTES);
     if (!text) {
         result.error = "cannot read " + path;
         return result;
     }
-    result.value = json::parse(*text, nullptr, false);
-    if (result.value.is_discarded()) {
-        result.value = json();
-        result.error = path + " is not valid JSON";
+    std::string why;
+    std::optional<json> parsed = engine::JsonAccess::parse_quietly(*text, &why, engine::DataLimits::LEVEL_DATA_BYTES);
+    if (!parsed) {
+        result.error = path + " is not valid JSON (" + why + ")";
+        return result;
     }
+    result.value = std::move(*parsed);
     return result;
 }
 
 namespace {
 
-bool read_vector(const json& record, const char* key, engine::Vec3& out, std::string& fault, const std::string& at) {
-    const auto v = record.contains(key) ? GameSpace::vector_from_json(record[key]) : std::nullopt;
-    if (!v) {
-        fault = at + key;
-        return false;
-    }
+// Each reader checks one field of a record; on failure it names the field in `fault` and answers
+// false, so that a record check reads as a chain of fields.
+const json* field(const json& record, const char* key) {
+    const auto it = record.find(key);
+    return it == record.end() ? nullptr : &*it;
+}
+
+bool fail(std::string& fault, std::string name) {
+    fault = std::move(name);
+    return false;
+}
+
+bool read_vector(const json& record, const char* key, engine::Vec3& out, std::string& fault) {
+    const json* value = field(record, key);
+    const auto v = value ? GameSpace::vector_from_json(*value) : std::nullopt;
+    if (!v) return fail(fault, key);
     out = *v;
     return true;
 }
 
-bool read_text(const json& record, const char* key, std::string& out, std::string& fault, const std::string& at) {
-    if (!record.contains(key) || !record[key].is_string()) {
-        fault = at + key;
-        return false;
-    }
-    out = record[key].get<std::string>();
+bool read_text(const json& record, const char* key, std::string& out, std::string& fault) {
+    const json* value = field(record, key);
+    if (!value || !value->is_string()) return fail(fault, key);
+    out = value->get<std::string>();
     return true;
 }
 
-bool read_integer(const json& record, const char* key, int64_t low, int64_t high, int64_t& out,
-                  std::string& fault, const std::string& at) {
-    const auto v = record.contains(key) ? engine::JsonAccess::as_int(record[key], low, high) : std::nullopt;
-    if (!v) {
-        fault = at + key;
-        return false;
-    }
+bool read_integer(const json& record, const char* key, int64_t low, int64_t high, int64_t& out, std::string& fault) {
+    const json* value = field(record, key);
+    const auto v = value ? engine::JsonAccess::as_int(*value, low, high) : std::nullopt;
+    if (!v) return fail(fault, key);
     out = *v;
+    return true;
+}
+
+bool has_number(const json& record, const char* key, double low, double high, std::string& fault) {
+    const json* value = field(record, key);
+    if (!value || !engine::JsonAccess::as_number(*value, low, high)) return fail(fault, key);
+    return true;
+}
+
+bool has_optional_bool(const json& record, const char* key, std::string& fault) {
+    const json* value = field(record, key);
+    if (value && !value->is_boolean()) return fail(fault, key);
+    return true;
+}
+
+// A raw box {min, max}: both three finite numbers.
+bool has_box(const json& record, const char* key, std::string& fault) {
+    const json* value = field(record, key);
+    if (!value || !value->is_object()) return fail(fault, key);
+    engine::Vec3 corner;
+    std::string corner_fault;
+    if (!read_vector(*value, "min", corner, corner_fault) || !read_vector(*value, "max", corner, corner_fault))
+        return fail(fault, std::string(key) + "." + corner_fault);
+    return true;
+}
+
+// A list of raw boxes.
+bool has_box_list(const json& record, const char* key, std::string& fault) {
+    const json* value = field(record, key);
+    if (!value || !value->is_array()) return fail(fault, key);
+    for (size_t i = 0; i < value->size(); ++i) {
+        if (!GameSpace::original_box((*value)[i])) return fail(fault, std::string(key) + "[" + std::to_string(i) + "]");
+    }
     return true;
 }
 
 }  // namespace
 
-std::optional<LevelManifest> LevelDataReader::parse_manifest(const json& value, std::string& fault) {
+std::optional<LevelManifest> LevelDataReader::parse_manifest(const json& value, const std::string& file,
+                                                             std::string& fault) {
     LevelManifest m;
-    if (!value.is_object()) {
-        fault = "(root)";
-        return std::nullopt;
-    }
-    if (!read_text(value, "level", m.level, fault, "")) return std::nullopt;
-    if (!value.contains("models") || !value["models"].is_object()) {
-        fault = "models";
-        return std::nullopt;
-    }
-    for (const auto& [key, model] : value["models"].items()) {
-        const std::string at = "models." + key + ".";
+    if (!value.is_object()) return fail(fault, "(root)"), std::nullopt;
+    if (!read_text(value, "level", m.level, fault)) return std::nullopt;
+    const json* models = field(value, "models");
+    if (!models || !models->is_object()) return fail(fault, "models"), std::nullopt;
+    engine::CappedWarnings warnings(file);
+    for (const auto& [key, model] : models->items()) {
         ModelEntry entry;
-        if (!model.is_object()) {
-            fault = "models." + key;
-            return std::nullopt;
+        std::string bad;
+        const bool ok = model.is_object() && read_text(model, "directory", entry.directory, bad) &&
+                        (!model.contains("idle") || read_text(model, "idle", entry.idle, bad));
+        if (!ok) {
+            warnings.warn("Model skipped", [&] {
+                return "Model skipped: " + file + ": bad field models." + key + (bad.empty() ? "" : "." + bad);
+            });
+            continue;
         }
-        if (!read_text(model, "directory", entry.directory, fault, at)) return std::nullopt;
-        if (model.contains("idle") && !read_text(model, "idle", entry.idle, fault, at)) return std::nullopt;
         m.models.emplace(key, std::move(entry));
     }
-    if (!value.contains("spawn") || !value["spawn"].is_object()) {
-        fault = "spawn";
+    const json* spawn = field(value, "spawn");
+    if (!spawn || !spawn->is_object()) return fail(fault, "spawn"), std::nullopt;
+    if (!read_vector(*spawn, "pos", m.spawn_pos, fault) || !read_vector(*spawn, "rot", m.spawn_rot, fault)) {
+        fault = "spawn." + fault;
         return std::nullopt;
     }
-    if (!read_vector(value["spawn"], "pos", m.spawn_pos, fault, "spawn.")) return std::nullopt;
-    if (!read_vector(value["spawn"], "rot", m.spawn_rot, fault, "spawn.")) return std::nullopt;
     if (value.contains("collision_triangles") &&
-        !read_integer(value, "collision_triangles", 0, MAX_TRIANGLE_COUNT, m.collision_triangles, fault, ""))
+        !read_integer(value, "collision_triangles", 0, MAX_TRIANGLE_COUNT, m.collision_triangles, fault))
         return std::nullopt;
     return m;
 }
 
-std::optional<std::vector<EntityRecord>> LevelDataReader::parse_entities(const json& value, std::string& fault) {
-    if (!value.is_array()) {
-        fault = "(root)";
-        return std::nullopt;
-    }
-    std::vector<EntityRecord> out;
-    out.reserve(value.size());
+std::optional<EntityRecord> LevelDataReader::parse_entity(json&& r, std::string& fault) {
+    if (!r.is_object()) return std::nullopt;
+    EntityRecord e;
+    int64_t class_id = 0;
+    if (!read_integer(r, "class_id", 0, MAX_CLASS_ID, class_id, fault)) return std::nullopt;
+    e.class_id = int(class_id);
+    if (!read_text(r, "class_name", e.class_name, fault)) return std::nullopt;
+    if (!read_integer(r, "model_res", -1, MAX_RESOURCE_ID, e.model_res, fault)) return std::nullopt;
+    if (!read_integer(r, "res", 0, MAX_RESOURCE_ID, e.res, fault)) return std::nullopt;
+    if (!read_vector(r, "pos", e.pos, fault)) return std::nullopt;
+    if (!read_vector(r, "rot", e.rot, fault)) return std::nullopt;
+    if (const json* props = field(r, "props"); props && !props->is_object()) return fail(fault, "props"), std::nullopt;
+    e.source = std::move(r);
+    return e;
+}
+
+std::optional<LevelDataReader::EntityList> LevelDataReader::parse_entities(json&& value, const std::string& file,
+                                                                           engine::CappedWarnings& warnings,
+                                                                           std::string& fault) {
+    if (!value.is_array()) return fail(fault, "(root)"), std::nullopt;
+    EntityList out;
+    out.file_count = value.size();
+    out.records.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-        const json& r = value[i];
-        const std::string at = "[" + std::to_string(i) + "].";
-        if (!r.is_object()) {
-            fault = "[" + std::to_string(i) + "]";
-            return std::nullopt;
+        std::string bad;
+        auto entity = parse_entity(std::move(value[i]), bad);
+        if (!entity) {
+            warnings.warn("Entity skipped", [&] {
+                return "Entity skipped: " + file + ": bad field [" + std::to_string(i) + "]" + (bad.empty() ? "" : "." + bad);
+            });
+            continue;
         }
-        EntityRecord e;
-        int64_t class_id = 0;
-        if (!read_integer(r, "class_id", 0, MAX_CLASS_ID, class_id, fault, at)) return std::nullopt;
-        e.class_id = int(class_id);
-        if (!read_text(r, "class_name", e.class_name, fault, at)) return std::nullopt;
-        if (!read_integer(r, "model_res", -1, MAX_RESOURCE_ID, e.model_res, fault, at)) return std::nullopt;
-        if (!read_integer(r, "res", 0, MAX_RESOURCE_ID, e.res, fault, at)) return std::nullopt;
-        if (!read_vector(r, "pos", e.pos, fault, at)) return std::nullopt;
-        if (!read_vector(r, "rot", e.rot, fault, at)) return std::nullopt;
-        if (r.contains("props")) {
-            if (!r["props"].is_object()) {
-                fault = at + "props";
-                return std::nullopt;
-            }
-            e.props = r["props"];
-        }
-        e.source = r;
-        out.push_back(std::move(e));
+        out.records.push_back(std::move(*entity));
     }
+    value = json();
     return out;
 }
 
-bool LevelDataReader::is_record_list(const json& value, std::string& fault) {
-    if (!value.is_array()) {
-        fault = "(root)";
-        return false;
-    }
+std::optional<json> LevelDataReader::record_list(json&& value, const std::string& file, const std::string& label,
+                                                 engine::CappedWarnings& warnings, std::string& fault,
+                                                 const RecordCheck& check) {
+    if (!value.is_array()) return fail(fault, "(root)"), std::nullopt;
+    json kept = json::array();
     for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_object()) {
-            fault = "[" + std::to_string(i) + "]";
-            return false;
+        json& record = value[i];
+        std::string bad;
+        if (record.is_object() && (!check || check(record, bad))) {
+            kept.push_back(std::move(record));
+            continue;
         }
+        warnings.warn(label, [&] {
+            return label + " skipped: " + file + ": bad field [" + std::to_string(i) + "]" + (bad.empty() ? "" : "." + bad);
+        });
     }
-    return true;
+    value = json();
+    return kept;
+}
+
+bool LevelDataReader::check_goal(const json& record, std::string& fault) {
+    int64_t res = 0;
+    engine::Vec3 pos;
+    return read_integer(record, "res", 0, MAX_RESOURCE_ID, res, fault) && read_vector(record, "pos", pos, fault) &&
+           has_box(record, "box", fault) && has_number(record, "radius", 0.0, 1e9, fault);
+}
+
+bool LevelDataReader::check_checkpoint(const json& record, std::string& fault) {
+    return has_box_list(record, "triggers", fault) && has_box_list(record, "wolf", fault) &&
+           has_box_list(record, "sheep", fault) && has_number(record, "yaw", -1e9, 1e9, fault) &&
+           has_optional_bool(record, "joint", fault) && has_optional_bool(record, "disable_earlier", fault);
 }
 
 }  // namespace woolbane

@@ -32,9 +32,10 @@ struct EntityRecord {
     int64_t res = 0;
     engine::Vec3 pos{0.0f};     // export space
     engine::Vec3 rot{0.0f};     // 4096ths of a turn
-    nlohmann::json props = nlohmann::json::object();   // keyed "0x0", "0x4", ...
     nlohmann::json source = nlohmann::json::object();  // the whole record as read, for the objects built from it
 
+    // The record's `props`, keyed "0x0", "0x4", ...; an empty object when it has none.
+    const nlohmann::json& props() const;
     // "%s_%d" from class_name and res: the name of the object built from this record.
     std::string node_name() const;
 };

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/physics/shape.h"
@@ -103,11 +104,14 @@ std::unique_ptr<engine::Node3D> OriginalSolidBuilder::make(const json& records,
         engine::Log::warning("Solid bodies skipped: " + source + ": not a list of records");
         return container;
     }
+    engine::CappedWarnings warnings(source);
     for (size_t i = 0; i < records.size(); ++i) {
         std::string fault;
         const auto record = read_record(records[i], fault);
         if (!record) {
-            engine::Log::warning("Solid record skipped: " + source + ": bad field [" + std::to_string(i) + "]." + fault);
+            warnings.warn("Solid record skipped", [&] {
+                return "Solid record skipped: " + source + ": bad field [" + std::to_string(i) + "]." + fault;
+            });
             continue;
         }
         if (std::find(runtime_classes.begin(), runtime_classes.end(), record->class_name) != runtime_classes.end())
@@ -126,8 +130,10 @@ std::unique_ptr<engine::Node3D> OriginalSolidBuilder::make(const json& records,
             // Even a box too thin to collide counts for the top the wolf's run crash reads.
             top = std::max(top.value_or(solid.box.upper.y), solid.box.upper.y);
             if (!solid.box.has_volume()) {
-                engine::Log::warning("Solid box skipped: " + source + ": [" + std::to_string(i) + "].boxes[" +
-                                     std::to_string(b) + "] has no volume");
+                warnings.warn("Solid box skipped", [&] {
+                    return "Solid box skipped: " + source + ": [" + std::to_string(i) + "].boxes[" + std::to_string(b) +
+                           "] has no volume";
+                });
                 continue;
             }
             const Vec3 size = solid.box.size();

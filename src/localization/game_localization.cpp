@@ -2,6 +2,7 @@
 #include "localization/game_localization.h"
 
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
 #include "engine/io/settings_file.h"
 
@@ -63,22 +64,23 @@ std::string ui_fault(const json& u) {
 // Reads a packaged JSON file; none (with one warning naming the file and field) when it is absent,
 // unparsable or fails its check.
 json read_checked(const char* path, std::string (*fault)(const json&)) {
-    const auto text = engine::ResourceFS::read_text(path);
+    const auto text = engine::ResourceFS::read_text(path, engine::DataLimits::MANIFEST_BYTES);
     if (!text) {
         engine::Log::warning(std::string("Localization file missing: ") + path);
         return json::object();
     }
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) {
-        engine::Log::warning(std::string("Localization file is not valid JSON: ") + path);
+    std::string why;
+    std::optional<json> parsed = engine::JsonAccess::parse_quietly(*text, &why, engine::DataLimits::MANIFEST_BYTES);
+    if (!parsed) {
+        engine::Log::warning(std::string("Localization file is not valid JSON: ") + path + " (" + why + ")");
         return json::object();
     }
-    const std::string bad = fault(parsed);
+    const std::string bad = fault(*parsed);
     if (!bad.empty()) {
         engine::Log::warning(std::string("Localization file ") + path + ": bad field " + bad);
         return json::object();
     }
-    return parsed;
+    return std::move(*parsed);
 }
 
 }  // namespace
@@ -179,11 +181,11 @@ std::string GameLocalization::resolve(const std::string& path) {
 
 json GameLocalization::load_data(const std::string& path) {
     const std::string resolved = resolve(path);
-    const auto text = engine::ResourceFS::read_text(resolved);
+    const auto text = engine::ResourceFS::read_text(resolved, engine::DataLimits::LEVEL_DATA_BYTES);
     if (!text) return json::object();
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return json::object();
-    return parsed;
+    std::optional<json> parsed = engine::JsonAccess::parse(*text, resolved, engine::DataLimits::LEVEL_DATA_BYTES);
+    if (!parsed || !parsed->is_object()) return json::object();
+    return std::move(*parsed);
 }
 
 std::string GameLocalization::text(std::string_view level, int list_id, int index) {
@@ -195,9 +197,9 @@ std::string GameLocalization::text(std::string_view level, int list_id, int inde
     auto it = banks.find(bank_path);
     if (it == banks.end()) {
         json bank = json::object();
-        if (const auto text = engine::ResourceFS::read_text(bank_path)) {
-            bank = json::parse(*text, nullptr, false);
-            if (bank.is_discarded()) bank = json::object();
+        if (const auto text = engine::ResourceFS::read_text(bank_path, engine::DataLimits::TEXT_BANK_BYTES)) {
+            if (auto parsed = engine::JsonAccess::parse(*text, bank_path, engine::DataLimits::TEXT_BANK_BYTES))
+                bank = std::move(*parsed);
         }
         it = banks.emplace(bank_path, std::move(bank)).first;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/crypto/sha256.h"
+#include "engine/io/json_access.h"
 #include "engine/io/user_data.h"
 
 namespace woolbane {
@@ -47,11 +48,12 @@ std::optional<nlohmann::json> SlotFile::read_payload(const std::string& relative
         warn(relative, "it is larger than 1 MiB");
         return std::nullopt;
     }
-    const nlohmann::json wrapper = nlohmann::json::parse(*text, nullptr, false);
-    if (wrapper.is_discarded() || !wrapper.is_object()) {
+    const std::optional<nlohmann::json> parsed = engine::JsonAccess::parse_quietly(*text, nullptr, MAX_BYTES);
+    if (!parsed || !parsed->is_object()) {
         warn(relative, "it is not a save file");
         return std::nullopt;
     }
+    const nlohmann::json& wrapper = *parsed;
     const auto payload = wrapper.find("payload");
     if (payload == wrapper.end() || !payload->is_string()) {
         warn(relative, "field payload is not text");
@@ -64,8 +66,8 @@ std::optional<nlohmann::json> SlotFile::read_payload(const std::string& relative
         warn(relative, "field sha256 does not match the payload");
         return std::nullopt;
     }
-    nlohmann::json record = nlohmann::json::parse(payload_text, nullptr, false);
-    if (record.is_discarded()) {
+    std::optional<nlohmann::json> record = engine::JsonAccess::parse_quietly(payload_text, nullptr, MAX_BYTES);
+    if (!record) {
         warn(relative, "field payload is not JSON");
         return std::nullopt;
     }

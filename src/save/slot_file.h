@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/io/data_limits.h"
 #include "save/save_error.h"
 
 namespace woolbane {
@@ -18,7 +19,7 @@ class SlotFile {
 public:
     SlotFile() = delete;
 
-    static constexpr uint64_t MAX_BYTES = 1048576;   // 1 MiB; a file of exactly this size is read
+    static constexpr uint64_t MAX_BYTES = engine::DataLimits::SAVE_SLOT_BYTES;   // a file of exactly 1 MiB is read
 
     // The wrapper text for a payload.
     static std::string wrap(std::string_view payload);

@@ -152,8 +152,12 @@ TEST_F(InputRecordTest, ABadLineRejectsTheWholeRecordingWithOneWarning) {
         R"({"step": 3, "event": {"type": "key"}})",
         R"({"step": 3})",
     };
-    for (const char* bad : bad_lines) {
-        SCOPED_TRACE(bad);
+    // A line nested far deeper than any event: refused as bad JSON.
+    const std::string deep = R"({"step": 3, "press": "jump", "deep": )" + std::string(1000, '[') + std::string(1000, ']') + "}";
+    std::vector<std::string> lines(std::begin(bad_lines), std::end(bad_lines));
+    lines.push_back(deep);
+    for (const std::string& bad : lines) {
+        SCOPED_TRACE(bad.substr(0, 60));
         LogCapture log;
         const std::string text = std::string(R"({"step": 1, "press": "jump"})") + "\n" + bad + "\n";
         EXPECT_FALSE(InputScript::from_json_lines(text, "bug_report.jsonl").has_value());

@@ -30,6 +30,36 @@ TEST(JsonAccess, ParseErrorNamesTheFileAndPosition) {
     EXPECT_EQ((*ok)["a"][1], 2);
 }
 
+// Every data file is parsed through one entry point bounded in nesting and size; the deepest value
+// it lets through can still be copied and dumped, which walk it recursively.
+TEST(JsonAccess, NestingAndSizeAreBounded) {
+    auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    engine::LogCapture log;
+    const auto deepest = JsonAccess::parse(nested(JsonAccess::MAX_DEPTH), "deep.json");
+    ASSERT_TRUE(deepest);
+    const json copy = *deepest;
+    EXPECT_EQ(copy.dump().size(), size_t(2 * JsonAccess::MAX_DEPTH));
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+
+    struct Case { std::string text; size_t max_bytes; const char* warning; };
+    const Case cases[] = {
+        {nested(JsonAccess::MAX_DEPTH + 1), JsonAccess::MAX_JSON_BYTES, "too_deep.json: JSON nested deeper than 512 levels"},
+        {"{\"a\": " + nested(JsonAccess::MAX_DEPTH) + "}", JsonAccess::MAX_JSON_BYTES, "too_deep.json: JSON nested deeper"},
+        {nested(524288), 1048576, "too_deep.json: JSON nested deeper"},   // 1 MiB of nesting, refused early
+        {"[1, 2, 3]", 8, "too_deep.json: JSON larger than 8 bytes"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_FALSE(JsonAccess::parse(c.text, "too_deep.json", c.max_bytes)) << c.warning;
+        EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.contains(c.warning)) << c.warning;
+    }
+    std::string why;
+    EXPECT_FALSE(JsonAccess::parse_quietly(nested(100000), &why));
+    EXPECT_EQ(why, "nested deeper than 512 levels");
+    EXPECT_TRUE(JsonAccess::parse_quietly("[1, 2, 3]", nullptr, 9));
+}
+
 TEST(JsonAccess, ReadsResourceFiles) {
     ASSERT_TRUE(engine::ResourceFS::init(testing_support::fixture("io/content")));
     const auto doc = JsonAccess::read_resource("config/game.json");

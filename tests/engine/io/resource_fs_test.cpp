@@ -80,6 +80,21 @@ TEST_F(ResourceFSTest, ReadsListsAndRefusesBadPaths) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "../io/content/config/game.json"));
 }
 
+// A file beyond the reader's limit is refused with one warning, from the folder and from a pack.
+TEST_F(ResourceFSTest, FilesLargerThanTheirLimitAreRefused) {
+    engine::LogCapture log;
+    EXPECT_TRUE(ResourceFS::read_text("config/game.json", 13));   // exactly the limit
+    EXPECT_FALSE(ResourceFS::read_text("config/game.json", 12));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "'config/game.json' is larger than 12 bytes"));
+    const std::string pack = temp_.file("big.zip");
+    ASSERT_TRUE(io_test::write_stored_zip(pack, {{"config/big.json", std::string(5000, ' ')}}));
+    ASSERT_TRUE(ResourceFS::mount_pack(pack));
+    EXPECT_FALSE(ResourceFS::read_bytes("config/big.json", 4999));
+    EXPECT_TRUE(ResourceFS::read_bytes("config/big.json", 5000));
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 2);
+    ASSERT_TRUE(ResourceFS::unmount_pack(pack));
+}
+
 TEST_F(ResourceFSTest, PacksShadowTheFolderAndLaterPacksWin) {
     const std::string first = temp_.file("first.zip");
     const std::string second = temp_.file("second.zip");

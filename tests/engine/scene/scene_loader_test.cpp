@@ -83,6 +83,12 @@ TEST_F(SceneFiles, BadFilesGiveOneWarningNamingTheFileAndNoScene) {
     LogCapture log;
     EXPECT_EQ(SceneLoader::load_text("[1, 2]", "memory.scene.json", &registry), nullptr);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "memory.scene.json"));
+    // Settings nested far deeper than any scene: refused as malformed, never walked.
+    const std::string deep = R"({"type": "Node", "settings": {"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    log.clear();
+    EXPECT_EQ(SceneLoader::load_text(deep, "deep.scene.json", &registry), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "deep.scene.json': malformed JSON (nested deeper than 512 levels)"));
 }
 
 TEST_F(SceneFiles, UnknownTypeWarnsAndLoadsAsPlainNode) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "cinematics/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/io/resource_fs.h"
@@ -404,17 +406,19 @@ TEST_F(BrokenLevelTest, ARequiredFileThatIsMissingOrMalformedLeavesTheLevelEmpty
         const char* content;   // nullptr: removed
         const char* error;
     };
+    // Props nested 100000 levels deep: the file is refused as malformed, without walking the value.
+    const std::string deep_props = R"([{"class_id": 50, "class_name": "Crate", "model_res": 11, "res": 1, "pos": [0, 0, 0], "rot": [0, 0, 0], "props": {"0x0": )" +
+                                   std::string(100000, '[') + std::string(100000, ']') + "}}]";
     const Case cases[] = {
+        {"entities.json", deep_props.c_str(), "entities.json is not valid JSON (nested deeper than 512 levels)"},
         {"goals.json", nullptr, "missing required file assets/levels/lvl_t1/data/goals.json"},
         {"mechanics.json", "{\"mailbox\": ", "assets/levels/lvl_t1/data/mechanics.json is not valid JSON"},
-        {"entities.json", "[{\"class_id\": 1.5, \"class_name\": \"A\", \"model_res\": 1, \"res\": 1, \"pos\": [0,0,0], \"rot\": [0,0,0]}]",
-         "entities.json: bad field [0].class_id"},
-        {"entities.json", "[{\"class_id\": 1, \"class_name\": \"A\", \"model_res\": 1, \"res\": 1, \"pos\": [0,0], \"rot\": [0,0,0]}]",
-         "entities.json: bad field [0].pos"},
-        {"manifest.json", "{\"level\": \"lvl_01\", \"models\": {\"1\": {\"idle\": \"\"}}, \"spawn\": {\"pos\": [0,0,0], \"rot\": [0,0,0]}}",
-         "manifest.json: bad field models.1.directory"},
+        {"entities.json", "{\"class_id\": 1}", "entities.json: bad field (root)"},
+        {"manifest.json", "{\"level\": \"lvl_01\", \"models\": {}, \"spawn\": {\"pos\": [0,0], \"rot\": [0,0,0]}}",
+         "manifest.json: bad field spawn.pos"},
         {"checkpoints.json", "[]", "checkpoints.json: bad field entries"},
-        {"goals.json", "[{\"res\": \"5\"}]", "goals.json: bad field [0].res"},
+        {"checkpoints.json", "{\"entries\": {}}", "checkpoints.json: bad field entries"},
+        {"goals.json", "{\"res\": 5}", "goals.json: bad field (root)"},
         {"solid_boxes.json", "{}", "solid_boxes.json: bad field (root)"},
         {"entities.json", "[{\"class_id\": 6, \"class_name\": \"bridge\", \"model_res\": 11, \"res\": 7, \"pos\": [0,0,0], \"rot\": [0,0,0]}]",
          "missing required file assets/levels/lvl_t1/data/bridges.json"},
@@ -433,6 +437,89 @@ TEST_F(BrokenLevelTest, ARequiredFileThatIsMissingOrMalformedLeavesTheLevelEmpty
         EXPECT_FALSE(log.contains("Original scenery"));
         tree_->run_frames(2);   // the empty level keeps running
     }
+}
+
+// The unit of refusal is the record: one bad record among good ones is dropped with one warning
+// naming the file, its index and its field, and the rest of the level is built.
+TEST_F(BrokenLevelTest, OneBadRecordIsDroppedAndTheRestIsBuilt) {
+    const std::string good_entities = [] {
+        std::ifstream in(testing_support::fixture("levels/assets/levels/lvl_t1/data/entities.json"));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    // The fixture's records with one more put in at index 2.
+    auto entities_with = [&](const std::string& record) {
+        std::string text = good_entities;
+        size_t at = 0;
+        for (int i = 0; i < 3; ++i) at = text.find("\n  {", at + 1);
+        return text.insert(at + 1, "  " + record + ",\n");
+    };
+    const std::string sheep = R"({"class_id": 11, "class_name": "Sheep", "model_res": 10, "res": 77, "rot": [0, 0, 0], )";
+    struct Case {
+        const char* file;
+        std::string content;
+        const char* warning;
+        const char* missing;   // the object that must not be built
+    };
+    const Case cases[] = {
+        {"entities.json", entities_with(sheep + R"("pos": "here"})"), "entities.json: bad field [2].pos", "Sheep_77"},
+        {"entities.json", entities_with(sheep + R"("pos": [1, 2]})"), "entities.json: bad field [2].pos", "Sheep_77"},
+        {"entities.json", entities_with(sheep + R"("pos": [1e300, 0, 0]})"), "entities.json: bad field [2].pos", "Sheep_77"},
+        {"entities.json", entities_with(R"({"class_id": 2.5, "class_name": "Sheep", "model_res": 10, "res": 77, "pos": [0, 0, 0], "rot": [0, 0, 0]})"),
+         "entities.json: bad field [2].class_id", "Sheep_77"},
+        {"entities.json", entities_with(R"({"class_id": 4294967296, "class_name": "Sheep", "model_res": 10, "res": 77, "pos": [0, 0, 0], "rot": [0, 0, 0]})"),
+         "entities.json: bad field [2].class_id", "Sheep_77"},
+        {"entities.json", entities_with("17"), "entities.json: bad field [2]", nullptr},
+        {"goals.json", R"([{"res": 5, "pos": [10, 0, 10], "radius": 2.0}, {"res": 6, "pos": [-10, 0, 10], "box": {"min": [-100, -100, -100], "max": [100, 100, 100]}, "radius": 2.0}])",
+         "goals.json: bad field [0].box", "Goal_5"},
+        {"manifest.json", R"({"level": "lvl_01", "models": {"10": {"directory": "assets/models/sheep"}, "11": {"directory": "assets/models/crate"}, "12": {"directory": 12}, "13": {"directory": "assets/models/lettuce"}}, "spawn": {"pos": [1, 0.5, 2], "rot": [0, 1024, 0]}})",
+         "manifest.json: bad field models.12.directory", "Flag_45"},
+        {"mechanics.json", R"({"mailbox": {"res": 61, "pos": [7, 0], "item_resources": [49]}})", "mechanics.json: bad field mailbox.pos", "Mailbox_61"},
+        {"checkpoints.json", R"({"entries": [{"triggers": [], "wolf": [], "sheep": [], "yaw": "north"}, {"triggers": [], "wolf": [], "sheep": [], "yaw": 0}]})",
+         "checkpoints.json: bad field [0].yaw", nullptr},
+        {"solid_boxes.json", R"([[], {"class_name": "Rocks", "res": 1, "position": [0, 0, 0], "boxes": []}])", "solid_boxes.json: bad field [0]", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        std::filesystem::remove_all(content_root_.path() + "/assets");
+        engine::LogCapture log;
+        ImportedLevel* level = build_with(c.file, c.content.c_str());
+        ASSERT_FALSE(level->build_failed()) << level->build_error();
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+        int naming = 0;
+        for (const auto& line : log.lines()) naming += line.level == engine::LogLevel::Warning && line.text.find(c.warning) != std::string::npos;
+        EXPECT_EQ(naming, 1);
+        if (c.missing) {
+            EXPECT_EQ(level->find_child(c.missing), nullptr);
+        }
+        for (const char* built : {"Sheep_40", "Crate_44", "Dynamite_49", "Checkpoints", "Goal_6"}) {
+            EXPECT_TRUE(level->find_child(built)) << built;
+        }
+        if (std::string(c.file) == "entities.json") {
+            // Every record counts in the summary line, the dropped one too.
+            EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[lvl_01] Original scenery / 11 objects /"));
+        }
+        if (std::string(c.file) == "checkpoints.json") {
+            EXPECT_EQ(level->checkpoint_entries.size(), 1u);
+        }
+    }
+}
+
+// A flood of bad records prints a few warnings and one line that counts the rest.
+TEST_F(BrokenLevelTest, AFloodOfBadRecordsPrintsAFewWarningsAndACount) {
+    std::string entities = "[";
+    constexpr int BAD = 2000;
+    for (int i = 0; i < BAD; ++i) entities += R"({"class_id": 50, "class_name": "Crate", "model_res": 11, "res": 1, "pos": [0, 0], "rot": [0, 0, 0]},)";
+    entities += R"({"class_id": 50, "class_name": "Crate", "model_res": 11, "res": 44, "pos": [1, 2, 3], "rot": [0, 0, 0]}])";
+    engine::LogCapture log;
+    ImportedLevel* level = build_with("entities.json", entities.c_str());
+    ASSERT_FALSE(level->build_failed());
+    EXPECT_TRUE(level->find_child("Crate_44"));
+    int skipped = 0;
+    for (const auto& line : log.lines()) skipped += line.text.find("entities.json: bad field [") != std::string::npos;
+    EXPECT_EQ(skipped, engine::CappedWarnings::SHOWN_PER_KIND);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "entities.json: " + std::to_string(BAD - engine::CappedWarnings::SHOWN_PER_KIND) +
+                                                            " more warnings like \"Entity skipped\" not shown"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Original scenery / " + std::to_string(BAD + 1) + " objects"));
 }
 
 TEST_F(BrokenLevelTest, OptionalFilesMayBeAbsent) {

@@ -2,6 +2,7 @@
 // called and carry, and how bad or degenerate records are left out.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "levels/level_data_reader.h"
 #include "levels/original_solid_builder.h"
@@ -92,6 +93,24 @@ TEST_F(SolidBuilderTest, DegenerateBoxesMakeNoShapeButStillRaiseTheTop) {
     // A malformed record is left out whole, with a warning naming the file and field.
     EXPECT_EQ(solids->find_child("Broken_7"), nullptr);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, std::string(SOLIDS) + ": bad field [6].boxes[0]"));
+}
+
+// Many boxes without volume print a few warnings and one line that counts the others, and the
+// boxes with volume still collide.
+TEST_F(SolidBuilderTest, AFloodOfFlatBoxesPrintsAFewWarningsAndACount) {
+    constexpr int FLAT = 20000;
+    nlohmann::json boxes = nlohmann::json::array();
+    for (int i = 0; i < FLAT; ++i) boxes.push_back({{"min", {0, 0, 0}}, {"max", {0, 0, 0}}});
+    boxes.push_back({{"min", {-10, -10, -10}}, {"max", {10, 10, 10}}});
+    const nlohmann::json records = {{{"class_name", "Heap"}, {"res", 3}, {"position", {0, 0, 0}}, {"boxes", std::move(boxes)}}};
+    engine::LogCapture log;
+    auto solids = OriginalSolidBuilder::make(records, {}, "heap.json");
+    auto* heap = dynamic_cast<engine::StaticBody*>(solids->find_child("Heap_3"));
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(heap->shape_count(), 1);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), engine::CappedWarnings::SHOWN_PER_KIND + 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "heap.json: " + std::to_string(FLAT - engine::CappedWarnings::SHOWN_PER_KIND) +
+                                                            " more warnings like \"Solid box skipped\" not shown"));
 }
 
 TEST_F(SolidBuilderTest, RuntimeClassesAndExplicitRecords) {

@@ -50,7 +50,11 @@ TEST_F(GameLocalizationTest, SettingsFileIsReadIntoTheFields) {
         bool loading;
         const char* style;
     };
+    // A locale nested 200000 arrays deep (400 KB): that line is refused, the others still count.
+    const std::string deep_locale =
+        "[language]\nlocale=" + std::string(200000, '[') + std::string(200000, ']') + "\n[camera]\nassists=true\n";
     const Case cases[] = {
+        {deep_locale.c_str(), "es", false, true, true, "classic"},
         {"[language]\nlocale=\"en\"\n", "en", true, false, true, "classic"},
         {"[language]\nlocale=\"pt_BR\"\n[camera]\nassists=true\n", "pt_BR", true, true, true, "classic"},
         {"[language]\nlocale=\"fr\"\n", "es", false, false, true, "classic"},   // not in the manifest
@@ -59,7 +63,7 @@ TEST_F(GameLocalizationTest, SettingsFileIsReadIntoTheFields) {
         {"[loading]\nstyle=3\n", "es", false, false, true, "classic"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file).substr(0, 40));
         GameLocalization::reset_for_tests();
         write_settings(c.file);
         GameLocalization::ensure();

@@ -56,6 +56,12 @@ TEST_F(SlotFileTest, WhatReadsAsARecord) {
         {"a valid digest over an invalid record", [&] { return wrapper_of(invalid_record.dump()); }, false},
         {"a valid digest over a record with 1e300 as index",
          [&] { json r = level; r["checkpoint"]["index"] = 1e300; return wrapper_of(r.dump()); }, false},
+        // Nesting far beyond any save, inside the size limit: refused without walking it.
+        {"a wrapper nested 524288 levels deep, exactly 1 MiB",
+         [&] { return std::string(MIB / 2, '[') + std::string(MIB / 2, ']'); }, false},
+        {"a valid digest over a record whose lessons nest 400000 levels deep",
+         [&] { return wrapper_of("{\"lessons\": " + std::string(400000, '[') + std::string(400000, ']') + ", " + payload.substr(1)); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
