@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <stb_image.h>
+#include <png.h>
 #include <stb_image_write.h>
 
 #include "engine/core/log.h"
@@ -97,38 +97,43 @@ void Image::flip_vertical() {
 }
 
 std::optional<Image> Image::decode_png(const std::vector<uint8_t>& bytes, const std::string& source) {
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) {
-        Log::warning("Image: cannot decode " + source + ": empty or too large");
+    static constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof PNG_SIGNATURE || std::memcmp(bytes.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
+        Log::warning("Image: " + source + " is not a PNG file");
         return std::nullopt;
     }
-    int w = 0, h = 0, channels = 0;
-    // The size is checked from the header first: a forged header must not make us allocate the pixels.
-    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
-        (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE)) {
-        Log::warning("Image: " + source + " has an unsupported size");
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    // The header alone is read first: a forged size must not make us allocate or decode anything.
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        Log::warning("Image: cannot decode " + source + ": " + png.message);
         return std::nullopt;
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        Log::warning("Image: cannot decode " + source + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
+    const uint64_t pixels = uint64_t(png.width) * uint64_t(png.height);
+    if (png.width == 0 || png.height == 0 || png.width > uint32_t(MAX_IMAGE_SIDE) ||
+        png.height > uint32_t(MAX_IMAGE_SIDE) || pixels > DataLimits::IMAGE_PIXELS) {
+        png_image_free(&png);
+        Log::warning("Image: " + source + " is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                     " pixels, beyond the texture budget of " + std::to_string(DataLimits::IMAGE_PIXELS));
         return std::nullopt;
     }
-    if (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) {
-        stbi_image_free(pixels);
-        Log::warning("Image: " + source + " has an unsupported size");
-        return std::nullopt;
-    }
+    png.format = PNG_FORMAT_RGBA;
     Image img;
-    img.width_ = w;
-    img.height_ = h;
-    img.data_.assign(pixels, pixels + size_t(w) * h * 4);
-    stbi_image_free(pixels);
+    img.data_.resize(size_t(PNG_IMAGE_SIZE(png)));
+    // Decoded straight into the image's own pixels: no second copy.
+    if (!png_image_finish_read(&png, nullptr, img.data_.data(), 0, nullptr)) {
+        Log::warning("Image: cannot decode " + source + ": " + png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    img.width_ = int(png.width);
+    img.height_ = int(png.height);
     return img;
 }
 
 std::optional<Image> Image::load(const std::string& path) {
     auto resolved = resource_file::resolve(path, ResourceKind::Texture);
-    auto bytes = resolved ? resource_file::read_bytes(*resolved) : std::nullopt;
+    auto bytes = resolved ? resource_file::read_bytes(*resolved, DataLimits::IMAGE_FILE_BYTES) : std::nullopt;
     if (!bytes) {
         Log::warning("Image: cannot read " + path);
         return std::nullopt;

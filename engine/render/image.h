@@ -38,7 +38,9 @@ public:
     void blit(const Image& src, int sx, int sy, int w, int h, int dx, int dy);
     void fill(uint32_t rgba);
 
-    // PNG through stb_image; any channel count becomes RGBA8. `source` names the file in warnings.
+    // PNG only, through libpng; any channel count becomes RGBA8. The header's size is checked against
+    // the texture budget (DataLimits::IMAGE_PIXELS) before any pixel is decoded, and the pixels are
+    // decoded straight into the image. `source` names the file in warnings.
     static std::optional<Image> decode_png(const std::vector<uint8_t>& bytes, const std::string& source);
     static std::optional<Image> load(const std::string& path);   // resource path or plain file
     std::vector<uint8_t> encode_png() const;
