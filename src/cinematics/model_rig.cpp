@@ -172,7 +172,9 @@ struct RigReader {
             if (!s.is_object() || !s.contains("verts")) return fail(field, "expected verts");
             RigSurface surface;
             if (!points(s["verts"], field + ".verts", surface.verts)) return false;
-            if (s.contains("bones")) {
+            // No joints at all (absent, or an empty list as a writer may leave it) is a surface of a
+            // static model; otherwise every vertex has one.
+            if (s.contains("bones") && !(s["bones"].is_array() && s["bones"].empty())) {
                 const json& bones = s["bones"];
                 if (!bones.is_array() || bones.size() != surface.verts.size())
                     return fail(field + ".bones", "expected one joint per vertex");
@@ -274,7 +276,9 @@ json ModelRig::to_json(const ModelRig& rig) {
         for (const auto& [name, s] : rig.surfaces) {
             json verts = json::array();
             for (const Vec3& v : s.verts) verts.push_back(vec(v));
-            surfaces[name] = {{"verts", verts}, {"bones", s.bones}};
+            json surface = {{"verts", std::move(verts)}};
+            if (!s.bones.empty()) surface["bones"] = s.bones;
+            surfaces[name] = std::move(surface);
         }
         out["surfaces"] = surfaces;
     }

@@ -100,6 +100,42 @@ TEST(ModelRig, AcceptsTheLooseFormsTheExportsUse) {
     EXPECT_EQ(rig->surfaces.at("flat").bones.size(), 3u);
 }
 
+// What the game writes it can read back: a static model's surface has no joints ("bones": []
+// must not stop the read), a rigged one has one per vertex.
+TEST(ModelRig, WhatIsWrittenReadsBackTheSame) {
+    ModelRig rig;
+    rig.is_static = true;
+    rig.raw_collision_boxes = {{Vec3(-10, -20, -30), Vec3(10, 0, 30)}};
+    woolbane::RigSurface plain;
+    plain.verts = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0)};
+    rig.surfaces["0"] = plain;
+    woolbane::RigSurface bound = plain;
+    bound.bones = {0, 1, 1};
+    rig.surfaces["1"] = bound;
+    rig.joints = {{-1, Vec3(0)}, {0, Vec3(0, 0.5f, 0)}};
+    woolbane::RigClip clip;
+    clip.duration = 1.5;
+    clip.sound_cues = {{0.25, 62}};
+    clip.frames = {{{Vec3(0.1f, 0, 0), Vec3(0, 0.2f, 0)}}};
+    rig.animations["wave"] = clip;
+
+    engine::LogCapture log;
+    const std::string text = ModelRig::to_json(rig).dump();
+    const auto back = ModelRig::from_json(json::parse(text), "written/worn_data.json");
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(ModelRig::to_json(*back).dump(), text);
+    EXPECT_TRUE(back->surfaces.at("0").bones.empty());
+    EXPECT_EQ(back->surfaces.at("1").bones, (std::vector<int>{0, 1, 1}));
+    ASSERT_EQ(back->collision_boxes.size(), 1u);
+    EXPECT_EQ(back->clip("wave")->sound_cues[0].sound_id, 62);
+    // The writer leaves an empty joint list out, and the reader takes one as none.
+    EXPECT_FALSE(ModelRig::to_json(rig)["surfaces"]["0"].contains("bones"));
+    json with_empty = ModelRig::to_json(rig);
+    with_empty["surfaces"]["0"]["bones"] = json::array();
+    EXPECT_TRUE(ModelRig::from_json(with_empty, "empty_bones/worn_data.json"));
+}
+
 TEST(ModelRig, UnreadableOrInvalidFilesAreMissingRigs) {
     testing_support::TempDir temp;
     if (engine::ResourceFS::initialized()) engine::ResourceFS::shutdown();
