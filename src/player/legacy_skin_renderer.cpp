@@ -86,14 +86,13 @@ std::shared_ptr<engine::Mesh> LegacySkinRenderer::palette_mesh(
                           ", outside the skeleton's " + std::to_string(joint_count) + " joints";
                 return nullptr;
             }
-#ifdef WOOLBANE_DEBUG_BUILD
-            // Only the first joint is used: its weight must be 1 (development builds check it).
+            // Only the first joint is used: its weight must be 1. The check runs once per setup, in
+            // every build; the first joint is used regardless.
             if (!weight_reported && arrays.weights.size() == n && arrays.weights[v].x != 1.0f) {
                 engine::Log::warning(source.resource_path() + ": surface " + std::to_string(s) + " vertex " +
                                      std::to_string(v) + " has a first joint weight other than 1");
                 weight_reported = true;
             }
-#endif
             channel[v] = engine::Vec4(float(joint), 0.0f, 0.0f, 0.0f);
         }
         arrays.custom0 = std::move(channel);
@@ -110,7 +109,6 @@ std::shared_ptr<engine::Mesh> LegacySkinRenderer::palette_mesh(
         }
         copies.push_back(copy);
     }
-    (void)weight_reported;
     materials_out = std::move(copies);
     return mesh;
 }

@@ -286,6 +286,9 @@ LevelEnvironmentContract* TovikController::level_environment() const {
 
 void TovikController::fade_in_step(double delta) {
     restart_fade_remaining = std::max(0.0f, restart_fade_remaining - float(delta));
+    // Steps of 1/60 in floats leave a few millionths of the fade after its whole duration: that is
+    // its end, not one more step of it.
+    if (restart_fade_remaining < FADE_RESIDUE) restart_fade_remaining = 0.0f;
     companions().set_fade_amount(restart_fade_remaining);
     if (restart_fade_remaining <= 0.0f) companions().set_fade_iris(false);
     velocity.x = 0.0f;
@@ -363,7 +366,7 @@ void TovikController::interrupt_actions() {
         seesaw_launching = false;
         tutorial_lock_ = false;
     }
-    if (rock_cover) rock_cover->clear();
+    if (rock_cover) rock_cover->leave(*this);
     if (WolfMotionLink* rock = link_of(push_target)) rock->stop_push(false);
     if (WolfMotionLink* bush = link_of(active_bush)) bush->leave(false, false);
     companions().cancel_actions();

@@ -85,6 +85,7 @@ public:
     static constexpr int HAND_JOINT = 18;
     static constexpr int BODY_ROOT_JOINT = 0;
     static constexpr float RESTART_FADE_DURATION = 1.0f;
+    static constexpr float FADE_RESIDUE = 1e-4f;   // seconds of fade-in left over by float steps
     static constexpr int MAX_NESTED_STATE_CHANGES = 8;   // state changes asked for from inside a change
 
     TovikController();

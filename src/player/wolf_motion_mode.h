@@ -1,6 +1,7 @@
 #pragma once
 // WolfMotionMode: a motion mode that lives with the wolf as a plain object (climbing, rock cover,
-// water). The wolf offers it its physics step and clears or leaves it on interruptions and deaths.
+// water). The wolf offers it its physics step, leaves it on interruptions and clears it on state
+// changes and deaths.
 #include "engine/core/math.h"
 
 namespace woolbane {
@@ -18,8 +19,11 @@ public:
     // On the climb zone itself, not in the climb's exit jump (the exit jump survives the state changes
     // that clear a climb). Modes without an exit jump need not override it.
     virtual bool is_climbing() const { return is_active(); }
-    // Drops the mode at once (climb, water reset, leaving cover).
+    // Drops the mode at once, without touching the wolf (climb, water reset, a state change out of cover).
     virtual void clear() = 0;
+    // Ends the mode as the player would: rock cover also sets its re-entry delay, stops the wolf's
+    // horizontal motion and puts it back in SNEAK or IDLE. A mode without its own way out clears.
+    virtual void leave(TovikController& wolf) { clear(); }
     // Rock cover: whether the wolf is hidden from an eye at `observer`.
     virtual bool hidden_from_observer(const TovikController& wolf, const engine::Vec3& observer) const { return false; }
     // Water: re-places the frozen block on the wolf's pose.

@@ -188,6 +188,23 @@ TEST(SkinSetup, TwoModelsOfOneMeshHaveMaterialsOfTheirOwn) {
     EXPECT_NE(skin_a.palette()[0], skin_b.palette()[0]);
 }
 
+// The one-joint rule is checked at every setup, in every build: a vertex whose first weight is not
+// 1 is reported once per mesh, and the first joint is used all the same.
+TEST(SkinSetup, AFirstWeightOtherThanOneIsReportedOnce) {
+    auto mesh = SkinnedModel::mesh_for({1, 0});
+    engine::SurfaceArrays arrays = mesh->surface(0).arrays;
+    for (auto& w : arrays.weights) w = engine::Vec4(0.5f, 0.5f, 0, 0);
+    auto loose = std::make_shared<engine::Mesh>();
+    ASSERT_TRUE(loose->add_surface(std::move(arrays), mesh->surface(0).material, "mat_page_-1"));
+    SkinnedModel model(2, {}, loose);
+    engine::LogCapture log;
+    LegacySkinRenderer skin;
+    ASSERT_TRUE(skin.setup(model.skeleton.get(), model.instance));
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "vertex 0 has a first joint weight other than 1"));
+    EXPECT_EQ(model.instance->mesh()->surface(0).arrays.custom0[0], engine::Vec4(1, 0, 0, 0));
+}
+
 TEST(SkinSetup, RefusesRigsAndMeshesOutsideThePalette) {
     struct Case { const char* what; int joints; std::vector<int> vertex_joints; const char* warning; };
     const Case cases[] = {
