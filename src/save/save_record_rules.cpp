@@ -27,7 +27,7 @@ enum class Need {
     NUMBER,           // finite number
     VECTOR,
     CLASS_ID,         // whole 0..MAX_CLASS_ID
-    TUTORIAL_CLASS,   // whole, equal to TUTORIAL_ITEM_CLASS
+    TUTORIAL_CLASS,   // a whole number equal to TUTORIAL_ITEM_CLASS (10.5 is not)
     HEIGHT,           // finite, magnitude at most MAX_VECTOR_MAGNITUDE
     DISTANCE,         // finite, at least 0
     CONTAINER_STATE,  // "sealed", "fall" or "open"
@@ -87,9 +87,9 @@ std::string value_problem(const json* value, Need need, const std::string& path)
         case Need::CLASS_ID:
             ok = value && JsonChecks::whole_number(*value, 0, SaveRecordRules::MAX_CLASS_ID).has_value();
             break;
-        case Need::TUTORIAL_CLASS:
-            ok = value && JsonChecks::whole_number(*value, SaveRecordRules::TUTORIAL_ITEM_CLASS,
-                                                   SaveRecordRules::TUTORIAL_ITEM_CLASS).has_value();
+        case Need::TUTORIAL_CLASS:   // exactly the class, not a number that rounds to it
+            ok = value && JsonChecks::exact_integer(*value, SaveRecordRules::TUTORIAL_ITEM_CLASS,
+                                                    SaveRecordRules::TUTORIAL_ITEM_CLASS).has_value();
             break;
         case Need::HEIGHT: {
             const auto height = finite(value);

@@ -111,6 +111,7 @@ TEST(SaveRecordRules, TutorialLayout) {
         {"index 6", R"([{"op": "replace", "path": "/checkpoint/index", "value": 6}])", false},
         {"reached absent", R"([{"op": "remove", "path": "/checkpoint/reached"}])", false},
         {"class 10.0", R"([{"op": "replace", "path": "/inventory/0/class_id", "value": 10.0}])", true},
+        {"class 10.5", R"([{"op": "replace", "path": "/inventory/0/class_id", "value": 10.5}])", false},
         {"class 12", R"([{"op": "replace", "path": "/inventory/0/class_id", "value": 12}])", false},
         {"training index 21", R"([{"op": "replace", "path": "/training/index", "value": 21}])", false},
         {"training index absent", R"([{"op": "remove", "path": "/training/index"}])", false},
