@@ -588,6 +588,11 @@ ModelSpec wolf() {
         {"held_item_fidget", 2.0f, {}, [=](float ph, float, Pose& p) {   // lifts the item and looks at it
              hold(0.5f * (1.0f - std::cos(ph)), ph)(p);
          }},
+        {"flute_fidget", 2.0f, {}, [=](float ph, float, Pose& p) {   // lifts the flute to its muzzle and sways
+             hold(0.3f * (1.0f - std::cos(ph)), ph)(p);
+             p.rotations[NECK].x -= 0.2f * (1.0f - std::cos(ph));
+             p.rotations[HEAD].z += 0.2f * std::sin(2 * ph);
+         }},
         {"rocket_idle", 2.0f, {}, [=](float ph, float, Pose& p) {   // stands proud under the rocket
              p.rotations[CHEST].x = -0.05f + 0.02f * std::sin(ph);
              p.rotations[NECK].x = -0.2f + 0.03f * std::sin(ph);
@@ -873,7 +878,7 @@ ModelSpec void_impact() {
 
 // The wolf's clip records (assets/models/tovik_*_data.json) give its states their clip lengths and
 // sound cues, so they must agree with the clips made here. The records of the clips no hand-kept
-// record lists (the held-item and rocket idles, and the deaths with the sounds of their cues) are
+// record lists (the held-item, flute and rocket idles, and the deaths with the sounds of their cues) are
 // written here; any other disagreement fails the run.
 struct GeneratedRecord {
     const char* file;
@@ -888,7 +893,7 @@ std::vector<GeneratedRecord> generated_records() {
                                {std::to_string(DEATH_THUD), sound("thud.wav")},
                                {std::to_string(DEATH_CHOMP), sound("chomp.wav")}};
     return {
-        {"tovik_held_idle_data.json", {"held_item_idle", "held_item_fidget", "rocket_idle"}, nullptr},
+        {"tovik_held_idle_data.json", {"held_item_idle", "held_item_fidget", "flute_fidget", "rocket_idle"}, nullptr},
         {"tovik_dulo_attacks.json",
          {"dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
          death_sounds},

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "player/tovik_run_data.h"
 #include "levels/game_space.h"
 #include "model_folder_fixture.h"
 
@@ -22,6 +23,7 @@ using engine::Quat;
 using engine::Vec3;
 using woolbane::GameSpace;
 using woolbane::OriginalCinematicActor;
+using woolbane::TovikRunData;
 
 Quat turn_about_y(float degrees) {
     return engine::math::basis_to_quat(engine::math::basis_from_axis_angle({0, 1, 0}, engine::math::deg_to_rad(degrees)));
@@ -241,11 +243,22 @@ TEST(DemoModels, WolfSheepAndCrateLoadWithTheirClips) {
     ASSERT_TRUE(wolf->legacy_skin && wolf->animation_player);
     EXPECT_TRUE(wolf->legacy_skin->is_set_up());
     EXPECT_GT(wolf->skeleton->joint_count(), 18);   // joint 18 holds items
-    for (const char* clip : {"idle", "walk", "sneak", "run", "run_start", "run_stop", "jump_start", "jump", "double_jump",
-                             "jump_apex", "fall", "land", "land_move"}) {
+    // The clips the wolf's states and idles play, in the rig, the clip library and the run data.
+    const char* const wolf_clips[] = {"idle", "walk", "sneak", "run", "run_start", "run_stop", "run_crash", "run_recover",
+                                      "jump_start", "jump", "double_jump", "jump_apex", "fall", "land", "land_move",
+                                      "idle_stand1", "idle_stand2", "idle_stand3", "idle_stand5", "held_item_idle",
+                                      "held_item_fidget", "flute_fidget", "rocket_idle"};
+    for (const char* clip : wolf_clips) {
         ASSERT_NE(wolf->rig.clip(clip), nullptr) << clip;
         EXPECT_NEAR(wolf->animation_player->clip_length(clip), wolf->rig.clip(clip)->duration, 1e-6) << clip;
     }
+    ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
+    const TovikRunData run = TovikRunData::assemble();
+    for (const char* clip : wolf_clips) {
+        ASSERT_NE(run.clip(clip), nullptr) << clip;
+        EXPECT_NEAR(run.clip(clip)->duration, wolf->rig.clip(clip)->duration, 1e-6) << clip;
+    }
+    engine::ResourceFS::shutdown();
     auto sheep = OriginalCinematicActor::create_from_directory("assets/models/sheep");
     ASSERT_TRUE(sheep->build());
     ASSERT_TRUE(sheep->legacy_skin && sheep->animation_player);
