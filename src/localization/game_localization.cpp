@@ -172,9 +172,12 @@ std::string GameLocalization::entry_for_language(const json& per_language) {
 
 std::string GameLocalization::resolve(const std::string& path) {
     ensure();
-    const json& files = manifest.contains("files") ? manifest["files"] : json::object();
-    const json entry = files.contains(path) ? files[path] : json::object();
-    const std::string candidate = entry_for_language(entry);
+    // Looked up in place: a ternary of a member and a fresh object would copy the member.
+    static const json none = json::object();
+    const auto files = manifest.find("files");
+    const json* entry = &none;
+    if (files != manifest.end() && files->contains(path)) entry = &(*files)[path];
+    const std::string candidate = entry_for_language(*entry);
     if (!candidate.empty() && engine::ResourceFS::exists(candidate)) return candidate;
     return path;
 }

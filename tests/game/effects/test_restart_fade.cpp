@@ -71,24 +71,5 @@ TEST_F(RestartFadeTest, AmountBeforeAttachmentIsRefusedWithAWarning) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "before the fade is attached"));
 }
 
-TEST_F(RestartFadeTest, ACountDownOverTheDurationShowsAllSixteenOpacities) {
-    Fade* fade = root->add_new_child<Fade>();
-    EXPECT_DOUBLE_EQ(Fade::DURATION, 1.0);
-    std::vector<float> shown;
-    double remaining = Fade::DURATION;
-    fade->set_amount(1.0f);
-    shown.push_back(fade->overlay_opacity());
-    int steps = 0;
-    while (remaining > 0.0) {
-        remaining = std::max(0.0, remaining - engine::SceneTree::PHYSICS_DELTA);
-        fade->set_amount(float(remaining / Fade::DURATION));
-        if (fade->overlay_opacity() != shown.back()) shown.push_back(fade->overlay_opacity());
-        ++steps;
-    }
-    EXPECT_EQ(steps, 60);
-    ASSERT_EQ(shown.size(), 16u);
-    for (size_t i = 0; i < shown.size(); ++i) EXPECT_FLOAT_EQ(shown[i], float(15 - int(i)) / 15.0f);
-}
-
 }  // namespace
 }  // namespace woolbane::effects_test

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/mesh.h"
+#include "engine/render/shader_material.h"
 #include "levels/game_space.h"
 
 namespace woolbane {
@@ -77,16 +78,24 @@ TEST(GameSpaceTest, MeshFromExportMirrorsAndRestoresWinding) {
     indexed.positions = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}};
     indexed.normals = {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
     indexed.tangents = {{1, 0, 0.5f, 1}, {1, 0, 0, -1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    indexed.uvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    indexed.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}};
     indexed.indices = {0, 1, 2, 2, 1, 3};
-    ASSERT_TRUE(source.add_surface(indexed, nullptr, "ground"));
+    const auto grass = engine::ShaderMaterial::create("shaders/retro_opaque");
+    const auto glow = engine::ShaderMaterial::create("shaders/retro_add");
+    ASSERT_TRUE(source.add_surface(indexed, grass, "ground"));
     engine::SurfaceArrays loose;
     loose.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 0}, {2, 0, 1}};
-    ASSERT_TRUE(source.add_surface(loose, nullptr, "props"));
+    ASSERT_TRUE(source.add_surface(loose, glow, "props"));
 
     const auto mesh = GameSpace::mesh_from_export(source);
     ASSERT_EQ(mesh->surface_count(), 2);
     const auto& a = mesh->surface(0);
     EXPECT_EQ(a.name, "ground");
+    EXPECT_EQ(a.material, grass);   // each surface keeps its own material
+    EXPECT_EQ(mesh->surface(1).material, glow);
+    EXPECT_EQ(a.arrays.uvs, indexed.uvs);   // other arrays pass unchanged
+    EXPECT_EQ(a.arrays.colors, indexed.colors);
     expect_near(a.arrays.positions[1], Vec3(1, 0, -2));
     expect_near(a.arrays.normals[0], Vec3(0, 0, -1));
     EXPECT_EQ(a.arrays.tangents[0], Vec4(1, 0, -0.5f, -1));

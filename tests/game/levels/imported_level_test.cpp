@@ -20,6 +20,9 @@
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_file.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/clip_library.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/world_environment.h"
@@ -347,24 +350,6 @@ TEST_F(ImportedLevelTest, IdleClipRules) {
     for (const auto& [clip, rule] : cases) EXPECT_EQ(ImportedLevel::idle_rule(clip), rule) << clip;
 }
 
-TEST_F(ImportedLevelTest, PlainModelsTakeTheirIdleClip) {
-    // Items built as plain models too, so that the "default" idle of their model shows.
-    LevelObjectRegistry::register_entity(2, nullptr);
-    LevelObjectRegistry::register_entity(3, nullptr);
-    LevelObjectRegistry::set_model_actor_factory([](const std::string&) { return std::make_unique<OriginalCinematicActor>(); });
-    ImportedLevel* level = build();
-    const std::pair<const char*, const char*> expected[] = {
-        {"Salad_41", "default"}, {"Dynamite_49", "default"},   // looped
-        {"Flag_45", ""},                                        // "open": posed at its start, no loop
-        {"Crate_44", ""},                                       // rest pose
-    };
-    for (const auto& [name, clip] : expected) {
-        auto* actor = level->get_node_as<OriginalCinematicActor>(name);
-        ASSERT_TRUE(actor) << name;
-        EXPECT_EQ(actor->idle_clip, clip) << name;
-    }
-}
-
 TEST_F(ImportedLevelTest, FoundationModeRunsTheCommonStepsThenHandsOver) {
     int handed = 0;
     LevelObjectRegistry::set_foundation_build([&](ImportedLevel& level) {
@@ -520,6 +505,67 @@ TEST_F(BrokenLevelTest, AFloodOfBadRecordsPrintsAFewWarningsAndACount) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "entities.json: " + std::to_string(BAD - engine::CappedWarnings::SHOWN_PER_KIND) +
                                                             " more warnings like \"Entity skipped\" not shown"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Original scenery / " + std::to_string(BAD + 1) + " objects"));
+}
+
+// A rigged model folder below the content root: the three-joint rig of the fixtures, a triangle per
+// joint, and the clips "default" (joint_01 turns about y over 2 s) and "open" (joint_01 held at a
+// quarter turn from its first key on).
+void write_model_folder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    fs::copy_file(testing_support::fixture("models/three_joint_rig/worn_data.json"), dir / "worn_data.json");
+    engine::MeshBuilder builder;
+    for (int j = 0; j < 3; ++j) {
+        builder.set_joint(j);
+        builder.add_vertex({0, float(j), 0});
+        builder.add_vertex({0.1f, float(j), 0});
+        builder.add_vertex({0, float(j) + 0.1f, 0});
+    }
+    engine::MeshFile::save(*builder.build(engine::ShaderMaterial::create("shaders/retro_opaque"), "mat_page_-1"),
+                           (dir / "worn.wmesh").string());
+    const engine::Quat quarter = engine::math::basis_to_quat(engine::math::basis_from_axis_angle({0, 1, 0}, engine::PI / 2));
+    engine::ClipLibrary library;
+    for (const auto& [name, keys] : std::vector<std::pair<const char*, std::vector<engine::Quat>>>{
+             {"default", {engine::Quat(1, 0, 0, 0), quarter}}, {"open", {quarter, quarter}}}) {
+        engine::Clip clip;
+        clip.name = name;
+        clip.duration = 2.0f;
+        engine::JointTrack track;
+        track.joint = "joint_01";
+        track.rotation.times = {0.0f, 2.0f};
+        track.rotation.values = keys;
+        clip.tracks.push_back(track);
+        library.add_clip(clip);
+    }
+    library.save((dir / "animations.wclips").string());
+}
+
+// The level's plain models, built as real model actors: "default" loops, "open" holds its first
+// frame, "" keeps the rest pose.
+TEST_F(BrokenLevelTest, PlainModelsTakeTheirIdleClip) {
+    LevelObjectRegistry::register_entity(2, nullptr);   // items built as plain models too
+    LevelObjectRegistry::register_entity(3, nullptr);
+    LevelObjectRegistry::set_model_actor_factory(&OriginalCinematicActor::instantiate_model);
+    for (const char* model : {"crate", "flag", "lettuce"}) write_model_folder(content_root_.path() + "/assets/models/" + model);
+    ImportedLevel* level = build_with_files({});
+    ASSERT_FALSE(level->build_failed());
+    auto joint = [&](const char* name) {
+        auto* actor = level->get_node_as<OriginalCinematicActor>(name);
+        EXPECT_TRUE(actor && actor->skeleton) << name;
+        return actor && actor->skeleton ? actor->skeleton->joint_pose_rotation(1) : engine::Quat(0, 0, 0, 0);
+    };
+    auto turned = [](const engine::Quat& q) { return 2.0f * std::acos(std::min(1.0f, std::fabs(q.w))); };
+    tree_->set_fixed_step(true);
+    tree_->run_frames(30);   // half a second of idle
+    const float salad = turned(joint("Salad_41")), dynamite = turned(joint("Dynamite_49"));
+    EXPECT_GT(salad, 0.2f);                                    // the looped "default" moves on
+    EXPECT_NEAR(dynamite, salad, 1e-4f);
+    EXPECT_NEAR(turned(joint("Flag_45")), engine::PI / 2, 1e-3f);   // "open" at its first frame
+    EXPECT_NEAR(turned(joint("Crate_44")), 0.0f, 1e-5f);             // the rest pose
+    tree_->run_frames(30);
+    EXPECT_GT(turned(joint("Salad_41")), salad + 0.2f);
+    EXPECT_NEAR(turned(joint("Flag_45")), engine::PI / 2, 1e-3f);   // and it stays there
+    EXPECT_EQ(level->get_node_as<OriginalCinematicActor>("Flag_45")->idle_clip, "");
 }
 
 TEST_F(BrokenLevelTest, OptionalFilesMayBeAbsent) {

@@ -159,10 +159,60 @@ TEST_F(WolfRulesTest, OverridesKeepTheFirstCapturedRulesUntilTheLastOwnerLeaves)
     EXPECT_TRUE(own_rules());
 }
 
+// The wolf as it steps: what its rules and capsule were when its own physics step ran.
+class WatchingWolf : public FakeWolf {
+public:
+    struct Seen {
+        bool relaxed;
+        float radius;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    void physics_process(double delta) override {
+        seen.push_back({wall_min_slide_angle == 0.0f && !floor_block_on_wall, capsule_radius()});
+        FakeWolf::physics_process(delta);
+    }
+};
+
+// Each adjuster changes the wolf's rules in the same physics step, before the wolf moves by them:
+// the ice access first of all, then the walking profile, then the wolf.
 TEST_F(WolfRulesTest, AdjustersStepBeforeTheWolfInTheirOrder) {
+    wolf->queue_free();
+    steps(1);   // the first stand-in is gone before its watching twin takes the name "Player"
+    auto made = std::make_unique<WatchingWolf>();
+    made->set_position(Vec3(-10.0f, 0.0f, 0.0f));
+    made->wall_min_slide_angle = OWN_ANGLE;
+    made->floor_block_on_wall = true;
+    made->state = WolfState::WALK;
+    auto* watcher = static_cast<WatchingWolf*>(level->add_child(std::move(made)));
+    wolf = watcher;
+    add_profile();
+    add_ice_access();
+    add_cube(Vec3(-10.0f, 0.5f, 0.0f));
+    steps(1);   // the ice access ran before the wolf's first step: already the thin capsule
+    ASSERT_EQ(watcher->seen.size(), 1u);
+    EXPECT_NEAR(watcher->seen[0].radius, 0.18f, 1e-6f);
+    EXPECT_TRUE(watcher->seen[0].relaxed);
+    level->find_child("IceCube")->queue_free();
+    steps(2);
+    EXPECT_NEAR(watcher->seen.back().radius, WOLF_RADIUS, 1e-6f);
+    EXPECT_FALSE(watcher->seen.back().relaxed);
+
+    // Into the profile's box: in the step in which the profile first relaxes the rules, the wolf's
+    // own step already sees them relaxed.
+    watcher->set_position(Vec3(0, 0, 0));
+    bool relaxed_in_box = false;
+    for (int i = 0; i < 5 && !relaxed_in_box; ++i) {
+        steps(1);
+        relaxed_in_box = relaxed();
+        if (relaxed_in_box) {
+            EXPECT_TRUE(watcher->seen.back().relaxed);
+        }
+    }
+    EXPECT_TRUE(relaxed_in_box);
     EXPECT_EQ(IceAccess().physics_process_priority(), -100);
     EXPECT_EQ(LocalWalkingCollision().physics_process_priority(), -20);
-    EXPECT_LT(LocalWalkingCollision().physics_process_priority(), wolf->physics_process_priority());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // re-entrant state changes, the interruption and clips that break the usual timing.
 #include <functional>
 
+#include "engine/core/log.h"
 #include "player/wolf_held_item.h"
 #include "player/wolf_motion_link.h"
 #include "player/wolf_motion_mode.h"
@@ -56,9 +57,18 @@ class FakeMode : public WolfMotionMode {
 public:
     bool step(TovikController&, double) override { ++steps; return true; }
     bool is_active() const override { return active; }
-    void clear() override { active = false; }
+    void clear() override {
+        active = false;
+        ++clears;
+    }
+    void leave(TovikController&) override {
+        active = false;
+        ++leaves;
+    }
     bool active = true;
     int steps = 0;
+    int clears = 0;
+    int leaves = 0;
 };
 
 // A climb mode that may be on its zone or in its exit jump.
@@ -181,9 +191,26 @@ TEST_F(WolfChain, StateChangesSurviveReentrantCalls) {
     wolf->set_state(WolfState::RUN_CRASH);
     EXPECT_EQ(wolf->current_state(), WolfState::IDLE);
     EXPECT_EQ(wolf->state_time, 0.0);
-    companions->on_dizzy_start = [this] { wolf->set_state(wolf->current_state() == WolfState::RUN_CRASH ? WolfState::IDLE : WolfState::RUN_CRASH); };
-    wolf->set_state(WolfState::RUN_CRASH);   // each entry asks for another change: bounded
-    EXPECT_TRUE(wolf->current_state() == WolfState::IDLE || wolf->current_state() == WolfState::RUN_CRASH);
+    companions->on_dizzy_start = nullptr;
+
+    // Every change asking for yet another one: the nesting stops at its bound with one warning,
+    // the outermost request wins, and the next change outside works again.
+    int nested = 0;
+    companions->on_dizzy_stop = [&] {
+        ++nested;
+        wolf->set_state(wolf->current_state() == WolfState::WALK ? WolfState::SNEAK : WolfState::WALK);
+    };
+    {
+        LogCapture log;
+        wolf->set_state(WolfState::RUN_STOP);
+        EXPECT_EQ(nested, TovikController::MAX_NESTED_STATE_CHANGES);
+        EXPECT_EQ(log.count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.contains(LogLevel::Warning, "state changes nested too deeply"));
+    }
+    EXPECT_EQ(wolf->current_state(), WolfState::RUN_STOP);
+    companions->on_dizzy_stop = nullptr;
+    wolf->set_state(WolfState::IDLE);
+    EXPECT_EQ(wolf->current_state(), WolfState::IDLE);
 
     // A request for the current state changes nothing.
     companions->on_dizzy_start = nullptr;
@@ -218,6 +245,22 @@ TEST_F(WolfChain, InterruptionKeepsAnOpenUmbrellaAndACarriedSheep) {
         wolf->carried_sheep.reset();
         companions->equipped = nullptr;
     }
+}
+
+// The interruption leaves rock cover the way the player would (its re-entry delay, the stop), where
+// a mere state change only clears it.
+TEST_F(WolfChain, InterruptionLeavesRockCoverAndStateChangesClearIt) {
+    auto cover = std::make_unique<FakeMode>();
+    FakeMode* mode = cover.get();
+    wolf->rock_cover = std::move(cover);
+    wolf->interrupt_actions();
+    EXPECT_EQ(mode->leaves, 1);
+    EXPECT_EQ(mode->clears, 0);
+    mode->active = true;
+    wolf->set_state(WolfState::WALK);
+    EXPECT_EQ(mode->leaves, 1);
+    EXPECT_EQ(mode->clears, 1);
+    wolf->rock_cover.reset();
 }
 
 TEST_F(WolfChain, LocksRefuseTheViewAndHoldTheWolf) {

@@ -38,6 +38,9 @@ public:
         ++dizzy_starts;
         if (on_dizzy_start) on_dizzy_start();
     }
+    void dizzy_stop() override {
+        if (on_dizzy_stop) on_dizzy_stop();
+    }
     void cancel_actions() override {
         ++cancels;
         if (on_cancel) on_cancel();
@@ -50,6 +53,7 @@ public:
     int dust_clears = 0;
     float fade = 0.0f;
     std::function<void()> on_dizzy_start;
+    std::function<void()> on_dizzy_stop;   // called on every state change
     std::function<void()> on_cancel;   // a test's staged-action sequencer hears the wolf's cancels here
 };
 
@@ -96,11 +100,16 @@ protected:
         return add_box(Vec3(0, -0.5f, 0.5f * (z_min + z_max)), Vec3(half, 0.5f, 0.5f * (z_max - z_min)), "Floor");
     }
 
-    TovikController* add_wolf(Vec3 at = Vec3(0, 0.01f, 0), std::shared_ptr<const ClipLibrary> clips = test_clips()) {
+    // `recorded` false keeps the wolf's real companions (fade, dizzy stars, run dust) instead of the
+    // recording stand-ins.
+    TovikController* add_wolf(Vec3 at = Vec3(0, 0.01f, 0), std::shared_ptr<const ClipLibrary> clips = test_clips(),
+                              bool recorded = true) {
         auto made = std::make_unique<TovikController>();
-        auto recorder = std::make_unique<RecordingCompanions>();
-        companions = recorder.get();
-        made->set_companions(std::move(recorder));
+        if (recorded) {
+            auto recorder = std::make_unique<RecordingCompanions>();
+            companions = recorder.get();
+            made->set_companions(std::move(recorder));
+        }
         auto* pivot = made->add_new_child<SpringArm>("CameraPivot");
         pivot->set_position(Vec3(0, 1.1f, 0));
         pivot->set_length(4.0f);
