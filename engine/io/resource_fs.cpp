@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <shared_mutex>
@@ -20,6 +21,7 @@ std::shared_mutex g_mutex;
 bool g_initialized = false;
 std::string g_root;                 // absolute path of the mounted content root, "" when none
 std::vector<std::string> g_packs;   // mounted packs, oldest first
+std::atomic<uint64_t> g_generation{1};   // moves on whenever what a path reads may have changed
 
 std::string physfs_error() {
     return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
@@ -102,6 +104,7 @@ std::optional<Bytes> read_locked(std::string_view path, size_t max_bytes) {
 
 bool ResourceFS::init(const std::string& content_root) {
     std::unique_lock lock(g_mutex);
+    ++g_generation;
     if (!g_initialized) {
         if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) {
             Log::error("ResourceFS: PhysFS could not start: " + physfs_error());
@@ -129,12 +132,15 @@ bool ResourceFS::init(const std::string& content_root) {
 
 void ResourceFS::shutdown() {
     std::unique_lock lock(g_mutex);
+    ++g_generation;
     if (!g_initialized) return;
     PHYSFS_deinit();
     g_initialized = false;
     g_root.clear();
     g_packs.clear();
 }
+
+uint64_t ResourceFS::generation() { return g_generation.load(); }
 
 bool ResourceFS::initialized() {
     std::shared_lock lock(g_mutex);
@@ -148,6 +154,7 @@ const std::string& ResourceFS::content_root() {
 
 bool ResourceFS::mount_pack(const std::string& zip_path) {
     std::unique_lock lock(g_mutex);
+    ++g_generation;
     if (!g_initialized) {
         Log::warning("ResourceFS: cannot mount pack '" + zip_path + "' before init");
         return false;
@@ -164,6 +171,7 @@ bool ResourceFS::mount_pack(const std::string& zip_path) {
 
 bool ResourceFS::unmount_pack(const std::string& zip_path) {
     std::unique_lock lock(g_mutex);
+    ++g_generation;
     const auto it = std::find(g_packs.begin(), g_packs.end(), zip_path);
     if (it == g_packs.end()) return false;
     if (!PHYSFS_unmount(zip_path.c_str())) {

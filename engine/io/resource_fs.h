@@ -22,6 +22,9 @@ public:
     static bool init(const std::string& content_root);
     static void shutdown();
     static bool initialized();
+    // Moves on with every init, shutdown, mount and unmount: what a path reads may have changed.
+    // Caches of things read from the resources key on it.
+    static uint64_t generation();
     static const std::string& content_root();
 
     // Mounts a ZIP content pack ahead of the packaged folders; unmount removes it.

@@ -2,6 +2,8 @@
 #include "engine/scene/scene_loader.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -11,13 +13,41 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<Node> build(const std::string& text, const std::string& file, const ClassRegistry* registry) {
+std::shared_ptr<const SceneDescription> describe(const std::string& text, const std::string& file) {
     std::vector<std::string> warnings;
     auto desc = SceneDescription::parse(text, file, SceneDescription::resource_sources(), warnings);
     // Only the first fault is worth reporting: the rest follow from it.
     if (!warnings.empty()) Log::warning(warnings.front());
+    return desc;
+}
+
+std::unique_ptr<Node> build(const std::string& text, const std::string& file, const ClassRegistry* registry) {
+    auto desc = describe(text, file);
     if (!desc) return nullptr;
     return desc->instantiate(registry ? *registry : ClassRegistry::instance());
+}
+
+// Descriptions of resource scenes, read once for as long as the mounted resources stay as they are:
+// a model scene instanced a thousand times in a level is parsed once. Only good descriptions are
+// kept (they are immutable); a bad file is read, and reported, again on its next load.
+std::shared_ptr<const SceneDescription> cached_description(const std::string& file) {
+    static std::mutex mutex;
+    static uint64_t generation = 0;
+    static std::map<std::string, std::shared_ptr<const SceneDescription>, std::less<>> cache;
+    std::lock_guard lock(mutex);
+    if (generation != ResourceFS::generation()) {
+        cache.clear();
+        generation = ResourceFS::generation();
+    }
+    if (const auto it = cache.find(file); it != cache.end()) return it->second;
+    auto text = ResourceFS::read_text(file, DataLimits::SCENE_BYTES);
+    if (!text) {
+        Log::warning("Scene file '" + file + "' cannot be read");
+        return nullptr;
+    }
+    auto desc = describe(*text, file);
+    if (desc) cache.emplace(file, desc);
+    return desc;
 }
 }  // namespace
 
@@ -33,12 +63,9 @@ std::unique_ptr<Node> SceneLoader::load(std::string_view path, const ClassRegist
         Log::warning("Scene file '" + std::string(path) + "' not found");
         return nullptr;
     }
-    auto text = ResourceFS::read_text(*file);
-    if (!text) {
-        Log::warning("Scene file '" + *file + "' cannot be read");
-        return nullptr;
-    }
-    return build(*text, *file, registry);
+    auto desc = cached_description(*file);
+    if (!desc) return nullptr;
+    return desc->instantiate(registry ? *registry : ClassRegistry::instance());
 }
 
 std::unique_ptr<Node> SceneLoader::load_file(const std::string& disk_path, const ClassRegistry* registry) {

@@ -485,7 +485,7 @@ void OriginalDulo::process(double delta) {
     if (v) v->sample_animation(clip, clip_time, looping);
     if (state == S::GUARD) pose_head();
     if (sheep_recovery) sheep_recovery->place_carried();
-    if (const RigClip* data = v ? v->rig.clip(clip) : nullptr) {
+    if (const RigClip* data = v ? v->rig().clip(clip) : nullptr) {
         for (int id : ClipCueTracker::fired(data->sound_cues, previous, clip_time, data->duration, looping))
             play_original_sound(id);
     }

@@ -37,7 +37,7 @@ OriginalCinematicActor* OriginalGroundedActor::visual() const { return visual_.g
 
 double OriginalGroundedActor::clip_duration(const std::string& clip) const {
     const OriginalCinematicActor* v = visual();
-    const RigClip* c = v ? v->rig.clip(clip) : nullptr;
+    const RigClip* c = v ? v->rig().clip(clip) : nullptr;
     return c ? c->duration : 0.0;
 }
 

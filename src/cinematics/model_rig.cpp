@@ -2,11 +2,13 @@
 #include "cinematics/model_rig.h"
 
 #include <climits>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
+#include "engine/io/resource_fs.h"
 #include "engine/render/resource_file.h"
 #include "save/json_checks.h"
 
@@ -240,6 +242,25 @@ std::optional<ModelRig> ModelRig::load_file(const std::string& path) {
 
 std::optional<ModelRig> ModelRig::load_directory(const std::string& directory) {
     return load_file(directory + "/" + FILE_NAME);
+}
+
+std::shared_ptr<const ModelRig> ModelRig::load_shared(const std::string& directory) {
+    auto read = [&]() -> std::shared_ptr<const ModelRig> {
+        std::optional<ModelRig> rig = load_directory(directory);
+        return rig ? std::make_shared<const ModelRig>(std::move(*rig)) : nullptr;
+    };
+    // Plain files (tools, tests on loose folders) may change under the same path: no cache there.
+    if (!engine::ResourceFS::initialized()) return read();
+    static std::mutex mutex;
+    static uint64_t generation = 0;
+    static std::map<std::string, std::shared_ptr<const ModelRig>, std::less<>> cache;
+    std::lock_guard lock(mutex);
+    if (generation != engine::ResourceFS::generation()) {
+        cache.clear();
+        generation = engine::ResourceFS::generation();
+    }
+    if (const auto it = cache.find(directory); it != cache.end()) return it->second;
+    return cache.emplace(directory, read()).first->second;
 }
 
 json ModelRig::to_json(const ModelRig& rig) {

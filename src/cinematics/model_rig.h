@@ -3,6 +3,7 @@
 // collision boxes in raw units) or rigged (joints with parent and offset, clips with their durations,
 // frames and sound cues, and the model's triangles with one joint per vertex for geometry queries).
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ struct ModelRig {
     static std::optional<ModelRig> from_json(const nlohmann::json& data, const std::string& file);
     // Reads "<directory>/worn_data.json" through the resource files (or the plain file system).
     static std::optional<ModelRig> load_directory(const std::string& directory);
+    // The rig of a model folder, read once and shared by every actor made from it for as long as the
+    // mounted resources stay as they are (ResourceFS::generation); without mounted resources it is
+    // read each time. nullptr when it cannot be read, warned once.
+    static std::shared_ptr<const ModelRig> load_shared(const std::string& directory);
     static std::optional<ModelRig> load_file(const std::string& path);
     // The JSON form of a rig, as the demo content generator writes it.
     static nlohmann::json to_json(const ModelRig& rig);

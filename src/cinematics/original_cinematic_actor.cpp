@@ -57,12 +57,16 @@ bool OriginalCinematicActor::build() {
         engine::Log::warning(name() + ": OriginalCinematicActor has no asset_directory");
         return false;
     }
-    auto parsed = ModelRig::load_directory(asset_directory);
-    if (!parsed) return false;   // the loader warned, naming the file
-    rig = std::move(*parsed);
-    if (rig.is_static) build_static();
+    rig_ = ModelRig::load_shared(asset_directory);
+    if (!rig_) return false;   // the loader warned, naming the file
+    if (rig_->is_static) build_static();
     else build_rigged();
     return true;
+}
+
+const ModelRig& OriginalCinematicActor::rig() const {
+    static const ModelRig none;
+    return rig_ ? *rig_ : none;
 }
 
 void OriginalCinematicActor::build_static() {
@@ -73,8 +77,8 @@ void OriginalCinematicActor::build_static() {
         visual_ = engine::WeakRef<engine::MeshInstance>(visual);
     }
     engine::CappedWarnings warnings(asset_directory + "/" + ModelRig::FILE_NAME);
-    for (size_t i = 0; i < rig.collision_boxes.size(); ++i) {
-        const GameSpace::WorldBox& box = rig.collision_boxes[i];
+    for (size_t i = 0; i < rig_->collision_boxes.size(); ++i) {
+        const GameSpace::WorldBox& box = rig_->collision_boxes[i];
         if (!box.has_volume()) {
             warnings.warn("collision box skipped", [&] {
                 return warnings.source() + ": collision_boxes[" + std::to_string(i) + "] has no volume and is skipped";
@@ -91,10 +95,10 @@ void OriginalCinematicActor::build_static() {
 
 void OriginalCinematicActor::build_rigged() {
     skeleton = add_new_child<engine::Skeleton>(SKELETON_NODE);
-    for (size_t i = 0; i < rig.joints.size(); ++i) {
+    for (size_t i = 0; i < rig_->joints.size(); ++i) {
         char joint_name[32];
         std::snprintf(joint_name, sizeof(joint_name), "joint_%02d", int(i));
-        const RigJoint& joint = rig.joints[i];
+        const RigJoint& joint = rig_->joints[i];
         const int j = skeleton->add_joint(joint_name, joint.parent);
         skeleton->set_joint_rest(j, Transform(engine::Basis(1.0f), joint.offset));
         skeleton->set_joint_pose_position(j, joint.offset);
@@ -141,7 +145,7 @@ void OriginalCinematicActor::process(double delta) {
 
 void OriginalCinematicActor::movie_visibility(bool shown) {
     set_visible(shown);
-    if (rig.is_static && shown != movie_shown) {
+    if (rig().is_static && shown != movie_shown) {
         // The boxes change at the end of the frame, never in the middle of a physics or frame step.
         auto switch_boxes = [this, shown] {
             for (engine::StaticBody* body : collision_bodies_)

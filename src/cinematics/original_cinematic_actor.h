@@ -1,6 +1,6 @@
 #pragma once
 // OriginalCinematicActor: the root of a model folder's scene "worn". It reads the folder's rig
-// "worn_data.json" and builds either a static model with collision boxes or a skinned skeleton with a
+// "worn_data.json" (once per run for all actors of the folder, as it does the mesh and clips) and builds either a static model with collision boxes or a skinned skeleton with a
 // hand-stepped clip player, then poses the model at any time of any clip when asked. Apart from its
 // optional idle loop it never moves on by itself; owners time their states by the rig's clip
 // durations and play the clips' sound cues themselves (ClipCueTracker).
@@ -56,13 +56,14 @@ public:
     // "asset_directory", "idle_clip", "idle_time", "idle_speed" besides the Node3D settings.
     void apply_settings(const nlohmann::json& settings) override;
 
-    bool is_static() const { return rig.is_static; }
+    bool is_static() const { return rig().is_static; }
     const std::vector<engine::StaticBody*>& collision_bodies() const { return collision_bodies_; }
     engine::MeshInstance* visual() const { return visual_.get(); }
 
     // --- fields other objects read and write ---
     std::string asset_directory;
-    ModelRig rig;
+    // The parsed rig, shared with every actor of the same folder (an empty rig until built).
+    const ModelRig& rig() const;
     engine::Skeleton* skeleton = nullptr;                  // rigged models only
     std::unique_ptr<ModelClipPlayer> animation_player;      // rigged models with a clip library
     std::unique_ptr<LegacySkinRenderer> legacy_skin;        // rigged models only
@@ -79,6 +80,7 @@ private:
     void build_static();
     void build_rigged();
 
+    std::shared_ptr<const ModelRig> rig_;
     engine::WeakRef<engine::MeshInstance> visual_;
     std::vector<engine::StaticBody*> collision_bodies_;
     bool built_ = false;

@@ -56,7 +56,7 @@ TEST_F(RiggedActor, BuildsSkeletonFromTheRigWithJointsAtRest) {
     EXPECT_EQ(actor->visual()->name(), "Visual");
     EXPECT_EQ(actor->visual()->parent(), actor->skeleton);
     ASSERT_NE(actor->animation_player, nullptr);
-    EXPECT_DOUBLE_EQ(actor->rig.animations.at("bend").duration, 2.0);
+    EXPECT_DOUBLE_EQ(actor->rig().animations.at("bend").duration, 2.0);
 }
 
 struct SampleCase {
@@ -200,6 +200,38 @@ TEST(ActorFailures, ARigOfMoreJointsThanThePaletteKeepsItsSkeletonButIsNotSkinne
     EXPECT_TRUE(actor->legacy_skin->palette().empty());
 }
 
+// A model folder is read once while the resources stay mounted as they are: every actor of the folder
+// shares its rig, mesh and clips, and only the skinned models' materials are each actor's own.
+TEST(SharedModels, ActorsOfOneFolderShareItsRigMeshAndClips) {
+    testing_support::TempDir temp;
+    model_fixture::make_folder(temp, "three_joint_rig", 3);
+    model_fixture::make_folder(temp, "static_crate", 0);
+    ASSERT_TRUE(engine::ResourceFS::init(temp.path()));
+    auto a = OriginalCinematicActor::create_from_directory("three_joint_rig");
+    auto b = OriginalCinematicActor::create_from_directory("three_joint_rig");
+    ASSERT_TRUE(a->build() && b->build());
+    EXPECT_EQ(&a->rig(), &b->rig());
+    EXPECT_EQ(a->animation_player->library(), b->animation_player->library());
+    ASSERT_TRUE(a->legacy_skin && b->legacy_skin);
+    EXPECT_NE(a->legacy_skin->materials[0], b->legacy_skin->materials[0]);
+    auto crate_a = OriginalCinematicActor::create_from_directory("static_crate");
+    auto crate_b = OriginalCinematicActor::create_from_directory("static_crate");
+    ASSERT_TRUE(crate_a->build() && crate_b->build());
+    EXPECT_EQ(crate_a->visual()->mesh(), crate_b->visual()->mesh());
+
+    // The rig file changing on disk is not read again until the resources are mounted anew.
+    std::ofstream(temp.file("three_joint_rig/worn_data.json")) << R"({"joints": [{"parent": -1, "offset": [0, 0, 0]}]})";
+    auto c = OriginalCinematicActor::create_from_directory("three_joint_rig");
+    ASSERT_TRUE(c->build());
+    EXPECT_EQ(&c->rig(), &a->rig());
+    ASSERT_TRUE(engine::ResourceFS::init(temp.path()));
+    auto d = OriginalCinematicActor::create_from_directory("three_joint_rig");
+    ASSERT_TRUE(d->build());
+    EXPECT_EQ(d->rig().joints.size(), 1u);
+    EXPECT_EQ(a->rig().joints.size(), 3u);   // the earlier actors keep the rig they were built from
+    engine::ResourceFS::shutdown();
+}
+
 TEST(ModelScene, LevelsMakeTheActorFromTheFoldersWornScene) {
     testing_support::TempDir temp;
     const std::string dir = model_fixture::make_folder(temp, "three_joint_rig", 3);
@@ -249,14 +281,14 @@ TEST(DemoModels, WolfSheepAndCrateLoadWithTheirClips) {
                                       "idle_stand1", "idle_stand2", "idle_stand3", "idle_stand5", "held_item_idle",
                                       "held_item_fidget", "flute_fidget", "rocket_idle"};
     for (const char* clip : wolf_clips) {
-        ASSERT_NE(wolf->rig.clip(clip), nullptr) << clip;
-        EXPECT_NEAR(wolf->animation_player->clip_length(clip), wolf->rig.clip(clip)->duration, 1e-6) << clip;
+        ASSERT_NE(wolf->rig().clip(clip), nullptr) << clip;
+        EXPECT_NEAR(wolf->animation_player->clip_length(clip), wolf->rig().clip(clip)->duration, 1e-6) << clip;
     }
     ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
     const TovikRunData run = TovikRunData::assemble();
     for (const char* clip : wolf_clips) {
         ASSERT_NE(run.clip(clip), nullptr) << clip;
-        EXPECT_NEAR(run.clip(clip)->duration, wolf->rig.clip(clip)->duration, 1e-6) << clip;
+        EXPECT_NEAR(run.clip(clip)->duration, wolf->rig().clip(clip)->duration, 1e-6) << clip;
     }
     engine::ResourceFS::shutdown();
     auto sheep = OriginalCinematicActor::create_from_directory("assets/models/sheep");
