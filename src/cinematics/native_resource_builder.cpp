@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/json_access.h"
+#include "engine/io/user_data.h"
 #include "engine/render/image.h"
 #include "engine/render/resource_file.h"
 #include "engine/render/mesh_file.h"
@@ -103,22 +104,23 @@ std::vector<NativeResourceBuilder::Step> NativeResourceBuilder::default_steps() 
     steps.push_back(level("rocket", "rocket_data.json", "rocket", "", false, "Rocket"));
     steps.push_back(level("falling_rock", "falling_rock_data.json", "falling_rock", "", false, "FallingRock"));
 
-    auto model = [&](std::string name, std::string source, std::string folder, std::string character) {
+    // The models' meshes lie beside their model folders ("assets/models/sheep.wmesh" next to
+    // "assets/models/sheep/"): a folder's own "worn" mesh is the model's, never the tool's.
+    auto model = [&](std::string name, std::string source, std::string output, std::string character) {
         Step s;
         s.name = std::move(name);
         s.sources = {"assets/models/" + source};
-        s.output = "assets/models/" + folder + "/worn";
+        s.output = "assets/models/" + output;
         s.surface_prefix = "mat_page_";
         s.character = std::move(character);
         return s;
     };
     steps.push_back(model("quillo", "quillo_data.json", "quillo", "Quillo"));
     steps.push_back(model("sheep", "sheep_data.json", "sheep", "Sheep"));
-    steps.push_back(model("crate", "crate_data.json", "crate", "Crate"));
     Step wolf = model("tovik", "tovik_data.json", "tovik_wolf", "");
     wolf.surface_label = "Added Tovik Surface ";
     wolf.required = true;
-    wolf.mirrored = false;
+    wolf.skinned = true;
     wolf.missing_message = "Cannot open tovik_data.json";
     steps.push_back(wolf);
     return steps;
@@ -241,9 +243,9 @@ std::shared_ptr<engine::Mesh> NativeResourceBuilder::mesh_from_export_data(const
             return true;
         };
         std::vector<std::array<double, 4>> uvs, cols, bones, weights;
-        if (!per_vertex("uvs", 2, uvs) || !per_vertex("cols", 3, cols) || !per_vertex("bones", 4, bones) ||
-            !per_vertex("weights", 4, weights))
-            return nullptr;
+        if (!per_vertex("uvs", 2, uvs) || !per_vertex("cols", 3, cols)) return nullptr;
+        // Joints and weights are the skinned mesh's alone; other steps leave them out.
+        if (step.skinned && (!per_vertex("bones", 4, bones) || !per_vertex("weights", 4, weights))) return nullptr;
         if (bones.empty() != weights.empty()) {
             error = where + ": bones and weights come together";
             return nullptr;
@@ -293,17 +295,25 @@ bool NativeResourceBuilder::save_mesh(const engine::Mesh& mesh, const std::strin
                 ec.message() + ")";
         return false;
     }
-    // MeshFile writes in place; write a sibling first so that a failed save never leaves half a file.
-    const fs::path temp = file.string() + ".tmp";
-    if (!engine::MeshFile::save(mesh, temp.string())) {
+    const std::vector<uint8_t> bytes = engine::MeshFile::encode(mesh);
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string temp = engine::CrashSafeFile::temp_path(file.string());
+    if (!engine::CrashSafeFile::write_temp(file.string(), content)) {
         fs::remove(temp, ec);
-        error = "cannot write " + file.string();
+        error = "cannot write " + temp;
         return false;
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
+    // What lies on disk must read back as the mesh built before it may replace the old file.
+    const auto written = engine::resource_file::read_bytes(temp);
+    const auto back = written ? engine::MeshFile::decode(*written, temp) : nullptr;
+    if (!back || *written != bytes || back->surface_count() != mesh.surface_count()) {
         fs::remove(temp, ec);
-        error = "cannot replace " + file.string() + " (error " + std::to_string(ec.value()) + ")";
+        error = "the written " + temp + " does not read back";
+        return false;
+    }
+    if (!engine::CrashSafeFile::commit_temp(file.string())) {
+        fs::remove(temp, ec);
+        error = "cannot replace " + file.string();
         return false;
     }
     return true;
@@ -333,18 +343,15 @@ bool NativeResourceBuilder::run_step(const Step& step) {
     if (failures_ != failures_before) return false;   // a texture that could not be read
     for (const std::string& line : lines) print(line);
 
-    bool skinned = false;
-    for (const engine::Surface& s : mesh->surfaces()) skinned = skinned || !s.arrays.joints.empty();
     // A skinned mesh stays in export space: the joint palette maps export-space vertices to the world.
-    if (step.mirrored && !skinned) mesh = GameSpace::mesh_from_export(*mesh);
+    if (!step.skinned) mesh = GameSpace::mesh_from_export(*mesh);
 
     if (!save_mesh(*mesh, step.output, error)) return fail("saving " + step.output + " failed: " + error);
     print("-> Saved " + step.output + ".wmesh" + (step.character.empty() ? "" : " (" + step.character + ")") +
           " successfully!");
-    if (step.name == "tovik") {
-        const std::string clips = "assets/models/tovik_wolf/animations.wclips";
+    if (step.skinned) {
         std::error_code ec;
-        if (fs::is_regular_file(fs::path(root_) / clips, ec)) print("-> Preserved authentic " + clips + "!");
+        if (fs::is_regular_file(fs::path(root_) / WOLF_CLIPS, ec)) print(std::string("-> Preserved authentic ") + WOLF_CLIPS + "!");
     }
     return true;
 }

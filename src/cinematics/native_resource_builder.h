@@ -1,8 +1,11 @@
 #pragma once
 // NativeResourceBuilder: the logic of the offline tool build_native_resources. It turns the JSON mesh
 // exports of the tutorial level and of the shared models into the game's mesh resources (".wmesh"),
-// one surface per surface group with the retro material of its texture page. Every failure is
-// reported; the run's status is 0 only when every step that had its source built and saved.
+// one surface per surface group with the retro material of its texture page. It writes only the
+// outputs of its step table (the models' meshes lie beside their model folders, never over a
+// folder's own "worn" mesh), each through a temporary file that replaces the old one only once it
+// is complete and reads back as the mesh built. Every failure is reported; the run's status is 0
+// only when every step that had its source built and saved.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +30,7 @@ public:
     static constexpr const char* BLEND_SHADER = "shaders/retro_blend";
     static constexpr const char* ADD_SHADER = "shaders/retro_add";
     static constexpr const char* TEXTURE_PATTERN = "assets/levels/lvl_00/textures/page_%d.png";
+    static constexpr const char* WOLF_CLIPS = "assets/models/tovik_animations.wclips";
 
     // One step of the build: a source export and the mesh resource it becomes.
     struct Step {
@@ -37,7 +41,7 @@ public:
         std::string surface_label;         // per-surface line ("Added Scenery Surface "), "" for none
         std::string character;             // "(Sheep)" part of the saved line, "" for none
         bool required = false;             // a missing source is a failure
-        bool mirrored = true;              // passed through mesh_from_export unless the mesh is skinned
+        bool skinned = false;              // keeps joints and weights and stays in export space (the wolf)
         bool page_from_key = false;        // level objects: a group's key is its page
         bool skip_empty_groups = false;
         std::string missing_message;       // printed when a required source is missing
@@ -67,7 +71,9 @@ public:
     static engine::Color encode_color(const engine::Vec3& color, bool textured);
     // The retro material of a texture page; the page's texture when its file exists below the root.
     std::shared_ptr<engine::ShaderMaterial> retro_material(int page);
-    // Saves a mesh as "<root>/<output>.wmesh", creating folders; false with `error` on failure.
+    // Saves a mesh as "<root>/<output>.wmesh", creating folders, through "<output>.wmesh.tmp": the old
+    // file is replaced only by a complete file that reads back as this mesh. False with `error` on
+    // failure, the old file untouched.
     bool save_mesh(const engine::Mesh& mesh, const std::string& output, std::string& error);
 
 private:

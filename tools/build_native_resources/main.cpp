@@ -1,7 +1,7 @@
 // build_native_resources: turns the JSON mesh exports of the tutorial level and the shared models into
 // the game's mesh resources. Run by developers from the repository root, never by the game.
 //   build_native_resources [--root DIR] [STEP...]
-// With step names (scenery, sky, level_objects, rocket, falling_rock, quillo, sheep, crate, tovik) only
+// With step names (scenery, sky, level_objects, rocket, falling_rock, quillo, sheep, tovik) only
 // those steps run. Exits non-zero when anything failed.
 #include <iostream>
 #include <string>

@@ -63,7 +63,7 @@ struct ClipSpec {
 
 struct ModelSpec {
     std::string folder;        // the model folder, from the content root
-    std::string export_name;   // assets/models/<export_name>_data.json; "" builds the mesh here
+    std::string export_name;   // also written as the export assets/models/<export_name>_data.json; "" for none
     std::string scene_root;    // node name of the model scene's root
     std::vector<RigJoint> joints;
     std::vector<Part> parts;
@@ -142,14 +142,15 @@ bool write_text(const fs::path& path, const std::string& text) {
     return true;
 }
 
-// A model that is not an exported one (no "<name>_data.json" beside the others) has its mesh built
-// straight from the export data, the way the resource build would.
+// Every model folder's own mesh "worn" is built here from the export data, the way the resource
+// build turns an export into a mesh; the resource build itself writes its meshes beside the folders.
 bool build_mesh_here(const fs::path& root, const ModelSpec& m, const json& export_data) {
     woolbane::NativeResourceBuilder builder(root.string());
     woolbane::NativeResourceBuilder::Step step;
     step.name = m.scene_root;
     step.output = m.folder + "/worn";
     step.surface_prefix = "mat_page_";
+    step.skinned = !m.is_static;
     std::string error;
     auto mesh = builder.mesh_from_export_data(export_data, step, error);
     // Skinned meshes stay in export space (the joint palette maps them into the world); static ones
@@ -179,8 +180,9 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         group["weights"] = mesh.weights;
     }
     json export_data = skinned ? json{{"surfaces", {{"0", group}}}} : json{{"0", group}};
-    bool ok = m.export_name.empty() ? build_mesh_here(root, m, export_data)
-                                    : write_text(root / "assets/models" / (m.export_name + "_data.json"), export_data.dump() + "\n");
+    bool ok = build_mesh_here(root, m, export_data);
+    if (!m.export_name.empty())
+        ok = write_text(root / "assets/models" / (m.export_name + "_data.json"), export_data.dump() + "\n") && ok;
 
     // The rig.
     ModelRig rig;
@@ -250,7 +252,6 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
 ModelSpec crate() {
     ModelSpec m;
     m.folder = "assets/models/crate";
-    m.export_name = "crate";
     m.scene_root = "Crate";
     m.is_static = true;
     const float s = 0.8f, beam = 0.08f;
@@ -978,8 +979,5 @@ int main(int argc, char** argv) {
     const ModelSpec wolf_model = wolf();
     for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dizzy_stars(), void_impact()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
-    // The meshes go through the resource build, exactly like exported models.
-    woolbane::NativeResourceBuilder builder(root.string());
-    if (builder.run({"crate", "sheep", "tovik"}) != 0) ok = false;
     return ok ? 0 : 1;
 }

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "cinematics/native_resource_builder.h"
 #include "engine/io/resource_fs.h"
+#include "engine/io/user_data.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_file.h"
 #include "support/test_paths.h"
@@ -59,10 +61,13 @@ TEST_F(BuildTool, FullRunBuildsEverythingAndOnlyThenPrintsSuccess) {
     EXPECT_TRUE(printed("Added Tovik Surface 0: mat_page_-1 (1 tris)"));
     EXPECT_TRUE(printed("-> Saved assets/levels/lvl_00/scenery.wmesh successfully!"));
     EXPECT_TRUE(fs::exists(root + "/assets/levels/lvl_00/sky.wmesh"));
-    EXPECT_TRUE(fs::exists(root + "/assets/models/tovik_wolf/worn.wmesh"));
+    EXPECT_TRUE(fs::exists(root + "/assets/models/tovik_wolf.wmesh"));   // beside the model folder
+    EXPECT_FALSE(fs::exists(root + "/assets/models/tovik_wolf/worn.wmesh"));
     // Optional sources that are absent skip their steps without failing the run.
     EXPECT_FALSE(fs::exists(root + "/assets/levels/lvl_00/level_objects.wmesh"));
-    EXPECT_FALSE(fs::exists(root + "/assets/models/sheep/worn.wmesh"));
+    EXPECT_FALSE(fs::exists(root + "/assets/models/sheep.wmesh"));
+    // Every write went through its temporary file, none is left behind.
+    for (const auto& entry : fs::recursive_directory_iterator(root)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(BuildTool, SceneryIsMirroredWithEncodedColoursAndPageMaterials) {
@@ -88,17 +93,18 @@ TEST_F(BuildTool, SceneryIsMirroredWithEncodedColoursAndPageMaterials) {
 TEST_F(BuildTool, TheWolfStaysInExportSpaceWithItsJoints) {
     ASSERT_EQ(builder().run({"tovik"}), 0);
     EXPECT_FALSE(fs::exists(root + "/assets/levels/lvl_00/scenery.wmesh"));   // only the named step ran
-    const auto mesh = load("assets/models/tovik_wolf/worn");
+    const auto mesh = load("assets/models/tovik_wolf");
     ASSERT_TRUE(mesh);
     const auto& arrays = mesh->surface(0).arrays;
     EXPECT_EQ(arrays.positions[1], Vec3(1, 0, 1));
     ASSERT_EQ(arrays.joints.size(), 3u);
     EXPECT_EQ(arrays.joints[2][0], 18);
     EXPECT_EQ(arrays.weights[2], engine::Vec4(1, 0, 0, 0));
-    EXPECT_FALSE(printed("-> Preserved authentic assets/models/tovik_wolf/animations.wclips!"));
-    std::ofstream(root + "/assets/models/tovik_wolf/animations.wclips") << "clips";
+    EXPECT_FALSE(printed("-> Preserved authentic assets/models/tovik_animations.wclips!"));
+    std::ofstream(root + "/assets/models/tovik_animations.wclips") << "clips";
     ASSERT_EQ(builder().run({"tovik"}), 0);
-    EXPECT_TRUE(printed("-> Preserved authentic assets/models/tovik_wolf/animations.wclips!"));
+    EXPECT_TRUE(printed("-> Preserved authentic assets/models/tovik_animations.wclips!"));
+    EXPECT_EQ(std::ifstream(root + "/assets/models/tovik_animations.wclips").get(), 'c');   // never touched
 }
 
 TEST_F(BuildTool, LevelObjectsTakeTheirPageFromTheKeyAndSkipEmptyGroups) {
@@ -160,8 +166,8 @@ TEST_F(BuildTool, AnyFailureIsReportedAndTheRunExitsNonZero) {
         const char* exact_line = nullptr;   // an error line printed as it stands
     };
     const Case cases[] = {
-        {"the wolf's output folder cannot be made",
-         [](const std::string& r) { std::ofstream(r + "/assets/models/tovik_wolf") << "in the way"; }, "assets/models/tovik_wolf/worn"},
+        {"the wolf's output cannot be replaced",
+         [](const std::string& r) { fs::create_directories(r + "/assets/models/tovik_wolf.wmesh/x"); }, "assets/models/tovik_wolf"},
         {"the scenery's output cannot be replaced",
          [](const std::string& r) { fs::create_directories(r + "/assets/levels/lvl_00/scenery.wmesh/x"); }, "assets/levels/lvl_00/scenery"},
         {"a required source is missing",
@@ -189,9 +195,32 @@ TEST_F(BuildTool, AnyFailureIsReportedAndTheRunExitsNonZero) {
         }
         // Nothing stops the run: the wolf is built unless it was the one broken.
         if (std::string(c.mentions).find("tovik") == std::string::npos) {
-            EXPECT_TRUE(fs::exists(root + "/assets/models/tovik_wolf/worn.wmesh")) << c.what;
+            EXPECT_TRUE(fs::exists(root + "/assets/models/tovik_wolf.wmesh")) << c.what;
         }
     }
+}
+
+// A write that stops part-way leaves the old mesh as it was, and no step outside the table exists.
+TEST_F(BuildTool, AFailedWriteNeverReplacesTheOldMesh) {
+    ASSERT_EQ(builder().run({"sky"}), 0);
+    const std::string sky = root + "/assets/levels/lvl_00/sky.wmesh";
+    std::ifstream before_file(sky, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(before_file)), std::istreambuf_iterator<char>());
+    std::ofstream(root + "/assets/levels/lvl_00/data/sky_data.json")
+        << R"({"0": {"page": -1, "verts": [[0, 0, 0], [2, 0, 0], [0, 2, 0]]}})";
+    {
+        engine::CrashSafeFile::ScopedTestFault fault(engine::CrashSafeFile::TestFault::write_stops_after(16));
+        EXPECT_EQ(builder().run({"sky"}), 1);
+    }
+    std::ifstream after_file(sky, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after_file)), std::istreambuf_iterator<char>()), before);
+    EXPECT_FALSE(fs::exists(sky + ".tmp"));
+    EXPECT_TRUE(error_mentions("sky"));
+
+    std::vector<std::string> names;
+    for (const auto& step : NativeResourceBuilder::default_steps()) names.push_back(step.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"scenery", "sky", "level_objects", "rocket", "falling_rock", "quillo",
+                                               "sheep", "tovik"}));
 }
 
 TEST_F(BuildTool, AnUnknownStepNameIsAFailure) {
