@@ -119,9 +119,10 @@ double frame_seconds(const AppOptions& options, bool drawing) {
 }
 }  // namespace
 
-Application::Application(RegisterClasses register_classes, CreateModules create_modules)
+Application::Application(RegisterClasses register_classes, CreateModules create_modules, CreateSingletons create_singletons)
     : register_classes_(std::move(register_classes)),
-      create_modules_(create_modules ? std::move(create_modules) : CreateModules(create_platform_modules)) {}
+      create_modules_(create_modules ? std::move(create_modules) : CreateModules(create_platform_modules)),
+      create_singletons_(std::move(create_singletons)) {}
 
 std::optional<AppOptions> Application::parse_options(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
@@ -264,16 +265,21 @@ int Application::run(const AppOptions& options) {
         Log::error("Content root '" + options.content_root + "' cannot be mounted");
         return EXIT_FAILED;
     }
-    const std::string scene_path = first_scene(options);
-    if (scene_path.empty()) {
+    // The singletons come first: an installed content pack is mounted before anything beyond
+    // config/ is read, the first scene included.
+    std::vector<std::unique_ptr<Node>> singletons;
+    if (create_singletons_) singletons = create_singletons_();
+    const auto stop_before_start = [&] {
+        singletons.clear();
         ResourceFS::shutdown();
         return EXIT_FAILED;
-    }
+    };
+    const std::string scene_path = first_scene(options);
+    if (scene_path.empty()) return stop_before_start();
     if (!options.headless && !Platform::has_display()) {
         Log::error("No display to open a window on (DISPLAY is not set): run with --headless, or with "
                    "SDL_VIDEODRIVER=offscreen to draw without a display");
-        ResourceFS::shutdown();
-        return EXIT_FAILED;
+        return stop_before_start();
     }
 
     // Each run knows exactly the engine's node types and the game's, however many ran before it.
@@ -285,6 +291,7 @@ int Application::run(const AppOptions& options) {
     auto tree = std::make_unique<SceneTree>();
     SceneTree::set_instance(tree.get());
     tree->set_fixed_step(options.fixed_step);
+    for (std::unique_ptr<Node>& singleton : singletons) tree->add_singleton(std::move(singleton));
 
     std::vector<std::unique_ptr<AppModule>> modules = create_modules_(options);
     std::stable_sort(modules.begin(), modules.end(), [](const auto& a, const auto& b) { return a->order() < b->order(); });

@@ -20,6 +20,9 @@ class Application {
 public:
     using RegisterClasses = std::function<void(ClassRegistry&)>;
     using CreateModules = std::function<std::vector<std::unique_ptr<AppModule>>(const AppOptions&)>;
+    // Runs as soon as the content root is mounted, before anything else reads a resource; the nodes
+    // it returns become the tree's first singletons.
+    using CreateSingletons = std::function<std::vector<std::unique_ptr<Node>>()>;
 
     static constexpr const char* PROJECT_FILE = "config/project.json";
     static constexpr int MAX_WINDOW_SIZE = 16384;
@@ -35,7 +38,8 @@ public:
     static constexpr double HIDDEN_FRAME_SECONDS = SceneTree::MAX_STEPS_PER_FRAME * SceneTree::PHYSICS_DELTA;
 
     // The modules default to the platform's own (window and renderer, input, audio).
-    explicit Application(RegisterClasses register_classes = {}, CreateModules create_modules = {});
+    explicit Application(RegisterClasses register_classes = {}, CreateModules create_modules = {},
+                         CreateSingletons create_singletons = {});
 
     // Parses the program arguments (without argv[0]); nullopt with `error` set on a bad command line.
     static std::optional<AppOptions> parse_options(const std::vector<std::string>& args, std::string& error);
@@ -53,6 +57,7 @@ public:
 private:
     RegisterClasses register_classes_;
     CreateModules create_modules_;
+    CreateSingletons create_singletons_;
 
     // Frames until the run ends, then the modules' finish; the run's exit code.
     int run_frames(SceneTree& tree, std::vector<std::unique_ptr<AppModule>>& modules, const AppOptions& options);

@@ -13,6 +13,7 @@
 #include <shared_mutex>
 
 #include "engine/core/log.h"
+#include "engine/io/bounded_file.h"
 
 namespace engine {
 namespace {
@@ -234,6 +235,21 @@ std::optional<std::string> ResourceFS::read_text(std::string_view path, size_t m
 std::optional<std::vector<uint8_t>> ResourceFS::read_bytes(std::string_view path, size_t max_bytes) {
     std::shared_lock lock(g_mutex);
     return read_locked<std::vector<uint8_t>>(path, max_bytes);
+}
+
+std::optional<std::string> ResourceFS::read_packaged_text(std::string_view path, size_t max_bytes) {
+    const std::optional<std::string> confined = confine(path);
+    if (!confined) {
+        Log::warning("ResourceFS: refused path '" + std::string(path) + "'");
+        return std::nullopt;
+    }
+    std::string root;
+    {
+        std::shared_lock lock(g_mutex);
+        root = g_root;
+    }
+    if (root.empty()) return std::nullopt;
+    return BoundedFile::read(root + "/" + *confined, max_bytes, "ResourceFS: '" + *confined + "'");
 }
 
 std::vector<std::string> ResourceFS::list(std::string_view dir) {

@@ -43,6 +43,9 @@ public:
     static std::optional<std::string> read_text(std::string_view path, size_t max_bytes = DataLimits::RESOURCE_BYTES);
     static std::optional<std::vector<uint8_t>> read_bytes(std::string_view path,
                                                           size_t max_bytes = DataLimits::RESOURCE_BYTES);
+    // A file of the content root folder itself, never of a mounted pack: for what no pack may
+    // replace (signing keys, start-up settings). nullopt when missing, refused or over max_bytes.
+    static std::optional<std::string> read_packaged_text(std::string_view path, size_t max_bytes);
     static std::vector<std::string> list(std::string_view dir);          // names, sorted; "" lists the root
     // Where a file is actually read from (the pack or the folder), for diagnostics and tests.
     static std::string real_dir(std::string_view path);

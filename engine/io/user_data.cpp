@@ -1,15 +1,13 @@
 // The per-user data folder: where it is, and confined file operations inside it.
 #include "engine/io/user_data.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/io/bounded_file.h"
 #include "engine/io/resource_fs.h"
 
 namespace engine {
@@ -78,30 +76,7 @@ bool UserData::exists(std::string_view relative) {
 std::optional<std::string> UserData::read_text(std::string_view relative, size_t max_bytes) {
     const std::optional<std::string> path = absolute(relative);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    struct stat st {};
-    if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (uint64_t(st.st_size) > max_bytes) {
-        Log::warning("UserData: '" + std::string(relative) + "' is larger than " + std::to_string(max_bytes) +
-                     " bytes; not read");
-        return std::nullopt;
-    }
-    // Read at most one byte past the cap: the file may have grown since stat.
-    std::string text;
-    text.reserve(size_t(st.st_size));
-    char chunk[64 * 1024];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        text.append(chunk, size_t(in.gcount()));
-        if (text.size() > max_bytes) {
-            Log::warning("UserData: '" + std::string(relative) + "' is larger than " + std::to_string(max_bytes) +
-                         " bytes; not read");
-            return std::nullopt;
-        }
-    }
-    if (in.bad()) return std::nullopt;
-    return text;
+    return BoundedFile::read(*path, max_bytes, "UserData: '" + std::string(relative) + "'");
 }
 
 bool UserData::write_text_atomic(std::string_view relative, std::string_view content) {

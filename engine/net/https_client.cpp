@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -22,10 +23,18 @@ void global_init_once() {
 struct BodySink {
     std::string* memory = nullptr;
     FILE* file = nullptr;
+    HttpTransfer* transfer = nullptr;   // counts the bytes for the main thread's progress
     size_t cap = 0;
     uint64_t received = 0;
     bool too_large = false;
     bool write_failed = false;
+};
+
+// What may stop a running transfer: the client shutting down, or the transfer being called off.
+struct StopFlags {
+    const std::atomic<bool>* abort = nullptr;
+    const HttpTransfer* transfer = nullptr;
+    bool stop() const { return (abort && abort->load()) || (transfer && transfer->cancelled()); }
 };
 
 size_t write_body(char* data, size_t size, size_t count, void* user) {
@@ -44,12 +53,12 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
         sink->memory->append(data, n);
     }
     sink->received += n;
+    if (sink->transfer) sink->transfer->report_received(sink->received);
     return n;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* abort = static_cast<const std::atomic<bool>*>(user);
-    return abort && abort->load() ? 1 : 0;   // nonzero aborts the transfer
+    return static_cast<const StopFlags*>(user)->stop() ? 1 : 0;   // nonzero aborts the transfer
 }
 
 bool header_is_clean(const std::pair<std::string, std::string>& h) {
@@ -59,7 +68,7 @@ bool header_is_clean(const std::pair<std::string, std::string>& h) {
 
 }  // namespace
 
-HttpResponse HttpsClient::perform(const HttpRequest& request, const std::atomic<bool>* abort) {
+HttpResponse HttpsClient::perform(const HttpRequest& request, const std::atomic<bool>* abort, HttpTransfer* transfer) {
     HttpResponse response;
     if (request.method != "GET" && request.method != "POST") {
         response.error = "unsupported method '" + request.method + "'";
@@ -81,7 +90,9 @@ HttpResponse HttpsClient::perform(const HttpRequest& request, const std::atomic<
     std::string body;
     BodySink sink;
     sink.memory = &body;
+    sink.transfer = transfer;
     sink.cap = request.max_body_bytes;
+    StopFlags stop{abort, transfer};
     const std::string tmp_path = request.download_path.empty() ? "" : CrashSafeFile::temp_path(request.download_path);
     if (!tmp_path.empty()) {
         sink.file = std::fopen(tmp_path.c_str(), "wb");
@@ -98,9 +109,16 @@ HttpResponse HttpsClient::perform(const HttpRequest& request, const std::atomic<
     char error_text[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 0L);
+    // Stated rather than left to the library's defaults: the peer's certificate and its name are
+    // checked, and the body is taken exactly as sent (no Accept-Encoding, nothing decoded).
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_TRANSFER_DECODING, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeout_ms);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connect_timeout_ms);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Woolbane/" WOOLBANE_VERSION);
@@ -110,7 +128,7 @@ HttpResponse HttpsClient::perform(const HttpRequest& request, const std::atomic<
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.max_body_bytes));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -119,6 +137,7 @@ HttpResponse HttpsClient::perform(const HttpRequest& request, const std::atomic<
     }
 
     const CURLcode code = curl_easy_perform(curl);
+    response.transfer_result = int(code);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     if (response.status >= 300 && response.status < 400) {
         const char* location = nullptr;
@@ -173,22 +192,22 @@ HttpsClient::~HttpsClient() {
     if (worker_.joinable()) worker_.join();
 }
 
-uint64_t HttpsClient::send(HttpRequest request, Callback done) {
+HttpsClient::Transfer HttpsClient::send(HttpRequest request, Callback done) {
     std::lock_guard lock(mutex_);
-    const uint64_t id = next_id_++;
-    jobs_.push_back(Job{id, std::move(request), std::move(done)});
+    auto transfer = std::make_shared<HttpTransfer>(next_id_++);
+    jobs_.push_back(Job{transfer, std::move(request), std::move(done)});
     if (!worker_.joinable()) worker_ = std::thread([this] { worker_loop(); });
     work_ready_.notify_one();
-    return id;
+    return transfer;
 }
 
-uint64_t HttpsClient::get(const std::string& url, Callback done, HttpRequest options) {
+HttpsClient::Transfer HttpsClient::get(const std::string& url, Callback done, HttpRequest options) {
     options.method = "GET";
     options.url = url;
     return send(std::move(options), std::move(done));
 }
 
-uint64_t HttpsClient::get_to_file(const std::string& url, const std::string& path, Callback done,
+HttpsClient::Transfer HttpsClient::get_to_file(const std::string& url, const std::string& path, Callback done,
                                   HttpRequest options) {
     options.method = "GET";
     options.url = url;
@@ -196,7 +215,7 @@ uint64_t HttpsClient::get_to_file(const std::string& url, const std::string& pat
     return send(std::move(options), std::move(done));
 }
 
-uint64_t HttpsClient::post_json(const std::string& url, std::string json_body, Callback done, HttpRequest options) {
+HttpsClient::Transfer HttpsClient::post_json(const std::string& url, std::string json_body, Callback done, HttpRequest options) {
     options.method = "POST";
     options.url = url;
     options.body = std::move(json_body);
@@ -211,12 +230,14 @@ void HttpsClient::worker_loop() {
         if (stopping_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        if (job.transfer->cancelled()) continue;
         ++running_;
         lock.unlock();
-        HttpResponse response = perform(job.request, &stopping_);
+        HttpResponse response = perform(job.request, &stopping_, job.transfer.get());
         lock.lock();
         --running_;
-        results_.push_back(Result{std::move(job.done), std::move(response)});
+        if (job.transfer->cancelled()) continue;
+        results_.push_back(Result{std::move(job.transfer), std::move(job.done), std::move(response)});
         result_ready_.notify_all();
     }
 }
@@ -227,11 +248,15 @@ size_t HttpsClient::poll() {
         std::lock_guard lock(mutex_);
         ready.swap(results_);
     }
-    // Outside the lock: a callback may queue the next transfer.
+    // Outside the lock: a callback may queue the next transfer, or cancel one still waiting here.
+    size_t ran = 0;
     for (Result& result : ready) {
+        if (result.transfer->cancelled()) continue;
+        result.transfer->finished_ = true;
+        ++ran;
         if (result.done) result.done(result.response);
     }
-    return ready.size();
+    return ran;
 }
 
 bool HttpsClient::wait_for_result(std::chrono::milliseconds timeout) {
@@ -241,7 +266,9 @@ bool HttpsClient::wait_for_result(std::chrono::milliseconds timeout) {
 
 bool HttpsClient::idle() const {
     std::lock_guard lock(mutex_);
-    return jobs_.empty() && running_ == 0 && results_.empty();
+    const auto live = [](const auto& entry) { return !entry.transfer->cancelled(); };
+    return running_ == 0 && std::none_of(jobs_.begin(), jobs_.end(), live) &&
+           std::none_of(results_.begin(), results_.end(), live);
 }
 
 }  // namespace engine

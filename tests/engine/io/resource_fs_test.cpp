@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "support/test_paths.h"
-#include "zip_writer.h"
+#include "support/zip_writer.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ TEST_F(ResourceFSTest, FilesLargerThanTheirLimitAreRefused) {
 TEST_F(ResourceFSTest, PacksShadowTheFolderAndLaterPacksWin) {
     const std::string first = temp_.file("first.zip");
     const std::string second = temp_.file("second.zip");
-    ASSERT_TRUE(io_test::write_stored_zip(first, {{"config/game.json", "first"}, {"config/only_first.txt", "1"}}));
-    ASSERT_TRUE(io_test::write_stored_zip(second, {{"config/game.json", "second"}}));
+    ASSERT_TRUE(testing_support::write_stored_zip(first, {{"config/game.json", "first"}, {"config/only_first.txt", "1"}}));
+    ASSERT_TRUE(testing_support::write_stored_zip(second, {{"config/game.json", "second"}}));
 
     ASSERT_TRUE(ResourceFS::mount_pack(first));
     EXPECT_EQ(ResourceFS::read_text("config/game.json"), std::optional<std::string>("first"));
@@ -124,10 +124,25 @@ TEST_F(ResourceFSTest, PacksShadowTheFolderAndLaterPacksWin) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "missing.zip"));
 }
 
+TEST_F(ResourceFSTest, PackagedReadsIgnoreMountedPacks) {
+    const std::string pack = temp_.file("pack.zip");
+    ASSERT_TRUE(testing_support::write_stored_zip(pack, {{"config/game.json", "from the pack"}, {"config/pack_only.txt", "p"}}));
+    ASSERT_TRUE(ResourceFS::mount_pack(pack));
+    EXPECT_EQ(ResourceFS::read_text("config/game.json"), std::optional<std::string>("from the pack"));
+    EXPECT_EQ(ResourceFS::read_packaged_text("config/game.json", 1024), std::optional<std::string>("{\"speed\": 3}\n"));
+    EXPECT_EQ(ResourceFS::read_packaged_text("config//game.json", 1024), std::optional<std::string>("{\"speed\": 3}\n"));
+    EXPECT_FALSE(ResourceFS::read_packaged_text("config/pack_only.txt", 1024));
+    EXPECT_FALSE(ResourceFS::read_packaged_text("config/../config/game.json", 1024));
+    engine::LogCapture log;
+    EXPECT_FALSE(ResourceFS::read_packaged_text("config/game.json", 5));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "is larger than 5 bytes"));
+    ASSERT_TRUE(ResourceFS::unmount_pack(pack));
+}
+
 // The background scene loader reads while the main thread may mount a pack.
 TEST_F(ResourceFSTest, ReadsFromAnotherThreadWhilePacksChange) {
     const std::string pack = temp_.file("pack.zip");
-    ASSERT_TRUE(io_test::write_stored_zip(pack, {{"config/game.json", "pack"}}));
+    ASSERT_TRUE(testing_support::write_stored_zip(pack, {{"config/game.json", "pack"}}));
     std::atomic<bool> done{false};
     std::atomic<int> bad{0};
     std::thread reader([&] {

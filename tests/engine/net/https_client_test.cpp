@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "loopback_server.h"
 #include "support/test_paths.h"
@@ -148,6 +150,61 @@ TEST_F(HttpsClientTest, DestroyingTheClientAbortsARunningTransfer) {
         client.get(server_.url("/hello"), [&](const HttpResponse&) { called = true; });
     }
     EXPECT_FALSE(called);
+}
+
+// Waits, bounded, until the client has nothing queued, running or waiting.
+bool settles(const HttpsClient& client) {
+    for (int i = 0; i < 1000 && !client.idle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return client.idle();
+}
+
+TEST_F(HttpsClientTest, CancelledTransfersNeverCallBack) {
+    HttpsClient client;
+    int calls = 0;
+    const auto count = [&](const HttpResponse&) { ++calls; };
+    // Running (the server never answers), queued behind it, and finished but not yet polled.
+    const HttpsClient::Transfer stalled = client.get(server_.url("/stall"), count);
+    const HttpsClient::Transfer queued = client.get(server_.url("/hello"), count);
+    EXPECT_TRUE(stalled->running());
+    stalled->cancel();
+    queued->cancel();
+    EXPECT_FALSE(stalled->running());
+    ASSERT_TRUE(settles(client));   // the stalled transfer was aborted, not waited out
+
+    const HttpsClient::Transfer done = client.get(server_.url("/hello"), count);
+    ASSERT_TRUE(client.wait_for_result(std::chrono::seconds(10)));
+    done->cancel();
+    EXPECT_EQ(client.poll(), 0u);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(done->finished());
+}
+
+TEST_F(HttpsClientTest, TransfersReportTheirBytesAndResultCode) {
+    HttpsClient client;
+    std::optional<HttpResponse> seen;
+    const HttpsClient::Transfer transfer =
+        client.get_to_file(server_.url("/big"), temp_.file("big.bin"), [&](const HttpResponse& r) { seen = r; });
+    while (!seen && client.wait_for_result(std::chrono::seconds(10))) client.poll();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->ok) << seen->error;
+    EXPECT_EQ(seen->transfer_result, 0);
+    EXPECT_EQ(transfer->bytes_received(), 2u * 1024u * 1024u);
+    EXPECT_TRUE(transfer->finished());
+    EXPECT_FALSE(transfer->running());
+
+    const HttpResponse capped = get(server_.url("/big"), 1000);
+    EXPECT_NE(capped.transfer_result, 0);
+}
+
+TEST_F(HttpsClientTest, HttpsOnlyRequestsRefusePlainHttp) {
+    HttpRequest request;
+    request.url = server_.url("/hello");
+    request.https_only = true;
+    const HttpResponse r = HttpsClient::perform(request);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.transfer_result, 0);
+    EXPECT_TRUE(server_.requested().empty());
 }
 
 TEST(HttpsClientRequest, RefusesMalformedRequestsWithoutSending) {
