@@ -329,9 +329,10 @@ void ContentUpdates::conclude(const UpdateResult& result) {
     pending->answer(result);
 }
 
-void ContentUpdates::fail(engine::Node* owner, const Answer& on_answer, const char* state, const char* error) {
-    wait_for_answer(owner, on_answer);
-    conclude(answer(state, error));
+// A request refused before it was sent: answered at once, leaving a running request's answer be.
+void ContentUpdates::refuse(const Answer& on_answer, const char* error) {
+    enter(UpdateState::UNAVAILABLE);
+    if (on_answer) on_answer(answer(UpdateState::UNAVAILABLE, error));
 }
 
 void ContentUpdates::check_update(engine::Node* owner, Answer on_answer) {
@@ -347,7 +348,7 @@ void ContentUpdates::check_update(engine::Node* owner, Answer on_answer) {
         return;
     }
     enter(UpdateState::CHECKING);
-    if (busy()) return fail(owner, on_answer, UpdateState::UNAVAILABLE, UpdateError::REQUEST);
+    if (busy()) return refuse(on_answer, UpdateError::REQUEST);
 
     engine::HttpRequest request;
     request.url = *base + config_.channel + "/" + platform_id_ + "/manifest.json";
@@ -399,7 +400,7 @@ void ContentUpdates::download_update(engine::Node* owner, Answer on_answer) {
     enter(UpdateState::DOWNLOADING);
     expected_bytes_ = offered_->manifest.package_bytes;
     const std::optional<std::string> base = UpdateAddress::base(config_.base_url, test_mode_);
-    if (busy() || !base) return fail(owner, on_answer, UpdateState::UNAVAILABLE, UpdateError::REQUEST);
+    if (busy() || !base) return refuse(on_answer, UpdateError::REQUEST);
 
     downloading_ = std::make_unique<Offer>(*offered_);
     engine::HttpRequest request;

@@ -25,6 +25,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/net/http_transfer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
 #include "updates/pack_verifier.h"
@@ -36,7 +37,6 @@
 
 namespace engine {
 class HttpsClient;
-class HttpTransfer;
 class RsaVerifier;
 struct HttpResponse;
 }  // namespace engine
@@ -137,7 +137,7 @@ private:
     engine::HttpsClient& client();
     void wait_for_answer(engine::Node* owner, Answer answer);
     void conclude(const UpdateResult& result);
-    void fail(engine::Node* owner, const Answer& on_answer, const char* state, const char* error);
+    void refuse(const Answer& on_answer, const char* error);
     void manifest_arrived(const engine::HttpResponse& response);
     void download_arrived(const engine::HttpResponse& response);
     void install_download();

@@ -152,7 +152,7 @@ public:
     enum class Mode {
         Normal,        // 200 with Content-Length
         NoLength,      // 200, the file and then more bytes, ended by closing, no Content-Length
-        Redirect,      // 302 to the same path with "/moved" in front
+        Redirect,      // 302 to the same path with "/moved" in front, where the file is served as it is
         Error,         // 500
         Stall,         // nothing at all
         Halves,        // 200 with Content-Length, the first half, then the rest once released
@@ -179,14 +179,18 @@ public:
 private:
     void serve(const testing_support::SeenRequest& request, testing_support::HttpConnection& connection) {
         const std::string prefix = "/updates/";
+        const std::string moved = "/moved";
+        const bool redirected = request.path.starts_with(moved + prefix);
+        const std::string asked = redirected ? request.path.substr(moved.size()) : request.path;
         Mode mode = Mode::Normal;
         std::string path;
         {
             std::lock_guard lock(mutex_);
             heads_.push_back(request.head);
-            if (request.path.starts_with(prefix)) {
-                path = request.path.substr(prefix.size());
-                if (const auto it = modes_.find(path); it != modes_.end()) mode = it->second;
+            if (asked.starts_with(prefix)) {
+                path = asked.substr(prefix.size());
+                const auto it = modes_.find(path);
+                if (it != modes_.end() && !redirected) mode = it->second;
             }
         }
         const std::string file = root_.file(path);
