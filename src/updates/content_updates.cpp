@@ -70,6 +70,9 @@ void merge_test_file(json& settings, const std::string& path) {
     merge_over(settings, *overlay);
 }
 
+// A time-out in whole milliseconds; never 0, which the HTTP client reads as none.
+long timeout_ms(double seconds) { return std::max(1L, long(seconds * ContentUpdates::MILLISECONDS_PER_SECOND)); }
+
 UpdateResult answer(const char* state, const char* error = "") {
     UpdateResult result;
     result.state = state;
@@ -239,6 +242,7 @@ void ContentUpdates::mount_installed_pack() {
         manifest = validate_stored(previous, UpdateStorage::PREVIOUS);
         // Should the write fail, the trial stays on disk and the next start tries again.
         if (storage_.write(UpdateStorage::ACTIVE, previous)) storage_.remove(UpdateStorage::TRIAL);
+        warn("the last start of pack " + std::to_string(trial->sequence) + " never reached its confirmation; rolled back");
         trial.reset();
         recovery_message_ = RECOVERY_ROLLBACK;
         rolled_back = true;
@@ -254,6 +258,7 @@ void ContentUpdates::mount_installed_pack() {
             !pack_verifies(*fallback))
             return;
         if (!storage_.write(UpdateStorage::ACTIVE, previous)) warn("cannot record the previous pack as active");
+        warn("back to the previous pack " + std::to_string(fallback->sequence));
         manifest = std::move(fallback);
         recovery_message_ = RECOVERY_ROLLBACK;
     }
@@ -335,6 +340,26 @@ void ContentUpdates::refuse(const Answer& on_answer, const char* error) {
     if (on_answer) on_answer(answer(UpdateState::UNAVAILABLE, error));
 }
 
+// Sends the request on the client's worker; its answer comes back through a weak handle, so a
+// service freed meanwhile is never called.
+void ContentUpdates::send(engine::HttpRequest request, const std::string& base, engine::Node* owner, Answer on_answer,
+                          void (ContentUpdates::*arrived)(const engine::HttpResponse&)) {
+    request.connect_timeout_ms = std::min(request.connect_timeout_ms, request.timeout_ms);
+    request.https_only = !UpdateAddress::is_plain_http(base);
+    wait_for_answer(owner, std::move(on_answer));
+    request_ = client().send(std::move(request), [self = engine::WeakRef<ContentUpdates>(this), arrived](const engine::HttpResponse& r) {
+        if (ContentUpdates* service = self.get()) (service->*arrived)(r);
+    });
+}
+
+UpdateResult ContentUpdates::transfer_failed(std::string_view what, const char* error, const engine::HttpResponse& response) {
+    warn(std::string(what) + " failed: " + (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error));
+    UpdateResult result = answer(UpdateState::UNAVAILABLE, error);
+    result.http_status = response.status;
+    result.http_result = response.transfer_result;
+    return result;
+}
+
 void ContentUpdates::check_update(engine::Node* owner, Answer on_answer) {
     offered_.reset();
     if (!supported()) {
@@ -353,24 +378,13 @@ void ContentUpdates::check_update(engine::Node* owner, Answer on_answer) {
     engine::HttpRequest request;
     request.url = *base + config_.channel + "/" + platform_id_ + "/manifest.json";
     request.headers = {{"Accept", "application/json"}, {"Cache-Control", "no-cache"}};
-    request.timeout_ms = long(config_.manifest_timeout * MILLISECONDS_PER_SECOND);
-    request.connect_timeout_ms = std::min(request.connect_timeout_ms, request.timeout_ms);
+    request.timeout_ms = timeout_ms(config_.manifest_timeout);
     request.max_body_bytes = MAX_MANIFEST_BODY_BYTES;
-    request.https_only = !UpdateAddress::is_plain_http(*base);
-    wait_for_answer(owner, std::move(on_answer));
-    request_ = client().send(std::move(request), [self = engine::WeakRef<ContentUpdates>(this)](const engine::HttpResponse& r) {
-        if (ContentUpdates* service = self.get()) service->manifest_arrived(r);
-    });
+    send(std::move(request), *base, owner, std::move(on_answer), &ContentUpdates::manifest_arrived);
 }
 
 void ContentUpdates::manifest_arrived(const engine::HttpResponse& response) {
-    if (!response.ok || response.status != 200) {
-        warn("the manifest request failed: " + (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error));
-        UpdateResult result = answer(UpdateState::UNAVAILABLE, UpdateError::HTTP);
-        result.http_status = response.status;
-        result.http_result = response.transfer_result;
-        return conclude(result);
-    }
+    if (!response.ok || response.status != 200) return conclude(transfer_failed("the manifest request", UpdateError::HTTP, response));
     const std::optional<json> envelope = JsonAccess::parse(response.body, "update manifest response");
     if (!envelope || !envelope->is_object()) {
         last_error_ = UpdateError::MANIFEST_FORMAT;
@@ -406,24 +420,15 @@ void ContentUpdates::download_update(engine::Node* owner, Answer on_answer) {
     engine::HttpRequest request;
     request.url = *base + downloading_->manifest.package_path;
     request.download_path = storage_.absolute(UpdateStorage::DOWNLOAD);
-    request.timeout_ms = long(config_.download_timeout * MILLISECONDS_PER_SECOND);
-    request.connect_timeout_ms = std::min(request.connect_timeout_ms, request.timeout_ms);
+    request.timeout_ms = timeout_ms(config_.download_timeout);
     request.max_body_bytes = size_t(downloading_->manifest.package_bytes);
-    request.https_only = !UpdateAddress::is_plain_http(*base);
-    wait_for_answer(owner, std::move(on_answer));
-    request_ = client().send(std::move(request), [self = engine::WeakRef<ContentUpdates>(this)](const engine::HttpResponse& r) {
-        if (ContentUpdates* service = self.get()) service->download_arrived(r);
-    });
+    send(std::move(request), *base, owner, std::move(on_answer), &ContentUpdates::download_arrived);
 }
 
 void ContentUpdates::download_arrived(const engine::HttpResponse& response) {
     if (!response.ok || response.status != 200) {
         storage_.remove(UpdateStorage::DOWNLOAD);
-        warn("the pack download failed: " + (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error));
-        UpdateResult result = answer(UpdateState::UNAVAILABLE, UpdateError::DOWNLOAD);
-        result.http_status = response.status;
-        result.http_result = response.transfer_result;
-        return conclude(result);
+        return conclude(transfer_failed("the pack download", UpdateError::DOWNLOAD, response));
     }
     enter(UpdateState::VERIFYING);
     verify_pending_ = true;   // next frame, once "verifying" has been drawn

@@ -38,6 +38,7 @@
 namespace engine {
 class HttpsClient;
 class RsaVerifier;
+struct HttpRequest;
 struct HttpResponse;
 }  // namespace engine
 
@@ -46,7 +47,6 @@ namespace woolbane {
 class ContentUpdates : public engine::Node {
 public:
     static constexpr const char* NODE_NAME = "ContentUpdates";
-    static constexpr const char* TYPE_NAME = "ContentUpdates";
     static constexpr const char* SETTINGS_PATH = "config/updates.json";
     static constexpr const char* PROTECTED_CONFIG_FOLDER = "config/";
 
@@ -72,7 +72,6 @@ public:
     // a test configuration file does in a debug build). Mounts the installed pack before it returns.
     static std::unique_ptr<ContentUpdates> create_for_tests(const nlohmann::json& test_config);
     ~ContentUpdates() override;
-    const char* type_name() const override { return TYPE_NAME; }
 
     bool supported() const;
     // Asks the server for its manifest. The answer comes later from the per-frame update, or at once
@@ -138,6 +137,9 @@ private:
     void wait_for_answer(engine::Node* owner, Answer answer);
     void conclude(const UpdateResult& result);
     void refuse(const Answer& on_answer, const char* error);
+    void send(engine::HttpRequest request, const std::string& base, engine::Node* owner, Answer on_answer,
+              void (ContentUpdates::*arrived)(const engine::HttpResponse&));
+    static UpdateResult transfer_failed(std::string_view what, const char* error, const engine::HttpResponse& response);
     void manifest_arrived(const engine::HttpResponse& response);
     void download_arrived(const engine::HttpResponse& response);
     void install_download();
