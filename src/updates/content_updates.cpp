@@ -47,7 +47,7 @@ json packaged_settings() {
     const std::optional<std::string> text =
         engine::ResourceFS::read_packaged_text(ContentUpdates::SETTINGS_PATH, ContentUpdates::MAX_SETTINGS_BYTES);
     if (!text) return json::object();
-    std::optional<json> settings = JsonAccess::parse(*text, ContentUpdates::SETTINGS_PATH);
+    std::optional<json> settings = JsonAccess::parse(*text, ContentUpdates::SETTINGS_PATH, ContentUpdates::MAX_SETTINGS_BYTES);
     if (!settings || !settings->is_object()) {
         if (settings) warn(std::string(ContentUpdates::SETTINGS_PATH) + " is not a JSON object; read as empty");
         return json::object();
@@ -62,7 +62,7 @@ void merge_over(json& settings, const json& overlay) {
 
 void merge_test_file(json& settings, const std::string& path) {
     const std::optional<std::string> text = engine::BoundedFile::read(path, ContentUpdates::MAX_SETTINGS_BYTES, path);
-    std::optional<json> overlay = text ? JsonAccess::parse(*text, path) : std::nullopt;
+    std::optional<json> overlay = text ? JsonAccess::parse(*text, path, ContentUpdates::MAX_SETTINGS_BYTES) : std::nullopt;
     if (!overlay || !overlay->is_object()) {
         warn("test configuration '" + path + "' is not a readable JSON object; ignored");
         return;
@@ -385,7 +385,7 @@ void ContentUpdates::check_update(engine::Node* owner, Answer on_answer) {
 
 void ContentUpdates::manifest_arrived(const engine::HttpResponse& response) {
     if (!response.ok || response.status != 200) return conclude(transfer_failed("the manifest request", UpdateError::HTTP, response));
-    const std::optional<json> envelope = JsonAccess::parse(response.body, "update manifest response");
+    const std::optional<json> envelope = JsonAccess::parse(response.body, "update manifest response", MAX_MANIFEST_BODY_BYTES);
     if (!envelope || !envelope->is_object()) {
         last_error_ = UpdateError::MANIFEST_FORMAT;
         warn("the manifest response is not a JSON object");

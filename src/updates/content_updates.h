@@ -25,6 +25,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/io/data_limits.h"
 #include "engine/net/http_transfer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
@@ -57,7 +58,7 @@ public:
     static constexpr const char* RECOVERY_ROLLBACK = "rollback";
     static constexpr const char* RECOVERY_MOUNT_FAILED = "mount_failed";
 
-    static constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+    static constexpr size_t MAX_SETTINGS_BYTES = engine::DataLimits::MANIFEST_BYTES;
     static constexpr size_t MAX_KEY_BYTES = 64 * 1024;
     static constexpr size_t MAX_MANIFEST_BODY_BYTES = 524288;
     static constexpr double MILLISECONDS_PER_SECOND = 1000.0;

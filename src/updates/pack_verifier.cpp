@@ -62,7 +62,7 @@ PackCheck PackVerifier::verify(const std::string& pack_file, const UpdateManifes
 
     const std::optional<std::string> text = archive->read(MARKER_PATH, MAX_MARKER_BYTES, &why);
     if (!text) return refused(UpdateError::PACKAGE_MARKER, std::string(MARKER_PATH) + ": " + why);
-    const std::optional<json> marker = JsonAccess::parse(*text, MARKER_PATH);
+    const std::optional<json> marker = JsonAccess::parse(*text, MARKER_PATH, MAX_MARKER_BYTES);
     if (!marker || !marker->is_object()) return refused(UpdateError::PACKAGE_MARKER, std::string(MARKER_PATH) + " is not an object");
     if (!marker_matches(*marker, manifest, expect))
         return refused(UpdateError::PACKAGE_MARKER, std::string(MARKER_PATH) + " names another sequence, platform or product");

@@ -82,7 +82,7 @@ EnvelopeCheck UpdateEnvelope::validate(const json& envelope, const ManifestExpec
     const std::string_view payload_bytes(reinterpret_cast<const char*>(payload->data()), payload->size());
     if (!key->verify(payload_bytes, *signature)) return failed(UpdateError::SIGNATURE);
 
-    const std::optional<json> parsed = JsonAccess::parse(payload_bytes, "update manifest");
+    const std::optional<json> parsed = JsonAccess::parse(payload_bytes, "update manifest", MAX_PAYLOAD_BYTES);
     if (!parsed || !parsed->is_object()) return failed(UpdateError::MANIFEST_FORMAT);
     const json& m = *parsed;
 

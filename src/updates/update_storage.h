@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/io/data_limits.h"
+
 namespace woolbane {
 
 // The trial of the last installed pack: whether a start of it has begun without being confirmed.
@@ -28,8 +30,7 @@ public:
     static constexpr const char* DOWNLOAD = "download.part";
     static constexpr const char* PACK_PREFIX = "content-";
     static constexpr const char* PACK_SUFFIX = ".zip";
-    // An envelope carries at most 256 KiB of payload, a third more as base64.
-    static constexpr size_t MAX_STATE_FILE_BYTES = 524288;
+    static constexpr size_t MAX_STATE_FILE_BYTES = engine::DataLimits::UPDATE_STATE_BYTES;
 
     // `folder` is relative to the per-user data folder.
     explicit UpdateStorage(std::string folder = "updates") : folder_(std::move(folder)) {}

@@ -87,7 +87,7 @@ TEST_F(ResourceFSTest, FilesLargerThanTheirLimitAreRefused) {
     EXPECT_FALSE(ResourceFS::read_text("config/game.json", 12));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "'config/game.json' is larger than 12 bytes"));
     const std::string pack = temp_.file("big.zip");
-    ASSERT_TRUE(io_test::write_stored_zip(pack, {{"config/big.json", std::string(5000, ' ')}}));
+    ASSERT_TRUE(testing_support::write_stored_zip(pack, {{"config/big.json", std::string(5000, ' ')}}));
     ASSERT_TRUE(ResourceFS::mount_pack(pack));
     EXPECT_FALSE(ResourceFS::read_bytes("config/big.json", 4999));
     EXPECT_TRUE(ResourceFS::read_bytes("config/big.json", 5000));
