@@ -131,7 +131,7 @@ ContentUpdates::ContentUpdates(UpdateSettings config, bool test_mode)
 }
 
 ContentUpdates::~ContentUpdates() {
-    if (mounted_) engine::ResourceFS::unmount_pack(mounted_pack_);
+    if (mounted()) engine::ResourceFS::unmount_pack(mounted_pack_);
 }
 
 std::string ContentUpdates::detect_platform() {
@@ -282,12 +282,11 @@ void ContentUpdates::mount(const UpdateManifest& manifest) {
     Log::info("ContentUpdates: content " + manifest.content_version + " (pack " + std::to_string(manifest.sequence) +
               ") mounted");
     active_ = manifest;
-    mounted_ = true;
     mounted_pack_ = path;
 }
 
 void ContentUpdates::confirm_boot() {
-    if (!mounted_) return;
+    if (!mounted()) return;
     const std::optional<TrialRecord> trial = storage_.read_trial();
     if (storage_.exists(UpdateStorage::TRIAL) && (!trial || trial->sequence == active_->sequence))
         storage_.remove(UpdateStorage::TRIAL);

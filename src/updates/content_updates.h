@@ -98,7 +98,7 @@ public:
     const UpdateStorage& storage() const { return storage_; }
     const std::optional<UpdateManifest>& active() const { return active_; }
     const UpdateManifest* offered() const;
-    bool mounted() const { return mounted_; }
+    bool mounted() const { return !mounted_pack_.empty(); }
     const std::string& recovery_message() const { return recovery_message_; }
     const std::string& state() const { return state_; }
     const std::string& last_error() const { return last_error_; }
@@ -153,8 +153,7 @@ private:
     std::optional<UpdateManifest> active_;
     std::unique_ptr<Offer> offered_;
     std::unique_ptr<Offer> downloading_;
-    bool mounted_ = false;
-    std::string mounted_pack_;
+    std::string mounted_pack_;   // the mounted pack file, "" when none
     std::string recovery_message_;
     std::string state_ = UpdateState::IDLE;
     std::string last_error_;
