@@ -2,8 +2,10 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 ARGS ?=
+SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
-.PHONY: all deps configure build game run test test-asan bench clean
+.PHONY: all deps configure build game run test test-asan bench fuzz clean
 
 all: build
 
@@ -33,5 +35,12 @@ test-asan:
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Every fuzz harness for SECONDS seconds, FUZZ_JOBS at a time (clang and libFuzzer, ASan + UBSan).
+fuzz:
+	@tools/install-deps fuzz
+	@cmake --preset fuzz > /dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@tools/run-fuzz build-fuzz $(SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -121,7 +121,9 @@ std::optional<LevelManifest> LevelDataReader::parse_manifest(const json& value, 
     const json* models = field(value, "models");
     if (!models || !models->is_object()) return fail(fault, "models"), std::nullopt;
     engine::CappedWarnings warnings(file);
-    for (const auto& [key, model] : models->items()) {
+    for (auto it = models->begin(); it != models->end(); ++it) {
+        const std::string& key = it.key();
+        const json& model = it.value();
         ModelEntry entry;
         std::string bad;
         const bool ok = model.is_object() && read_text(model, "directory", entry.directory, bad) &&
