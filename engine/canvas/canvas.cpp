@@ -275,9 +275,14 @@ void Canvas::draw_polygon(const std::vector<Vec2>& points, Color color) {
 
 void Canvas::draw_text(const BitmapFont* font, Vec2 first_cell, std::string_view text, Color color, Vec2 cell_size,
                        float advance, Vec2 source_size) {
+    draw_glyphs(font, first_cell, BitmapFont::decode_utf8(text), color, cell_size, advance, source_size);
+}
+
+void Canvas::draw_glyphs(const BitmapFont* font, Vec2 first_cell, std::u32string_view codes, Color color,
+                         Vec2 cell_size, float advance, Vec2 source_size) {
     if (!font) font = BitmapFont::builtin().get();
     CanvasCommand& c = record(CanvasCommand::Kind::Text);
-    c.text = std::string(text);
+    c.text = BitmapFont::encode_utf8(codes);
     c.rect = Rect2(first_cell, cell_size);
     c.source = Rect2(Vec2(0), source_size);
     c.color = color;
@@ -286,9 +291,8 @@ void Canvas::draw_text(const BitmapFont* font, Vec2 first_cell, std::string_view
     const auto& tex = font->texture();
     Vec2 ts = glm::max(tex->size(), Vec2(1));
     Batch2D& b = batch(tex);
-    std::u32string chars = BitmapFont::decode_utf8(text);
-    for (size_t k = 0; k < chars.size(); ++k) {
-        Vec4 cell = font->cell_region(uint32_t(chars[k]));
+    for (size_t k = 0; k < codes.size(); ++k) {
+        Vec4 cell = font->cell_region(uint32_t(codes[k]));
         Vec2 u0 = Vec2(cell.x, cell.y) / ts, u1 = (Vec2(cell.x, cell.y) + source_size) / ts;
         Vec2 p = first_cell + Vec2(advance * float(k), 0);
         const Vec2 q[4] = {p, p + Vec2(cell_size.x, 0), p + cell_size, p + Vec2(0, cell_size.y)};

@@ -76,6 +76,9 @@ public:
     // first_cell + (advance * k, 0) with size `cell_size`. nullptr font: the built-in one.
     void draw_text(const BitmapFont* font, Vec2 first_cell, std::string_view text, Color color,
                    Vec2 cell_size = Vec2(9, 13), float advance = 9.0f, Vec2 source_size = Vec2(15, 15));
+    // The same for code points already decoded (codes outside 32..255 draw as '?').
+    void draw_glyphs(const BitmapFont* font, Vec2 first_cell, std::u32string_view codes, Color color,
+                     Vec2 cell_size = Vec2(9, 13), float advance = 9.0f, Vec2 source_size = Vec2(15, 15));
     // Text at a pixel size with its top-left corner at `position` (cells font_size tall, square).
     void draw_string(const BitmapFont* font, Vec2 position, std::string_view text, float font_size, Color color);
     static float string_width(const BitmapFont* font, std::string_view text, float font_size);

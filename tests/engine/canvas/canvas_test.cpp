@@ -96,8 +96,8 @@ TEST(CanvasTest, BitmapTextUsesOneCellPerCharacter) {
     const Case cases[] = {
         {'E', {(37 % 16) * 16.0f, (37 / 16) * 16.0f, 16, 16}},
         {233, {(201 % 16) * 16.0f, (201 / 16) * 16.0f, 16, 16}},   // é
-        {0x4e2d, {(223 % 16) * 16.0f, (223 / 16) * 16.0f, 16, 16}}, // above 255: the last cell
-        {7, {0, 0, 16, 16}},                                          // below 32: the first
+        {0x4e2d, {(31 % 16) * 16.0f, (31 / 16) * 16.0f, 16, 16}},   // above 255: '?'
+        {7, {(31 % 16) * 16.0f, (31 / 16) * 16.0f, 16, 16}},        // below 32: '?' too
     };
     for (const Case& c : cases) EXPECT_EQ(font.cell_region(c.code), c.cell) << c.code;
 
