@@ -2,6 +2,12 @@
 // AudioBackend: what plays the voices of the audio server. The OpenAL Soft backend mixes for a sound
 // device (or a loopback device that renders on request); the null backend hears nothing but keeps
 // each voice's playback position, advanced by the frame time, so that timing stays the same.
+//
+// A voice's position is where the output last mixed it. What the listener hears now lies the time
+// since that mix further on and the output latency further back: clocks that follow a voice add the
+// one and take off the other. The null backend's positions are brought up to date every frame (no
+// time since its mix, no latency); the loopback device mixes when rendered, and the frames' time
+// passing since then is the time since its mix (no latency); the sound device reports both.
 #include <memory>
 
 #include "engine/audio/audio_stream.h"
@@ -31,8 +37,13 @@ public:
     virtual bool is_playing(int voice) const = 0;
     virtual double position(int voice) const = 0;                   // seconds into the stream
 
+    // The frame's time passes for the output as a whole (once a frame, before the frame's updates).
+    virtual void pass_time(double delta) {}
+
     virtual int mix_rate() const { return 0; }
+    // Seconds between a sample being mixed and being heard.
     virtual double output_latency() const { return 0.0; }
+    // Seconds since the output last mixed its voices.
     virtual double time_since_last_mix() const { return 0.0; }
     // Loopback devices only: mixes frames of interleaved stereo float samples.
     virtual bool render(float* interleaved_stereo, int frames) { return false; }

@@ -8,12 +8,13 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_voice.h"
+#include "engine/audio/sound_playback.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
 
 namespace engine {
 
-class AudioPlayer3D : public Node3D, public AudioService::Client {
+class AudioPlayer3D : public Node3D, public AudioService::Client, public SoundPlayback {
 public:
     enum class Attenuation { InverseDistance, Disabled };
     static constexpr float DEFAULT_UNIT_SIZE = 1.0f;
@@ -32,8 +33,10 @@ public:
 
     void play(double from_seconds = 0.0);
     void stop() { voice_.stop(); }
-    bool is_playing() const { return voice_.is_playing(); }
-    double playback_position() const { return voice_.playback_position(); }
+    bool is_playing() const override { return voice_.is_playing(); }
+    double playback_position() const override { return voice_.playback_position(); }
+    double stream_length() const override { return voice_.stream_length(); }
+    bool has_sound() const override { return voice_.has_sound(); }
 
     void set_volume_db(float db) { voice_.set_volume_db(db); }
     float volume_db() const { return voice_.volume_db(); }

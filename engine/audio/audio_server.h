@@ -33,6 +33,8 @@ public:
     // A point in the listener's own axes.
     static Vec3 to_listener_space(const Vec3& world_point);
 
+    // Once a frame, before the frame's updates (the tree's audio service calls it).
+    static void pass_time(double delta) { backend().pass_time(delta); }
     static int mix_rate() { return backend().mix_rate(); }
     static double output_latency() { return backend().output_latency(); }
     static double time_since_last_mix() { return backend().time_since_last_mix(); }

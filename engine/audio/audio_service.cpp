@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_server.h"
+
 namespace engine {
 
 void AudioService::add(Client* client) {
@@ -20,6 +22,8 @@ void AudioService::remove(Client* client) {
 int AudioService::client_count() const {
     return int(std::count_if(clients_.begin(), clients_.end(), [](Client* c) { return c != nullptr; }));
 }
+
+void AudioService::before_frame(double delta) { AudioServer::pass_time(delta); }
 
 void AudioService::after_frame(double delta) {
     iterating_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // AudioService: the tree's sound players, brought up to date once per frame after the frame's update:
 // positional gains follow the listener, paused players hold still, and the players whose sound ended
-// report it. Reached as tree.service<AudioService>(); players register themselves.
+// report it. Before the frame's updates it tells the audio server that the frame's time passes.
+// Reached as tree.service<AudioService>(); players register themselves.
 #include <vector>
 
 #include "engine/scene/scene_tree.h"
@@ -26,6 +27,7 @@ public:
     void remove(Client* client);
     int client_count() const;
 
+    void before_frame(double delta) override;
     void after_frame(double delta) override;
 
 private:

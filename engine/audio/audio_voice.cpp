@@ -39,6 +39,12 @@ void AudioVoice::set_pitch_scale(float pitch) {
 }
 
 void AudioVoice::play(double from_seconds) {
+    if (!has_sound()) {
+        // Nothing to wait for, in a tree or not: the end is reported at the next update.
+        stop();
+        finish_pending_ = true;
+        return;
+    }
     if (!active_) {
         requested_ = true;
         requested_from_ = from_seconds;
@@ -50,7 +56,7 @@ void AudioVoice::play(double from_seconds) {
 void AudioVoice::start(double from_seconds) {
     requested_ = false;
     paused_ = false;
-    if (!stream_ || stream_->frames() == 0) {
+    if (!has_sound()) {
         if (playing_) stop();
         finish_pending_ = true;
         return;

@@ -2,7 +2,8 @@
 // AudioVoice: the playback state shared by the sound players: stream, volume, pitch, playing, and the
 // backend voice behind them (held only while a sound plays). A voice plays only while active (its
 // player is in a tree); play() on an inactive voice starts when it becomes active. Playing a missing
-// stream finishes at the next update, so that whoever waits for the end is not left waiting.
+// stream (a sound that did not load) is over at once: the voice never reports playing, and its end is
+// reported at the next update, so that whoever waits for the end is not left waiting.
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,9 @@ public:
 
     void set_stream(std::shared_ptr<AudioStream> stream);   // stops what plays
     const std::shared_ptr<AudioStream>& stream() const { return stream_; }
+    // A stream with samples to play.
+    bool has_sound() const { return stream_ && stream_->frames() > 0; }
+    double stream_length() const { return stream_ ? stream_->length() : 0.0; }
 
     void play(double from_seconds = 0.0);
     void stop();

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/clock.h"
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,10 @@ void quiet_library_diagnostics() {
 
 // Gains above 1 (volumes above 0 dB) are allowed up to this.
 constexpr float MAX_SOURCE_GAIN = 16.0f;
+constexpr double NANOSECONDS = 1e-9;
+// The device mixes in updates a few hundredths of a second apart; a longer gap since the last mix
+// means the clocks have drifted, and the estimate starts over.
+constexpr double MAX_MIX_GAP_SECONDS = 0.1;
 
 struct BufferKey {
     uintptr_t data = 0;
@@ -69,9 +75,25 @@ struct OpenAlAudioBackend::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT render_samples = nullptr;
+    LPALCGETINTEGER64VSOFT device_clock = nullptr;   // ALC_SOFT_device_clock, when present
     bool loop_points = false;
     int rate = 0;
-    double latency = 0.0;
+    double latency = 0.0;            // without a device clock: one update period
+    double since_render = 0.0;       // loopback: the frames' time since the last render
+    // Device: the smallest gap seen between the steady clock and the device clock, which is the gap
+    // right after a mix; the gap now less that one is the time since the last mix.
+    mutable bool gap_known = false;
+    mutable double least_gap = 0.0;
+
+    // The device clock and latency in seconds; false without the extension.
+    bool clock_latency(double& clock, double& device_latency) const {
+        if (!device_clock) return false;
+        ALCint64SOFT values[2] = {0, 0};
+        device_clock(device, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, values);
+        clock = double(values[0]) * NANOSECONDS;
+        device_latency = double(values[1]) * NANOSECONDS;
+        return true;
+    }
     std::vector<Source> sources;
     std::map<BufferKey, Buffer> buffers;
 
@@ -172,6 +194,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::open(Target target, std:
         alcGetIntegerv(impl->device, ALC_REFRESH, 1, &refresh);
         impl->rate = freq;
         impl->latency = refresh > 0 ? 1.0 / refresh : 0.0;
+        if (alcIsExtensionPresent(impl->device, "ALC_SOFT_device_clock")) {
+            impl->device_clock =
+                reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(impl->device, "alcGetInteger64vSOFT"));
+        }
     }
     impl->loop_points = alIsExtensionPresent("AL_SOFT_loop_points") == AL_TRUE;
     alDistanceModel(AL_NONE);
@@ -292,19 +318,40 @@ bool OpenAlAudioBackend::is_playing(int voice) const {
 
 double OpenAlAudioBackend::position(int voice) const {
     Source* s = impl_->get(voice);
-    if (!s) return 0.0;
-    ALfloat seconds = 0.0f;
-    alGetSourcef(s->id, AL_SEC_OFFSET, &seconds);
-    return seconds;
+    if (!s || !s->stream || s->stream->mix_rate() <= 0) return 0.0;
+    ALint samples = 0;
+    alGetSourcei(s->id, AL_SAMPLE_OFFSET, &samples);
+    return double(samples) / double(s->stream->mix_rate());
 }
 
 int OpenAlAudioBackend::mix_rate() const { return impl_->rate; }
 
-double OpenAlAudioBackend::output_latency() const { return impl_->latency; }
+void OpenAlAudioBackend::pass_time(double delta) {
+    if (impl_->target == Target::Loopback && delta > 0.0) impl_->since_render += delta;
+}
+
+double OpenAlAudioBackend::output_latency() const {
+    if (impl_->target == Target::Loopback) return 0.0;   // rendered straight into the caller's buffer
+    double clock = 0.0, latency = 0.0;
+    return impl_->clock_latency(clock, latency) ? latency : impl_->latency;
+}
+
+double OpenAlAudioBackend::time_since_last_mix() const {
+    if (impl_->target == Target::Loopback) return impl_->since_render;
+    double clock = 0.0, latency = 0.0;
+    if (!impl_->clock_latency(clock, latency)) return 0.0;
+    const double gap = Clock::monotonic_seconds() - clock;
+    if (!impl_->gap_known || gap < impl_->least_gap || gap - impl_->least_gap > MAX_MIX_GAP_SECONDS) {
+        impl_->least_gap = gap;
+        impl_->gap_known = true;
+    }
+    return gap - impl_->least_gap;
+}
 
 bool OpenAlAudioBackend::render(float* interleaved_stereo, int frames) {
     if (impl_->target != Target::Loopback || !impl_->render_samples || frames <= 0) return false;
     impl_->render_samples(impl_->device, interleaved_stereo, frames);
+    impl_->since_render = 0.0;
     return true;
 }
 
