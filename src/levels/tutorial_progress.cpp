@@ -1,0 +1,32 @@
+// TutorialProgress: the single-box tests.
+#include "levels/tutorial_progress.h"
+
+#include <nlohmann/json.hpp>
+
+#include "levels/game_space.h"
+
+namespace woolbane {
+
+namespace {
+bool within(float lower, float value, float upper) { return lower <= value && value <= upper; }
+}  // namespace
+
+bool TutorialProgress::contains(const nlohmann::json& box, const engine::Vec3& point) {
+    const auto world = GameSpace::original_box(box);
+    return world && within(world->lower.x, point.x, world->upper.x) && within(world->lower.y, point.y, world->upper.y) &&
+           within(world->lower.z, point.z, world->upper.z);
+}
+
+bool TutorialProgress::contains_xz(const nlohmann::json& box, const engine::Vec3& point) {
+    const auto world = GameSpace::original_box(box);
+    return world && within(world->lower.x, point.x, world->upper.x) && within(world->lower.z, point.z, world->upper.z);
+}
+
+std::optional<engine::Vec3> TutorialProgress::center(const nlohmann::json& box) {
+    // original_point is linear, so the raw centre lands midway between the world box's corners.
+    const auto world = GameSpace::original_box(box);
+    if (!world) return std::nullopt;
+    return (world->lower + world->upper) * 0.5f;
+}
+
+}  // namespace woolbane
