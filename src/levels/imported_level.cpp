@@ -237,12 +237,14 @@ void ImportedLevel::build_level01() {
                              LevelObjectRegistry::CHECKPOINT_SAVE}) {
         attach_named_object(name);
     }
-    // 17. Goals, 18. music, 19. the summary line, 20. early polish.
+    // 17. Goals, 18. music, 19. the summary line, 20. early polish (21. below).
     build_goals();
     start_music();
     engine::Log::info("[" + manifest.level + "] Original scenery / " + std::to_string(entity_record_count) +
                       " objects / " + std::to_string(manifest.collision_triangles) + " collision triangles");
     run_installer(LevelObjectRegistry::EARLY_POLISH, asset_directory);
+    // 21. Boxes that speak to the player.
+    run_installer(LevelObjectRegistry::DIALOGUE_TRIGGERS, data_path("dialogue_triggers.json"));
 }
 
 json ImportedLevel::record_with_res(const json& records, int64_t res) {

@@ -69,6 +69,7 @@ public:
     static constexpr const char* CLIMB_ZONES = "ClimbZones";    // data/climb.json
     static constexpr const char* CAMERA_ZONES = "CameraZones";  // data/camera_zones.json
     static constexpr const char* EARLY_POLISH = "EarlyPolish";  // birds, ambient sounds, cacti
+    static constexpr const char* DIALOGUE_TRIGGERS = "DialogueTriggers";   // data/dialogue_triggers.json
 
     using EntityFactory = std::function<std::unique_ptr<engine::Node>(const EntitySpawn&)>;
     // An object made without fields, or with what it reads from the level itself (the sky takes the

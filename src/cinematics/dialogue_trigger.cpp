@@ -1,0 +1,146 @@
+// DialogueTrigger: its records, the wolf's entry and what it shows.
+#include "cinematics/dialogue_trigger.h"
+
+#include "engine/canvas/canvas_layer.h"
+#include "engine/core/log.h"
+#include "engine/io/field_reader.h"
+#include "engine/io/json_access.h"
+#include "engine/scene/node3d.h"
+#include "levels/game_space.h"
+#include "levels/imported_level.h"
+#include "levels/level_data_reader.h"
+#include "levels/tutorial_progress.h"
+#include "localization/game_localization.h"
+
+namespace woolbane {
+
+using nlohmann::json;
+
+std::optional<DialogueTrigger::Record> DialogueTrigger::parse(const json& value, std::string& fault) {
+    engine::FieldReader r(value, FILE_NAME);
+    Record record;
+    record.name = r.get_string("name");
+    const json* box = r.get_object("box");
+    if (box && !GameSpace::original_box(*box)) r.fail("box", "must be {min, max} of three numbers each");
+    const json* text = r.get_array("text");
+    if (text) {
+        const auto list = text->size() == 2 ? engine::JsonAccess::as_int((*text)[0], 0, MAX_TEXT_ID) : std::nullopt;
+        const auto index = text->size() == 2 ? engine::JsonAccess::as_int((*text)[1], 0, MAX_TEXT_ID) : std::nullopt;
+        if (list && index) {
+            record.text_list = int(*list);
+            record.text_index = int(*index);
+        } else {
+            r.fail("text", "must be [list, index] of two whole numbers");
+        }
+    }
+    const auto style = r.opt_string("style");
+    if (style && *style == "note") record.style = Style::Note;
+    else if (style && *style != "line") r.fail("style", "must be \"line\" or \"note\"");
+    if (const auto voice = r.opt_int("voice", 0, MAX_TEXT_ID)) record.voice = int(*voice);
+    record.automatic = r.opt_bool("automatic").value_or(true);
+    if (!r.ok()) {
+        fault = r.error();
+        return std::nullopt;
+    }
+    if (box) record.box = *box;
+    return record;
+}
+
+void DialogueTrigger::install(ImportedLevel& level, const std::string& path) {
+    auto read = LevelDataReader::read(path, false, json::array());
+    if (!read.ok()) {
+        engine::Log::warning("Dialogue triggers skipped: " + read.error);
+        return;
+    }
+    if (!read.value.is_array()) {
+        engine::Log::warning("Dialogue triggers skipped: " + path + ": not a list of records");
+        return;
+    }
+    for (size_t i = 0; i < read.value.size(); ++i) {
+        std::string fault;
+        auto record = parse(read.value[i], fault);
+        if (!record) {
+            engine::Log::warning("Dialogue trigger skipped: " + path + ": [" + std::to_string(i) + "]: " + fault);
+            continue;
+        }
+        const std::string name = record->name;
+        auto trigger = std::make_unique<DialogueTrigger>(std::move(*record), level.manifest.level);
+        trigger->watched = engine::WeakRef<engine::Node>(level.player_node());
+        trigger->set_name(name);
+        level.add_child(std::move(trigger));
+    }
+}
+
+DialogueTrigger::DialogueTrigger(Record record, std::string level_id)
+    : engine::Node(record.name), record_(std::move(record)), level_id_(std::move(level_id)) {}
+
+void DialogueTrigger::on_enter_tree() {
+    engine::Node::on_enter_tree();
+    if (!built_) build();
+}
+
+void DialogueTrigger::build() {
+    built_ = true;
+    if (record_.style == Style::Line) {
+        auto* dialogue = add_new_child<OriginalLevelDialogue>("Dialogue");
+        auto* voice = add_new_child<engine::AudioPlayer>("Voice");
+        dialogue->finished.connect(this, [this] { end_line(); });
+        dialogue_ = engine::WeakRef<OriginalLevelDialogue>(dialogue);
+        voice_ = engine::WeakRef<engine::AudioPlayer>(voice);
+        return;
+    }
+    auto* layer = add_new_child<engine::CanvasLayer>("NoteLayer");
+    layer->set_layer(NOTE_LAYER);
+    auto* label = layer->add_new_child<engine::Label>("NoteText");
+    label->set_visible(false);
+    auto* box = layer->add_new_child<OriginalTextBox>();
+    box->text_label = engine::WeakRef<engine::Label>(label);
+    box->set_visible(false);
+    note_label_ = engine::WeakRef<engine::Label>(label);
+    text_box_ = engine::WeakRef<OriginalTextBox>(box);
+}
+
+bool DialogueTrigger::showing() const {
+    if (record_.style == Style::Line) return speaking_;
+    const OriginalTextBox* box = text_box_.get();
+    return box && box->visible();
+}
+
+std::string DialogueTrigger::text() const {
+    return GameLocalization::text(level_id_, record_.text_list, record_.text_index);
+}
+
+void DialogueTrigger::start_line() {
+    OriginalLevelDialogue* dialogue = dialogue_.get();
+    engine::AudioPlayer* voice = voice_.get();
+    if (!dialogue || !voice) return;
+    const std::string path = record_.voice ? GameLocalization::voice_path(*record_.voice) : std::string();
+    if (path.empty()) voice->set_stream(nullptr);
+    else voice->set_stream_path(path);
+    voice->play();
+    speaking_ = true;
+    dialogue->show_line(text(), voice, record_.automatic);
+}
+
+void DialogueTrigger::end_line() {
+    speaking_ = false;
+    if (engine::AudioPlayer* voice = voice_.get()) voice->stop();
+    if (OriginalLevelDialogue* dialogue = dialogue_.get()) dialogue->close();
+}
+
+void DialogueTrigger::physics_process(double) {
+    const auto* wolf = dynamic_cast<const engine::Node3D*>(watched.get());
+    const bool was_inside = inside_;
+    inside_ = wolf && TutorialProgress::contains(record_.box, wolf->global_position());
+    if (record_.style == Style::Line) {
+        if (inside_ && !was_inside && !speaking_) start_line();
+        return;
+    }
+    OriginalTextBox* box = text_box_.get();
+    engine::Label* label = note_label_.get();
+    if (!box || !label || inside_ == was_inside) return;
+    if (inside_) label->set_text(OriginalLevelDialogue::clean(text()));
+    box->set_visible(inside_);
+}
+
+}  // namespace woolbane
