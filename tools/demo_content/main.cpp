@@ -798,6 +798,26 @@ json effects() {
             {"sheets", {{"water", {"assets/effects/water_spray/spray_0", "assets/effects/water_spray/spray_1"}}}}};
 }
 
+// ---------------------------------------------------------------- dialogue triggers
+// Boxes near the start that speak to the player: the controls in a text box around the spawn point,
+// and a few steps up the path Quillo's welcome, a voiced line in the letterbox bars. The texts are
+// list 1 of the level's text banks; voice 1 of the localisation manifest is Quillo's welcome.
+constexpr int DIALOGUE_TEXT_LIST = 1;
+constexpr int WELCOME_TEXT = 0, CONTROLS_TEXT = 1;
+constexpr int WELCOME_VOICE = 1;
+constexpr Vec3 CONTROLS_LOWER{-1.5f, -1.0f, -15.5f}, CONTROLS_UPPER{1.5f, 3.0f, -12.5f};
+constexpr Vec3 WELCOME_LOWER{-2.0f, -1.0f, -11.0f}, WELCOME_UPPER{2.0f, 3.0f, -9.0f};
+
+json dialogue_triggers() {
+    return json::array({
+        {{"name", "ControlsNote"}, {"style", "note"}, {"box", raw_box(CONTROLS_LOWER, CONTROLS_UPPER)},
+         {"text", {DIALOGUE_TEXT_LIST, CONTROLS_TEXT}}},
+        {{"name", "WelcomeLine"}, {"style", "line"}, {"box", raw_box(WELCOME_LOWER, WELCOME_UPPER)},
+         {"text", {DIALOGUE_TEXT_LIST, WELCOME_TEXT}}, {"voice", WELCOME_VOICE}, {"automatic", true}},
+    });
+}
+// ---------------------------------------------------------------- end of dialogue triggers
+
 bool write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -834,6 +854,7 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "mechanics.json", {{"sounds", json::object()}});
     ok &= write_json(data / "dulo.json", guard_rules());
     ok &= write_json(data / "ai_audio.json", guard_sounds());
+    ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;
