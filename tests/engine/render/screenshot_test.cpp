@@ -17,6 +17,7 @@
 #include "engine/render/window.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/scene_tree.h"
+#include "support/golden_picture.h"
 #include "support/test_paths.h"
 
 using namespace engine;
@@ -130,23 +131,13 @@ TEST(ScreenshotTest, FixtureSceneMatchesTheStoredPicture) {
     ASSERT_EQ(shot->width(), WIDTH);
     ASSERT_EQ(shot->height(), HEIGHT);
 
-    std::string golden_path = testing_support::fixture("render/golden_scene.png");
-    if (const char* update = std::getenv("WOOLBANE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    const std::string golden_path = testing_support::fixture("render/golden_scene.png");
+    if (testing_support::golden_update_requested()) {
         ASSERT_TRUE(shot->save_png(golden_path));
         GTEST_SKIP() << "stored picture rewritten";
     }
-    auto golden = Image::load(golden_path);
-    ASSERT_TRUE(golden) << golden_path;
-    ASSERT_EQ(golden->width(), WIDTH);
-    ASSERT_EQ(golden->height(), HEIGHT);
-    int matching = 0;
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-            Color a = shot->get_color(x, y), b = golden->get_color(x, y);
-            Vec4 diff = glm::abs(a - b) * 255.0f;
-            if (std::max({diff.r, diff.g, diff.b}) <= float(CHANNEL_TOLERANCE)) ++matching;
-        }
-    double ratio = double(matching) / double(WIDTH * HEIGHT);
-    if (ratio < MIN_MATCHING) shot->save_png(testing_support::TempDir().path() + "/../woolbane_screenshot_test.png");
-    EXPECT_GE(ratio, MIN_MATCHING);
+    const auto ratio = testing_support::golden_matching_share(*shot, golden_path, CHANNEL_TOLERANCE);
+    ASSERT_TRUE(ratio) << golden_path;
+    if (*ratio < MIN_MATCHING) shot->save_png(testing_support::TempDir().path() + "/../woolbane_screenshot_test.png");
+    EXPECT_GE(*ratio, MIN_MATCHING);
 }

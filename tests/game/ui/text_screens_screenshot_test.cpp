@@ -4,12 +4,7 @@
 // WOOLBANE_UPDATE_GOLDEN=1 rewrites the stored picture.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
@@ -19,6 +14,7 @@
 #include "engine/render/window.h"
 #include "ui/original_level_dialogue.h"
 #include "ui/original_text_box.h"
+#include "support/golden_picture.h"
 #include "ui_fixture.h"
 
 namespace woolbane {
@@ -70,26 +66,14 @@ TEST_F(UiTest, TextBoxSubtitlesAndHalfOpenBarsMatchTheStoredPicture) {
     ASSERT_TRUE(shot);
 
     const std::string golden_path = testing_support::fixture("ui/text_screens.png");
-    if (const char* update = std::getenv("WOOLBANE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    if (testing_support::golden_update_requested()) {
         ASSERT_TRUE(shot->save_png(golden_path));
         GTEST_SKIP() << "stored picture rewritten";
     }
-    // A plain file: the resource tree is the test's own content folder.
-    std::ifstream file(golden_path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto golden = engine::Image::decode_png(bytes, golden_path);
-    ASSERT_TRUE(golden) << golden_path;
-    ASSERT_EQ(golden->width(), WIDTH);
-    ASSERT_EQ(golden->height(), HEIGHT);
-    int matching = 0;
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-            const engine::Vec4 diff = glm::abs(shot->get_color(x, y) - golden->get_color(x, y)) * 255.0f;
-            if (std::max({diff.r, diff.g, diff.b}) <= float(CHANNEL_TOLERANCE)) ++matching;
-        }
-    const double ratio = double(matching) / double(WIDTH * HEIGHT);
-    if (ratio < MIN_MATCHING) shot->save_png(content_.path() + "/../woolbane_text_screens_test.png");
-    EXPECT_GE(ratio, MIN_MATCHING);
+    const auto ratio = testing_support::golden_matching_share(*shot, golden_path, CHANNEL_TOLERANCE);
+    ASSERT_TRUE(ratio) << golden_path;
+    if (*ratio < MIN_MATCHING) shot->save_png(content_.path() + "/../woolbane_text_screens_test.png");
+    EXPECT_GE(*ratio, MIN_MATCHING);
 }
 
 }  // namespace
