@@ -28,9 +28,9 @@ Rect2 OriginalLetterbox::card_area(Vec2 window) {
 }
 
 void OriginalLetterbox::place_card(engine::Control& card) const {
-    const engine::SceneTree* t = tree();
-    const auto* service = t ? t->find_service<engine::RenderService>() : nullptr;
-    const Vec2 window = service ? Vec2(service->window_size()) : Vec2(1280.0f, 720.0f);
+    engine::SceneTree* t = tree();
+    if (!t) return;
+    const Vec2 window(t->service<engine::RenderService>().window_size());
     Rect2 area = card_area(window);
     // The card's rect is relative to its own parent control.
     if (const engine::Control* above = card.parent_control()) area.position -= above->global_rect(window).position;
