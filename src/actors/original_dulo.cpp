@@ -93,11 +93,7 @@ bool OriginalDulo::contains(const engine::Vec3& point, const nlohmann::json& box
     if (!boxes.is_array()) return false;
     for (const nlohmann::json& record : boxes) {
         const auto box = GameSpace::original_box(record);
-        if (!box) continue;
-        const bool in_plan = box->lower.x <= point.x && point.x <= box->upper.x && box->lower.z <= point.z &&
-                             point.z <= box->upper.z;
-        if (!in_plan) continue;
-        if (!height || (box->lower.y <= point.y && point.y <= box->upper.y)) return true;
+        if (box && box->holds(point, height)) return true;
     }
     return false;
 }

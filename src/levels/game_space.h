@@ -46,6 +46,11 @@ public:
         engine::Vec3 upper{0.0f};
         engine::Vec3 size() const { return upper - lower; }
         bool has_volume() const { const auto s = size(); return s.x > 0 && s.y > 0 && s.z > 0; }
+        // The point lies in the box, bounds included; with height false only x and z count.
+        bool holds(const engine::Vec3& p, bool height = true) const {
+            const bool in_plan = lower.x <= p.x && p.x <= upper.x && lower.z <= p.z && p.z <= upper.z;
+            return in_plan && (!height || (lower.y <= p.y && p.y <= upper.y));
+        }
     };
     static WorldBox original_box(const engine::Vec3& raw_min, const engine::Vec3& raw_max);
     // Reads a raw box record ({"min": [3 numbers], "max": [3 numbers]}); none when malformed.

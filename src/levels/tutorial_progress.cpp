@@ -7,19 +7,14 @@
 
 namespace woolbane {
 
-namespace {
-bool within(float lower, float value, float upper) { return lower <= value && value <= upper; }
-}  // namespace
-
 bool TutorialProgress::contains(const nlohmann::json& box, const engine::Vec3& point) {
     const auto world = GameSpace::original_box(box);
-    return world && within(world->lower.x, point.x, world->upper.x) && within(world->lower.y, point.y, world->upper.y) &&
-           within(world->lower.z, point.z, world->upper.z);
+    return world && world->holds(point, true);
 }
 
 bool TutorialProgress::contains_xz(const nlohmann::json& box, const engine::Vec3& point) {
     const auto world = GameSpace::original_box(box);
-    return world && within(world->lower.x, point.x, world->upper.x) && within(world->lower.z, point.z, world->upper.z);
+    return world && world->holds(point, false);
 }
 
 std::optional<engine::Vec3> TutorialProgress::center(const nlohmann::json& box) {
