@@ -95,16 +95,13 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& path, int cell_w
 
 std::shared_ptr<BitmapFont> BitmapFont::load_fnt(const std::string& path) {
     auto resolved = resource_file::resolve(path, ResourceKind::Any);
-    auto bytes = resolved ? resource_file::read_bytes(*resolved) : std::nullopt;
-    if (!bytes) {
+    if (!resolved) {
         Log::warning("BitmapFont: missing font description " + path);
         return nullptr;
     }
-    if (bytes->size() > MAX_DESCRIPTION_BYTES) {
-        Log::warning("BitmapFont: font description " + path + " is larger than " +
-                     std::to_string(MAX_DESCRIPTION_BYTES) + " bytes");
-        return nullptr;
-    }
+    // A description larger than the limit is refused unread (read_bytes warns).
+    auto bytes = resource_file::read_bytes(*resolved, MAX_DESCRIPTION_BYTES);
+    if (!bytes) return nullptr;
     const size_t slash = resolved->rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : resolved->substr(0, slash);
     return parse_fnt(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), folder, path);

@@ -1,9 +1,11 @@
 // DialogueTrigger: its records, the wolf's entry and what it shows.
 #include "cinematics/dialogue_trigger.h"
 
+#include <vector>
+
 #include "engine/canvas/canvas_layer.h"
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
-#include "engine/io/field_reader.h"
 #include "engine/io/json_access.h"
 #include "engine/scene/node3d.h"
 #include "levels/game_space.h"
@@ -17,32 +19,42 @@ namespace woolbane {
 using nlohmann::json;
 
 std::optional<DialogueTrigger::Record> DialogueTrigger::parse(const json& value, std::string& fault) {
-    engine::FieldReader r(value, FILE_NAME);
-    Record record;
-    record.name = r.get_string("name");
-    const json* box = r.get_object("box");
-    if (box && !GameSpace::original_box(*box)) r.fail("box", "must be {min, max} of three numbers each");
-    const json* text = r.get_array("text");
-    if (text) {
-        const auto list = text->size() == 2 ? engine::JsonAccess::as_int((*text)[0], 0, MAX_TEXT_ID) : std::nullopt;
-        const auto index = text->size() == 2 ? engine::JsonAccess::as_int((*text)[1], 0, MAX_TEXT_ID) : std::nullopt;
-        if (list && index) {
-            record.text_list = int(*list);
-            record.text_index = int(*index);
-        } else {
-            r.fail("text", "must be [list, index] of two whole numbers");
-        }
-    }
-    const auto style = r.opt_string("style");
-    if (style && *style == "note") record.style = Style::Note;
-    else if (style && *style != "line") r.fail("style", "must be \"line\" or \"note\"");
-    if (const auto voice = r.opt_int("voice", 0, MAX_TEXT_ID)) record.voice = int(*voice);
-    record.automatic = r.opt_bool("automatic").value_or(true);
-    if (!r.ok()) {
-        fault = r.error();
+    auto bad = [&](const char* field) -> std::optional<Record> {
+        fault = field;
         return std::nullopt;
+    };
+    if (!value.is_object()) return bad("(record)");
+    Record record;
+    const auto field = [&](const char* key) -> const json* {
+        auto it = value.find(key);
+        return it == value.end() ? nullptr : &*it;
+    };
+    const json* name = field("name");
+    if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) return bad("name");
+    record.name = name->get<std::string>();
+    const json* box = field("box");
+    if (!box || !GameSpace::original_box(*box)) return bad("box");
+    record.box = *box;
+    const json* text = field("text");
+    const bool pair = text && text->is_array() && text->size() == 2;
+    const auto list = pair ? engine::JsonAccess::as_int((*text)[0], 0, MAX_TEXT_ID) : std::nullopt;
+    const auto index = pair ? engine::JsonAccess::as_int((*text)[1], 0, MAX_TEXT_ID) : std::nullopt;
+    if (!list || !index) return bad("text");
+    record.text_list = int(*list);
+    record.text_index = int(*index);
+    if (const json* style = field("style")) {
+        if (*style == "note") record.style = Style::Note;
+        else if (*style != "line") return bad("style");
     }
-    if (box) record.box = *box;
+    if (const json* voice = field("voice")) {
+        const auto id = engine::JsonAccess::as_int(*voice, 0, MAX_TEXT_ID);
+        if (!id) return bad("voice");
+        record.voice = int(*id);
+    }
+    if (const json* automatic = field("automatic")) {
+        if (!automatic->is_boolean()) return bad("automatic");
+        record.automatic = automatic->get<bool>();
+    }
     return record;
 }
 
@@ -52,19 +64,21 @@ void DialogueTrigger::install(ImportedLevel& level, const std::string& path) {
         engine::Log::warning("Dialogue triggers skipped: " + read.error);
         return;
     }
-    if (!read.value.is_array()) {
+    std::vector<Record> records;
+    const auto keep = [&](const json& value, std::string& fault) {
+        auto record = parse(value, fault);
+        if (record) records.push_back(std::move(*record));
+        return record.has_value();
+    };
+    engine::CappedWarnings warnings(path);
+    std::string fault;
+    if (!LevelDataReader::record_list(std::move(read.value), path, "Dialogue trigger", warnings, fault, keep)) {
         engine::Log::warning("Dialogue triggers skipped: " + path + ": not a list of records");
         return;
     }
-    for (size_t i = 0; i < read.value.size(); ++i) {
-        std::string fault;
-        auto record = parse(read.value[i], fault);
-        if (!record) {
-            engine::Log::warning("Dialogue trigger skipped: " + path + ": [" + std::to_string(i) + "]: " + fault);
-            continue;
-        }
-        const std::string name = record->name;
-        auto trigger = std::make_unique<DialogueTrigger>(std::move(*record), level.manifest.level);
+    for (Record& record : records) {
+        const std::string name = record.name;
+        auto trigger = std::make_unique<DialogueTrigger>(std::move(record), level.manifest.level);
         trigger->watched = engine::WeakRef<engine::Node>(level.player_node());
         trigger->set_name(name);
         level.add_child(std::move(trigger));

@@ -40,10 +40,11 @@ public:
         std::optional<int> voice;
         bool automatic = true;
     };
-    // The checked record; none with the faulty field named in `fault`.
+    // The checked record; none with the faulty field ("box", "text", ...) named in `fault`.
     static std::optional<Record> parse(const nlohmann::json& record, std::string& fault);
     // One trigger per good record of the file at `path` (nothing when it is absent), attached under
-    // the level; a bad record is skipped with a warning naming the file and field.
+    // the level; a bad record is skipped with a warning naming the file, its index and the field
+    // (warnings capped per file).
     static void install(ImportedLevel& level, const std::string& path);
 
     DialogueTrigger(Record record, std::string level_id);

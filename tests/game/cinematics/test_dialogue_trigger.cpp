@@ -156,8 +156,8 @@ TEST_F(DialogueTriggerTest, TheFileMakesOneTriggerPerGoodRecord) {
     DialogueTrigger::install(imported, "assets/levels/lvl_t/data/dialogue_triggers.json");
     ASSERT_EQ(imported.child_count(), 1);
     EXPECT_EQ(imported.child(0)->name(), "Hello");
-    EXPECT_TRUE(log_.contains("dialogue_triggers.json: [1]"));
-    EXPECT_TRUE(log_.contains("dialogue_triggers.json: [2]"));
+    EXPECT_TRUE(log_.contains("dialogue_triggers.json: bad field [1].box"));
+    EXPECT_TRUE(log_.contains("dialogue_triggers.json: bad field [2]"));
     DialogueTrigger::install(imported, "assets/levels/lvl_t/data/absent.json");
     EXPECT_EQ(imported.child_count(), 1);
 }
