@@ -18,11 +18,12 @@
 #include "actors/sheep_contract.h"
 #include "cinematics/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
-#include "engine/audio/audio_stream.h"
 #include "items/world_item_contract.h"
 #include "levels/game_space.h"
+#include "levels/imported_level_foundation.h"
 #include "levels/level_collision_classes.h"
 #include "levels/level_data_reader.h"
+#include "levels/level_music.h"
 #include "levels/level_object_registry.h"
 #include "levels/mailbox_contract.h"
 #include "localization/game_localization.h"
@@ -114,36 +115,40 @@ bool ImportedLevel::read_required_files() {
     auto parsed_entities = LevelDataReader::parse_entities(std::move(raw), data_path("entities.json"), entity_warnings, fault);
     if (!parsed_entities) return bad("entities.json", fault);
 
-    if (!foundation_mode) {
-        if (!read_list("solid_boxes.json", "Solid record", solid_records, {})) return false;
+    if (!read_list("solid_boxes.json", "Solid record", solid_records, {})) return false;
+    if (foundation_mode) {
+        if (!read("runtime.json", raw)) return false;
+        if (!read_runtime(std::move(raw))) return bad("runtime.json", "(root)");
+    } else {
         if (!read("mechanics.json", mechanics)) return false;
         if (!mechanics.is_object()) return bad("mechanics.json", "(root)");
         check_mailbox();
-        json checkpoints;
-        if (!read("checkpoints.json", checkpoints)) return false;
-        if (!checkpoints.is_object() || !checkpoints.contains("entries")) return bad("checkpoints.json", "entries");
-        engine::CappedWarnings checkpoint_warnings(data_path("checkpoints.json"));
-        auto entries = LevelDataReader::record_list(std::move(checkpoints["entries"]), data_path("checkpoints.json"),
-                                                    "Checkpoint", checkpoint_warnings, fault,
-                                                    LevelDataReader::check_checkpoint);
-        if (!entries) return bad("checkpoints.json", "entries");
-        checkpoint_entries = std::move(*entries);
-        if (!read_list("goals.json", "Goal", goals_, LevelDataReader::check_goal)) return false;
-        const auto& records = parsed_entities->records;
-        const bool has_bridge = std::any_of(records.begin(), records.end(),
-                                            [](const EntityRecord& e) { return e.class_id == BRIDGE_CLASS; });
-        if (has_bridge) {
-            json raw_bridges;
-            if (!read("bridges.json", raw_bridges)) return false;
-            // A plain list, or the list under "bridges".
-            json list = raw_bridges.is_object() && raw_bridges.contains("bridges") ? std::move(raw_bridges["bridges"])
-                                                                                    : std::move(raw_bridges);
-            engine::CappedWarnings bridge_warnings(data_path("bridges.json"));
-            auto kept = LevelDataReader::record_list(std::move(list), data_path("bridges.json"), "Bridge",
-                                                     bridge_warnings, fault);
-            if (!kept) return bad("bridges.json", fault);
-            bridges = std::move(*kept);
-        }
+    }
+    json checkpoints;
+    if (!read("checkpoints.json", checkpoints)) return false;
+    if (!checkpoints.is_object() || !checkpoints.contains("entries")) return bad("checkpoints.json", "entries");
+    engine::CappedWarnings checkpoint_warnings(data_path("checkpoints.json"));
+    auto entries = LevelDataReader::record_list(std::move(checkpoints["entries"]), data_path("checkpoints.json"),
+                                                "Checkpoint", checkpoint_warnings, fault,
+                                                LevelDataReader::check_checkpoint);
+    if (!entries) return bad("checkpoints.json", "entries");
+    checkpoint_entries = std::move(*entries);
+    if (!read_list("goals.json", "Goal", goal_records, LevelDataReader::check_goal)) return false;
+
+    const auto& records = parsed_entities->records;
+    const bool has_bridge = std::any_of(records.begin(), records.end(),
+                                        [](const EntityRecord& e) { return e.class_id == BRIDGE_CLASS; });
+    if (!foundation_mode && has_bridge) {
+        json raw_bridges;
+        if (!read("bridges.json", raw_bridges)) return false;
+        // A plain list, or the list under "bridges".
+        json list = raw_bridges.is_object() && raw_bridges.contains("bridges") ? std::move(raw_bridges["bridges"])
+                                                                                : std::move(raw_bridges);
+        engine::CappedWarnings bridge_warnings(data_path("bridges.json"));
+        auto kept = LevelDataReader::record_list(std::move(list), data_path("bridges.json"), "Bridge",
+                                                 bridge_warnings, fault);
+        if (!kept) return bad("bridges.json", fault);
+        bridges = std::move(*kept);
     }
     manifest = std::move(*parsed_manifest);
     entity_record_count = parsed_entities->file_count;
@@ -151,47 +156,103 @@ bool ImportedLevel::read_required_files() {
     return true;
 }
 
-// The mailbox is one record of mechanics.json: without a usable `pos` it is dropped; an entry of its
-// `item_resources` that is no resource id is dropped alone, like an id without an offered object.
-void ImportedLevel::check_mailbox() {
-    const auto it = mechanics.find("mailbox");
-    if (it == mechanics.end()) return;
-    const std::string file = data_path("mechanics.json");
-    auto drop = [&](const std::string& field) {
-        engine::Log::warning("Mailbox skipped: " + file + ": bad field " + field);
-        mechanics.erase(it);
-    };
-    json& m = *it;
-    if (!m.is_object()) return drop("mailbox");
-    if (!m.contains("pos") || !GameSpace::vector_from_json(m["pos"])) return drop("mailbox.pos");
-    if (!m.contains("item_resources")) return;
-    if (!m["item_resources"].is_array()) return drop("mailbox.item_resources");
-    engine::CappedWarnings warnings(file);
+namespace {
+
+// The entries of a mailbox's `item_resources` that are resource ids; each other entry is dropped
+// alone with a warning, like an id without an offered object.
+void keep_item_ids(json& mailbox, const std::string& file, const std::string& field, engine::CappedWarnings& warnings) {
     json ids = json::array();
-    const json& listed = m["item_resources"];
+    const json& listed = mailbox["item_resources"];
     for (size_t i = 0; i < listed.size(); ++i) {
         if (engine::JsonAccess::as_int(listed[i], 0, LevelDataReader::MAX_RESOURCE_ID)) {
             ids.push_back(listed[i]);
             continue;
         }
         warnings.warn("Mailbox item skipped", [&] {
-            return "Mailbox item skipped: " + file + ": bad field mailbox.item_resources[" + std::to_string(i) + "]";
+            return "Mailbox item skipped: " + file + ": bad field " + field + ".item_resources[" + std::to_string(i) + "]";
         });
     }
-    m["item_resources"] = std::move(ids);
+    mailbox["item_resources"] = std::move(ids);
+}
+
+// A mailbox record needs a position; its item list, where it has one, must be a list.
+bool check_mailbox_record(const json& m, std::string& fault) {
+    if (!m.contains("pos") || !GameSpace::vector_from_json(m["pos"])) return fault = "pos", false;
+    if (m.contains("item_resources") && !m["item_resources"].is_array()) return fault = "item_resources", false;
+    return true;
+}
+
+}  // namespace
+
+// The mailbox is one record of mechanics.json: without a usable `pos` it is dropped; an entry of its
+// `item_resources` that is no resource id is dropped alone, like an id without an offered object.
+void ImportedLevel::check_mailbox() {
+    const auto it = mechanics.find("mailbox");
+    if (it == mechanics.end()) return;
+    const std::string file = data_path("mechanics.json");
+    std::string fault;
+    if (!it->is_object() || !check_mailbox_record(*it, fault)) {
+        engine::Log::warning("Mailbox skipped: " + file + ": bad field mailbox" + (fault.empty() ? "" : "." + fault));
+        mechanics.erase(it);
+        return;
+    }
+    engine::CappedWarnings warnings(file);
+    if (it->contains("item_resources")) keep_item_ids(*it, file, "mailbox", warnings);
+}
+
+// runtime.json must be a record. Its `sounds` keep their text entries, its `mailboxes` their good
+// records (a mailbox's turn comes from `rot`, so that must be a vector where given), and a key of the
+// wrong kind reads as empty with one warning.
+bool ImportedLevel::read_runtime(json&& raw) {
+    if (!raw.is_object()) return false;
+    const std::string file = data_path("runtime.json");
+    engine::CappedWarnings warnings(file);
+    auto take = [&](const char* key, json empty) {
+        auto it = raw.find(key);
+        if (it == raw.end()) return empty;
+        if (it->type() != empty.type()) {
+            warnings.warn_line(key, "Runtime data ignored: " + file + ": bad field " + key);
+            return empty;
+        }
+        return json(std::move(*it));
+    };
+    json sounds = take("sounds", json::object());
+    for (auto it = sounds.begin(); it != sounds.end();) {
+        if (it->is_string()) {
+            ++it;
+            continue;
+        }
+        warnings.warn("Sound skipped", [&] { return "Sound skipped: " + file + ": bad field sounds." + it.key(); });
+        it = sounds.erase(it);
+    }
+    std::string fault;
+    auto mailboxes = LevelDataReader::record_list(take("mailboxes", json::array()), file, "Mailbox", warnings, fault,
+                                                  [](const json& m, std::string& why) {
+                                                      if (!LevelDataReader::check_res(m, why) || !check_mailbox_record(m, why))
+                                                          return false;
+                                                      if (m.contains("rot") && !GameSpace::vector_from_json(m["rot"]))
+                                                          return why = "rot", false;
+                                                      return true;
+                                                  });
+    for (size_t i = 0; i < mailboxes->size(); ++i) {
+        if ((*mailboxes)[i].contains("item_resources"))
+            keep_item_ids((*mailboxes)[i], file, "mailboxes[" + std::to_string(i) + "]", warnings);
+    }
+    runtime = json{{"sounds", std::move(sounds)}, {"mailboxes", std::move(*mailboxes)}, {"box", take("box", json::object())}};
+    return true;
 }
 
 void ImportedLevel::run_installer(const char* kind, const std::string& path) {
     if (const auto* install = LevelObjectRegistry::installer(kind)) (*install)(*this, path);
 }
 
-void ImportedLevel::attach_named_object(const char* node_name) {
-    const auto* factory = LevelObjectRegistry::object_factory(node_name);
-    if (!factory) return;
+engine::Node* ImportedLevel::attach_named_object(const char* kind, const char* node_name) {
+    const auto* factory = LevelObjectRegistry::object_factory(kind);
+    if (!factory) return nullptr;
     auto node = (*factory)(*this);
-    if (!node) return;
-    node->set_name(node_name);
-    add_child(std::move(node));
+    if (!node) return nullptr;
+    node->set_name(node_name ? node_name : kind);
+    return add_child(std::move(node));
 }
 
 void ImportedLevel::build() {
@@ -207,8 +268,7 @@ void ImportedLevel::build() {
     run_installer(LevelObjectRegistry::CAMERA_ZONES, asset_directory);
     // 8. The data-driven build takes over from here when the scene asks for it.
     if (foundation_mode) {
-        if (const auto* foundation = LevelObjectRegistry::foundation_build()) (*foundation)(*this);
-        else engine::Log::warning("[" + manifest.level + "] No foundation build is available");
+        ImportedLevelFoundation().setup(*this);
         return;
     }
     build_level01();
@@ -225,11 +285,10 @@ void ImportedLevel::build_level01() {
     // 11. Entities, 12. the mailbox, 13. the wolf's start, 14. fall zones.
     build_entities();
     build_mailbox();
-    place_player();
+    place_player(StartView::Level01);
     build_fall_zones();
     // 15. The HUD starts hidden; nearest filtering.
-    if (engine::Node* hud = find_child("HUD")) hud->set_visible(false);
-    set_texture_profile(0);
+    reset_view_settings();
     // 16. The fixed objects, in this order: each may look up those attached before it.
     for (const char* name : {LevelObjectRegistry::TEXTURE_SCROLL, LevelObjectRegistry::PAUSE_MENU,
                              LevelObjectRegistry::FLOCK, LevelObjectRegistry::CHECKPOINTS,
@@ -325,18 +384,7 @@ void ImportedLevel::build_entities() {
         const auto* factory = LevelObjectRegistry::entity_factory(e.class_id);
         std::unique_ptr<engine::Node> made = factory ? (*factory)(spawn) : LevelObjectRegistry::make_model_actor(spawn.worn_scene);
         if (!made) continue;
-
-        made->set_name(e.node_name());
-        made->set_meta("original_resource", int64_t(e.res));
-        made->set_meta("original_class", e.class_name);
-        engine::Node* node = add_child(std::move(made));
-
-        // Placed only after attachment: an object's own set-up sees its fields, not its place.
-        if (auto* n3 = dynamic_cast<engine::Node3D*>(node)) {
-            n3->set_global_position(GameSpace::from_export(e.pos));
-            n3->set_rotation(GameSpace::rotation_from_units(e.rot));
-            if (auto* item = dynamic_cast<WorldItemContract*>(node)) item->set_home_position(n3->global_position());
-        }
+        engine::Node* node = attach_entity(std::move(made), e);
         if (auto* sheep = dynamic_cast<SheepContract*>(node); sheep && wolf) {
             wolf->respawned().connect(node, [sheep] { sheep->reset_to_home(); });
         }
@@ -345,11 +393,24 @@ void ImportedLevel::build_entities() {
     }
 }
 
+engine::Node* ImportedLevel::attach_entity(std::unique_ptr<engine::Node> made, const EntityRecord& e) {
+    made->set_name(e.node_name());
+    made->set_meta("original_resource", int64_t(e.res));
+    made->set_meta("original_class", e.class_name);
+    engine::Node* node = add_child(std::move(made));
+    // Placed only after attachment: an object's own set-up sees its fields, not its place.
+    if (auto* n3 = dynamic_cast<engine::Node3D*>(node)) {
+        n3->set_global_position(GameSpace::from_export(e.pos));
+        n3->set_rotation(GameSpace::rotation_from_units(e.rot));
+        if (auto* item = dynamic_cast<WorldItemContract*>(node)) item->set_home_position(n3->global_position());
+    }
+    return node;
+}
+
 void ImportedLevel::build_mailbox() {
     const auto offered = std::move(offered_);   // only the mailbox needs them, and only now
     offered_.clear();
-    const auto* factory = LevelObjectRegistry::mailbox_factory();
-    if (!factory || !mechanics.contains("mailbox")) return;
+    if (!mechanics.contains("mailbox")) return;
     const json& definition = mechanics["mailbox"];
     const json empty = json::object();
     MailboxSetup setup{definition, mechanics.contains("box") ? mechanics["box"] : empty,
@@ -361,28 +422,41 @@ void ImportedLevel::build_mailbox() {
             if (it != offered.end()) setup.items.push_back(it->second);
         }
     }
+    attach_mailbox(MAILBOX_NAME, setup);
+}
+
+engine::Node* ImportedLevel::attach_mailbox(const std::string& name, const MailboxSetup& setup) {
+    const auto* factory = LevelObjectRegistry::mailbox_factory();
+    if (!factory) return nullptr;
     auto made = (*factory)(*this, setup);
-    if (!made) return;
-    made->set_name(MAILBOX_NAME);
+    if (!made) return nullptr;
+    made->set_name(name);
     // The mailbox is placed before it is attached: it drops itself onto the ground when attached.
     if (auto* n3 = dynamic_cast<engine::Node3D*>(made.get())) {
-        n3->set_position(GameSpace::from_export(*GameSpace::vector_from_json(definition["pos"])));
+        n3->set_position(GameSpace::from_export(*GameSpace::vector_from_json(setup.definition["pos"])));
     }
     engine::Node* node = add_child(std::move(made));
     if (auto* mailbox = dynamic_cast<MailboxContract*>(node); mailbox && player()) {
         player()->respawned().connect(node, [mailbox] { mailbox->rollback(); });
     }
+    return node;
 }
 
-void ImportedLevel::place_player() {
+void ImportedLevel::place_player(StartView view) {
     engine::Node* node = player_.get();
     const engine::Vec3 start = GameSpace::from_export(manifest.spawn_pos);
     if (auto* n3 = dynamic_cast<engine::Node3D*>(node)) n3->set_global_position(start);
     if (WolfContract* wolf = player()) {
-        wolf->set_skeleton_yaw(GameSpace::yaw_from_units(manifest.spawn_rot.y));
-        wolf->set_camera_pivot_yaw(LEVEL01_CAMERA_PIVOT_YAW);
+        const float facing = GameSpace::yaw_from_units(manifest.spawn_rot.y);
+        wolf->set_skeleton_yaw(facing);
+        wolf->set_camera_pivot_yaw(view == StartView::Level01 ? LEVEL01_CAMERA_PIVOT_YAW : facing + BEHIND_FACING);
         wolf->set_safe_position(start);
     }
+}
+
+void ImportedLevel::reset_view_settings() {
+    if (engine::Node* hud = find_child("HUD")) hud->set_visible(false);
+    set_texture_profile(0);
 }
 
 namespace {
@@ -469,7 +543,7 @@ void ImportedLevel::build_fall_zones() {
 void ImportedLevel::build_goals() {
     const auto* factory = LevelObjectRegistry::record_factory(LevelObjectRegistry::GOAL);
     if (!factory) return;
-    for (const json& record : goals_) {
+    for (const json& record : goal_records) {
         auto made = (*factory)(*this, record);
         if (!made) continue;
         made->set_name(GOAL_NAME_PREFIX + std::to_string(record["res"].get<int64_t>()));
@@ -549,18 +623,7 @@ void ImportedLevel::pose_plain_model(engine::Node& actor, const std::string& cli
 }
 
 void ImportedLevel::start_music() {
-    auto* player = dynamic_cast<engine::AudioPlayer*>(find_child("BGMPlayer"));
-    if (!player) return;
-    const auto track = engine::AudioStream::load(MUSIC_TRACK);
-    if (!track) return;
-    // An own copy, looping forward over the whole file.
-    auto music = track->duplicate();
-    music->set_loop_mode(engine::AudioStream::LoopMode::Forward);
-    music->set_loop_begin(0);
-    music->set_loop_end(std::llround(music->length() * double(music->mix_rate())));
-    player->set_stream(std::move(music));
-    player->set_volume_db(MUSIC_VOLUME_DB);
-    player->play(0.0);
+    if (auto* player = dynamic_cast<engine::AudioPlayer*>(find_child("BGMPlayer"))) LevelMusic::play_whole(*player, MUSIC_TRACK);
 }
 
 void ImportedLevel::on_input(engine::InputEvent& event) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/node3d.h"
+#include "levels/level_object_registry.h"
 #include "levels/level_records.h"
 
 namespace woolbane {
@@ -46,8 +47,8 @@ public:
     static constexpr const char* GOAL_NAME_PREFIX = "Goal_";
     static constexpr const char* DEFAULT_ASSET_DIRECTORY = "assets/levels/lvl_01";
     static constexpr float LEVEL01_CAMERA_PIVOT_YAW = engine::PI;   // fixed in level 01, whatever the spawn
+    static constexpr float BEHIND_FACING = engine::PI;              // the other levels start behind the wolf
     static constexpr const char* MUSIC_TRACK = "assets/audio/music/trip_v1";
-    static constexpr float MUSIC_VOLUME_DB = -12.0f;
     static constexpr const char* ITEM_LAB_SCENE = "scenes/testing/ItemLab";
     static constexpr const char* ITEM_LAB_ACTION = "item_lab";
     static constexpr const char* LINEAR_FILTER_PARAMETER = "use_linear_filter";
@@ -82,6 +83,10 @@ public:
     nlohmann::json solid_records = nlohmann::json::array();   // data/solid_boxes.json
     nlohmann::json bridges = nlohmann::json::array();         // data/bridges.json (when a bridge exists)
     nlohmann::json checkpoint_entries = nlohmann::json::array();   // data/checkpoints.json `entries`, checked
+    nlohmann::json goal_records = nlohmann::json::array();         // data/goals.json, checked
+    // data/runtime.json of the foundation levels: `sounds` (sound id as text to path), `mailboxes`
+    // (checked records) and the delivery `box`, each present, empty when the file lacks it.
+    nlohmann::json runtime = nlohmann::json::object();
     // Solid record classes that get no body (their objects are built with their own collision).
     std::vector<std::string> runtime_solid_classes;
 
@@ -107,6 +112,25 @@ public:
     // The record of a list whose integer "res" equals `res`; an empty object when none does.
     static nlohmann::json record_with_res(const nlohmann::json& records, int64_t res);
 
+    // --- steps both builds share ---
+    // Makes a fixed object through the level object registry and attaches it as `node_name` (the kind's
+    // own name when none); nothing when the kind is not built yet.
+    engine::Node* attach_named_object(const char* kind, const char* node_name = nullptr);
+    // Names an entity's object "%s_%d", tags it with original_resource and original_class, attaches
+    // it, and only then places it; an item takes its placed position as its home.
+    engine::Node* attach_entity(std::unique_ptr<engine::Node> made, const EntityRecord& entity);
+    // A mailbox named `name` with its definition, delivery box, sounds and items, placed at the
+    // definition's `pos` before it is attached (it drops itself onto the ground then), its rollback
+    // connected to the wolf's respawned. Nothing when mailboxes are not built yet.
+    engine::Node* attach_mailbox(const std::string& name, const MailboxSetup& setup);
+    // The wolf's start: the spawn position, its facing and safe position; the camera pivot looks
+    // along π (level 01) or from behind the facing (every other level).
+    enum class StartView { Level01, BehindFacing };
+    void place_player(StartView view);
+    // The HUD starts hidden, the textures with nearest filtering.
+    void reset_view_settings();
+    void build_goals();
+
 protected:
     void on_ready() override;
     void on_input(engine::InputEvent& event) override;
@@ -117,22 +141,19 @@ private:
     void check_mailbox();
     bool fail(const std::string& error);
     void build();
+    bool read_runtime(nlohmann::json&& raw);
     void run_installer(const char* kind, const std::string& path);
     void apply_background();
     void build_scenery();
-    void attach_named_object(const char* node_name);
     void build_level01();
     void build_entities();
     void build_mailbox();
-    void place_player();
     void build_fall_zones();
-    void build_goals();
     void start_music();
     void pose_plain_model(engine::Node& actor, const std::string& clip);
 
     engine::WeakRef<engine::Node> player_;
     std::string build_error_;
-    nlohmann::json goals_ = nlohmann::json::array();
     std::vector<std::pair<int64_t, engine::Node*>> offered_;   // mailbox candidates by resource id
     bool built_ = false;
 };

@@ -4,14 +4,25 @@
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
 #include "levels/level_collision_classes.h"
+#include "levels/level_object_registry.h"
+#include "levels/original_early_polish.h"
+#include "levels/original_slope_zones.h"
+#include "levels/original_snow_effects.h"
 #include "localization/localized_ui_lookup.h"
 #include "save/save_files.h"
 
 namespace woolbane {
 
+void register_level_ground_objects() {
+    LevelObjectRegistry::register_installer(LevelObjectRegistry::EARLY_POLISH, &OriginalEarlyPolish::install);
+}
+
 void register_level_classes(engine::ClassRegistry& registry) {
     registry.register_type<ImportedLevel>("ImportedLevel");
+    registry.register_type<OriginalSlopeZones>("OriginalSlopeZones");
+    registry.register_type<OriginalSnowEffects>("OriginalSnowEffects");
     register_level_collision_classes(registry);
+    register_level_ground_objects();
     SaveFiles::set_ui_text_lookup(&LocalizedUiLookup::instance());
 }
 

@@ -219,4 +219,28 @@ bool LevelDataReader::check_checkpoint(const json& record, std::string& fault) {
            has_optional_bool(record, "joint", fault) && has_optional_bool(record, "disable_earlier", fault);
 }
 
+bool LevelDataReader::check_res(const json& record, std::string& fault) {
+    int64_t res = 0;
+    return read_integer(record, "res", 0, MAX_RESOURCE_ID, res, fault);
+}
+
+std::vector<GameSpace::WorldBox> LevelDataReader::box_list(const json& list, const std::string& file,
+                                                           const std::string& key, const std::string& label,
+                                                           engine::CappedWarnings& warnings) {
+    std::vector<GameSpace::WorldBox> boxes;
+    if (!list.is_array()) {
+        warnings.warn_line(label, label + " skipped: " + file + ": bad field " + key);
+        return boxes;
+    }
+    boxes.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (auto box = GameSpace::original_box(list[i])) {
+            boxes.push_back(*box);
+            continue;
+        }
+        warnings.warn(label, [&] { return label + " skipped: " + file + ": bad field " + key + "[" + std::to_string(i) + "]"; });
+    }
+    return boxes;
+}
+
 }  // namespace woolbane

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "levels/game_space.h"
 #include "levels/level_records.h"
 
 namespace engine { class CappedWarnings; }
@@ -66,6 +67,14 @@ public:
     // The checks of the list files the level root reads itself.
     static bool check_goal(const nlohmann::json& record, std::string& fault);
     static bool check_checkpoint(const nlohmann::json& record, std::string& fault);
+    // A record matched to its entity by resource id: an integer "res".
+    static bool check_res(const nlohmann::json& record, std::string& fault);
+
+    // The world boxes of a list of raw boxes ({"min", "max"}); a bad box is dropped with the warning
+    // "<label> skipped: <file>: bad field <key>[i]". Nothing (and one warning) when `list` is no list.
+    static std::vector<GameSpace::WorldBox> box_list(const nlohmann::json& list, const std::string& file,
+                                                     const std::string& key, const std::string& label,
+                                                     engine::CappedWarnings& warnings);
 };
 
 }  // namespace woolbane

@@ -12,7 +12,6 @@ struct LevelObjectRegistry::Tables {
     std::map<std::string, Installer, std::less<>> installers;
     MailboxFactory mailbox;
     ModelActorFactory model_actor;
-    LevelBuild foundation;
 };
 
 struct LevelObjectRegistry::Scope::Saved {
@@ -40,7 +39,6 @@ void LevelObjectRegistry::set_mailbox_factory(MailboxFactory factory) { tables()
 void LevelObjectRegistry::set_model_actor_factory(ModelActorFactory factory) {
     tables().model_actor = std::move(factory);
 }
-void LevelObjectRegistry::set_foundation_build(LevelBuild build) { tables().foundation = std::move(build); }
 
 namespace {
 template <typename Map>
@@ -64,9 +62,6 @@ const LevelObjectRegistry::Installer* LevelObjectRegistry::installer(std::string
 }
 const LevelObjectRegistry::MailboxFactory* LevelObjectRegistry::mailbox_factory() {
     return tables().mailbox ? &tables().mailbox : nullptr;
-}
-const LevelObjectRegistry::LevelBuild* LevelObjectRegistry::foundation_build() {
-    return tables().foundation ? &tables().foundation : nullptr;
 }
 
 std::unique_ptr<engine::Node> LevelObjectRegistry::make_model_actor(const std::string& worn_scene) {

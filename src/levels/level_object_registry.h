@@ -58,12 +58,26 @@ public:
     static constexpr const char* QUILLO_LESSONS = "QuilloLessons";
     static constexpr const char* GRUMBO_LESSONS = "GrumboLessons";
     static constexpr const char* CHECKPOINT_SAVE = "CheckpointSave";
+    // Fixed objects of the foundation levels, by kind; the build names them itself.
+    static constexpr const char* LEVEL02_QUILLO = "OriginalLevel02Quillo";     // "QuilloLessons" of lvl_02, lvl_03
+    static constexpr const char* LEVEL04_CINEMATICS = "Level04Cinematics";     // "QuilloLessons" of lvl_04
+    static constexpr const char* LEVEL06_CINEMATICS = "Level06Cinematics";     // "QuilloLessons" of lvl_06
+    static constexpr const char* LEVEL_ENVIRONMENT = "LevelEnvironment";       // with data/environment.json
+    static constexpr const char* LEVEL_CINEMATICS = "LevelCinematics";         // with data/cinematic_triggers.json
+    static constexpr const char* FROZEN_RIVER = "FrozenRiverController";       // with data/frozen_river.json
+    static constexpr const char* GEYSER_NETWORK = "GeyserNetwork";             // with data/geysers.json
     // Record factories: one object per data record.
     static constexpr const char* GOAL = "Goal";             // data/goals.json, named "Goal_%d"
     // data/fall_zones.json, named by "name"; the factory gets the checked record by the zone's field
     // names: "minimum" and "maximum" ([x, z] in world metres), "fall_height", "use_jump_reach" and
     // "minimum_origin_y" (defaults filled in); its `player` is the level's wolf.
     static constexpr const char* FALL_ZONE = "FallZone";
+    // data/dulo_flute_encounter.json, handed whole as the record; named "DuloFluteEncounter".
+    static constexpr const char* FLUTE_ENCOUNTER = "DuloFluteEncounter";
+    // The records of data/early_polish.json: "Bird_%d", "AmbientSound_%d" (the record with its
+    // "sound_path" added) and the cactus behaviour of a solid body (the record with its model).
+    static constexpr const char* AMBIENT_BIRD = "AmbientBird";
+    static constexpr const char* AMBIENT_SOUND = "AmbientSound";
     // Installers, run with the level being built.
     static constexpr const char* BUTTERFLIES = "Butterflies";   // data/butterflies.json
     static constexpr const char* CLIMB_ZONES = "ClimbZones";    // data/climb.json
@@ -81,8 +95,6 @@ public:
     using Installer = std::function<void(ImportedLevel&, const std::string& path)>;
     // A plain model: an instance of a model folder's "worn" scene (the model actor).
     using ModelActorFactory = std::function<std::unique_ptr<engine::Node>(const std::string& worn_scene)>;
-    // A whole alternative build (the data-driven foundation build), run after the common steps.
-    using LevelBuild = std::function<void(ImportedLevel&)>;
 
     static void register_entity(int class_id, EntityFactory factory);
     static void register_object(const std::string& node_name, ObjectFactory factory);
@@ -90,7 +102,6 @@ public:
     static void register_installer(const std::string& kind, Installer installer);
     static void set_mailbox_factory(MailboxFactory factory);
     static void set_model_actor_factory(ModelActorFactory factory);
-    static void set_foundation_build(LevelBuild build);
 
     // Lookups; nullptr when nothing is registered.
     static const EntityFactory* entity_factory(int class_id);
@@ -98,7 +109,6 @@ public:
     static const RecordFactory* record_factory(std::string_view kind);
     static const Installer* installer(std::string_view kind);
     static const MailboxFactory* mailbox_factory();
-    static const LevelBuild* foundation_build();
 
     // The model actor for a model folder's worn scene; without a registered factory a plain node.
     static std::unique_ptr<engine::Node> make_model_actor(const std::string& worn_scene);

@@ -35,77 +35,16 @@
 #include "localization/game_localization.h"
 #include "player/wolf_contract.h"
 #include "support/test_paths.h"
-#include "wolf_contract_stub.h"
+#include "level_build_fixture.h"
 
-namespace woolbane {
+namespace woolbane::level_test {
 namespace {
 
-using engine::Node;
-using engine::Node3D;
-using engine::Vec3;
-using nlohmann::json;
-
-std::vector<std::string> g_events;
-
-void expect_near(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
-class FakeWolf : public Node3D, public WolfContractStub {
-public:
-    FakeWolf() : Node3D("Player") {}
-};
-
-// Every fake logs its attachment with the position it has at that moment.
-class Logged : public Node3D {
-public:
-    using Node3D::Node3D;
-protected:
-    void on_enter_tree() override {
-        const Vec3 p = global_position();
-        g_events.push_back("attach " + name() + " at " + std::to_string(int(std::lround(p.x))) + "," +
-                           std::to_string(int(std::lround(p.y))) + "," + std::to_string(int(std::lround(p.z))));
-    }
-};
-
-class FakeSheep : public Logged, public SheepContract {
-public:
-    void reset_to_home() override { ++resets; }
-    engine::Node* carried_by() const override { return nullptr; }
-    int resets = 0;
-};
-
-class FakeItem : public Logged, public WorldItemContract {
-public:
-    Vec3 home_position() const override { return home; }
-    void set_home_position(const Vec3& p) override { home = p; }
-    Vec3 home{-99.0f};
-};
-
-class FakeMailbox : public Logged, public MailboxContract {
-public:
-    void commit() override {}
-    void rollback() override { ++rollbacks; }
-    int rollbacks = 0;
-    std::vector<std::string> items;
-    json definition;
-};
-
-class ImportedLevelTest : public ::testing::Test {
+class ImportedLevelTest : public LevelBuildFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::ResourceFS::init(testing_support::fixture("levels")));
-        engine::UserData::set_root_for_tests(user_.path());
-        GameLocalization::reset_for_tests();
-        LevelObjectRegistry::clear();
-        g_events.clear();
+        LevelBuildFixture::SetUp();
         register_fakes();
-    }
-    void TearDown() override {
-        tree_.reset();
-        GameLocalization::reset_for_tests();
     }
 
     void register_fakes() {
@@ -150,28 +89,10 @@ protected:
         }
     }
 
-    // A level scene as the level scenes hold it: the wolf, the HUD, the music player and an environment.
     ImportedLevel* build(const std::string& directory = "assets/levels/lvl_t1") {
-        auto root = std::make_unique<ImportedLevel>();
-        root->asset_directory = directory;
-        root->add_new_child<FakeWolf>();
-        root->add_new_child<Node>("HUD");
-        root->add_new_child<engine::AudioPlayer>("BGMPlayer");
-        root->add_new_child<engine::WorldEnvironment>("Environment");
-        ImportedLevel* level = root.get();
-        tree_ = std::make_unique<engine::SceneTree>();
-        tree_->set_current_scene(std::move(root));
-        return level;
+        return LevelBuildFixture::build(directory);
     }
 
-    std::vector<std::string> child_names(const Node& node) const {
-        std::vector<std::string> names;
-        for (const auto& c : node.children()) names.push_back(c->name());
-        return names;
-    }
-
-    testing_support::TempDir user_;
-    std::unique_ptr<engine::SceneTree> tree_;
     Vec3 wolf_at_checkpoints_{-99.0f};
     std::vector<std::string> runtime_classes_;
     FakeMailbox* mailbox_ = nullptr;
@@ -350,39 +271,13 @@ TEST_F(ImportedLevelTest, IdleClipRules) {
     for (const auto& [clip, rule] : cases) EXPECT_EQ(ImportedLevel::idle_rule(clip), rule) << clip;
 }
 
-TEST_F(ImportedLevelTest, FoundationModeRunsTheCommonStepsThenHandsOver) {
-    int handed = 0;
-    LevelObjectRegistry::set_foundation_build([&](ImportedLevel& level) {
-        ++handed;
-        EXPECT_EQ(level.entities.size(), 10u);
-        EXPECT_TRUE(level.find_child("OriginalSky"));
-    });
-    auto root = std::make_unique<ImportedLevel>();
-    root->apply_settings(json{{"asset_directory", "assets/levels/lvl_t1"}, {"foundation_mode", true}});
-    ImportedLevel* level = root.get();
-    tree_ = std::make_unique<engine::SceneTree>();
-    tree_->set_current_scene(std::move(root));
-    EXPECT_EQ(handed, 1);
-    EXPECT_EQ(level->find_child("Flock"), nullptr);
-}
-
 // A copy of the fixture level with one file changed or removed.
 class BrokenLevelTest : public ImportedLevelTest {
 protected:
-    ImportedLevel* build_with(const std::string& file, const char* content) { return build_with_files({{file, content}}); }
-    ImportedLevel* build_with_files(const std::vector<std::pair<std::string, const char*>>& files) {
-        namespace fs = std::filesystem;
-        const fs::path level_dir = fs::path(content_root_.path()) / "assets/levels/lvl_t1";
-        fs::create_directories(level_dir);
-        fs::copy(testing_support::fixture("levels/assets/levels/lvl_t1"), level_dir, fs::copy_options::recursive);
-        for (const auto& [file, content] : files) {
-            if (content) std::ofstream(level_dir / "data" / file) << content;
-            else fs::remove(level_dir / "data" / file);
-        }
-        EXPECT_TRUE(engine::ResourceFS::init(content_root_.path()));
-        return build();
+    ImportedLevel* build_with(const std::string& file, const char* content) {
+        return build_with_files({{file, content ? std::optional<std::string>(content) : std::nullopt}});
     }
-    testing_support::TempDir content_root_;
+    ImportedLevel* build_with_files(const Files& files) { return build_copy("lvl_t1", files, false); }
 };
 
 TEST_F(BrokenLevelTest, ARequiredFileThatIsMissingOrMalformedLeavesTheLevelEmpty) {
@@ -410,7 +305,7 @@ TEST_F(BrokenLevelTest, ARequiredFileThatIsMissingOrMalformedLeavesTheLevelEmpty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.error);
-        std::filesystem::remove_all(content_root_.path() + "/assets");
+        clear_copy();
         g_events.clear();
         engine::LogCapture log;
         ImportedLevel* level = build_with(c.file, c.content);
@@ -465,7 +360,7 @@ TEST_F(BrokenLevelTest, OneBadRecordIsDroppedAndTheRestIsBuilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
-        std::filesystem::remove_all(content_root_.path() + "/assets");
+        clear_copy();
         engine::LogCapture log;
         ImportedLevel* level = build_with(c.file, c.content.c_str());
         ASSERT_FALSE(level->build_failed()) << level->build_error();
@@ -507,39 +402,6 @@ TEST_F(BrokenLevelTest, AFloodOfBadRecordsPrintsAFewWarningsAndACount) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Original scenery / " + std::to_string(BAD + 1) + " objects"));
 }
 
-// A rigged model folder below the content root: the three-joint rig of the fixtures, a triangle per
-// joint, and the clips "default" (joint_01 turns about y over 2 s) and "open" (joint_01 held at a
-// quarter turn from its first key on).
-void write_model_folder(const std::filesystem::path& dir) {
-    namespace fs = std::filesystem;
-    fs::create_directories(dir);
-    fs::copy_file(testing_support::fixture("models/three_joint_rig/worn_data.json"), dir / "worn_data.json");
-    engine::MeshBuilder builder;
-    for (int j = 0; j < 3; ++j) {
-        builder.set_joint(j);
-        builder.add_vertex({0, float(j), 0});
-        builder.add_vertex({0.1f, float(j), 0});
-        builder.add_vertex({0, float(j) + 0.1f, 0});
-    }
-    engine::MeshFile::save(*builder.build(engine::ShaderMaterial::create("shaders/retro_opaque"), "mat_page_-1"),
-                           (dir / "worn.wmesh").string());
-    const engine::Quat quarter = engine::math::basis_to_quat(engine::math::basis_from_axis_angle({0, 1, 0}, engine::PI / 2));
-    engine::ClipLibrary library;
-    for (const auto& [name, keys] : std::vector<std::pair<const char*, std::vector<engine::Quat>>>{
-             {"default", {engine::Quat(1, 0, 0, 0), quarter}}, {"open", {quarter, quarter}}}) {
-        engine::Clip clip;
-        clip.name = name;
-        clip.duration = 2.0f;
-        engine::JointTrack track;
-        track.joint = "joint_01";
-        track.rotation.times = {0.0f, 2.0f};
-        track.rotation.values = keys;
-        clip.tracks.push_back(track);
-        library.add_clip(clip);
-    }
-    library.save((dir / "animations.wclips").string());
-}
-
 // The level's plain models, built as real model actors: "default" loops, "open" holds its first
 // frame, "" keeps the rest pose.
 TEST_F(BrokenLevelTest, PlainModelsTakeTheirIdleClip) {
@@ -554,7 +416,7 @@ TEST_F(BrokenLevelTest, PlainModelsTakeTheirIdleClip) {
         EXPECT_TRUE(actor && actor->skeleton) << name;
         return actor && actor->skeleton ? actor->skeleton->joint_pose_rotation(1) : engine::Quat(0, 0, 0, 0);
     };
-    auto turned = [](const engine::Quat& q) { return 2.0f * std::acos(std::min(1.0f, std::fabs(q.w))); };
+    const auto turned = joint_turn;
     tree_->set_fixed_step(true);
     tree_->run_frames(30);   // half a second of idle
     const float salad = turned(joint("Salad_41")), dynamite = turned(joint("Dynamite_49"));
@@ -569,14 +431,11 @@ TEST_F(BrokenLevelTest, PlainModelsTakeTheirIdleClip) {
 }
 
 TEST_F(BrokenLevelTest, OptionalFilesMayBeAbsent) {
-    namespace fs = std::filesystem;
-    const fs::path level_dir = fs::path(content_root_.path()) / "assets/levels/lvl_t1";
-    fs::create_directories(level_dir);
-    fs::copy(testing_support::fixture("levels/assets/levels/lvl_t1"), level_dir, fs::copy_options::recursive);
+    Files removed;
     for (const char* optional : {"butterflies.json", "fall_zones.json", "background.json", "notes.json"}) {
-        fs::remove(level_dir / "data" / optional);
+        removed.emplace_back(optional, std::nullopt);
     }
-    ASSERT_TRUE(engine::ResourceFS::init(content_root_.path()));
+    copy_level("lvl_t1", removed);
     engine::LogCapture log;
     ImportedLevel* level = build();
     EXPECT_FALSE(level->build_failed());
@@ -662,4 +521,4 @@ TEST_F(BrokenLevelTest, Level01HandsEachClassItsFields) {
 }
 
 }  // namespace
-}  // namespace woolbane
+}  // namespace woolbane::level_test
