@@ -76,6 +76,16 @@ bool OriginalSlopeZones::wolf_may_slide(const TovikController& wolf) const {
     return !is_death_state(s) && s != WolfState::JUMP;
 }
 
+Vec3 OriginalSlopeZones::slide_velocity(const Vec3& steering, const Vec3& normal, double slope_time, bool carrying) {
+    const float t = float(slope_time);
+    const float pull = std::min(MAX_PULL, carrying ? CARRY_PULL_BASE + CARRY_PULL_RATE * t : PULL_BASE + PULL_RATE * t);
+    Vec3 v = along_surface(steering * (carrying ? CARRY_STEER_SPEED : STEER_SPEED) + Vec3(0, -pull, 0), normal);
+    v.x = std::clamp(v.x, -MAX_AXIS_SPEED, MAX_AXIS_SPEED);
+    v.z = std::clamp(v.z, -MAX_AXIS_SPEED, MAX_AXIS_SPEED);
+    v.y = std::max(MIN_VERTICAL_SPEED, v.y - GROUND_PRESS);
+    return v;
+}
+
 bool OriginalSlopeZones::step_player(TovikController& wolf, double delta) {
     auto no_slide = [&] {
         end_slide(&wolf);
@@ -105,13 +115,7 @@ bool OriginalSlopeZones::step_player(TovikController& wolf, double delta) {
     const bool carrying = bool(wolf.carried_sheep);
     const engine::Vec2 input = wolf.move_vector();
     const engine::Basis basis = wolf.movement_camera_basis();
-    const Vec3 steering = basis[0] * input.x + basis[2] * input.y;
-    const float pull = std::min(MAX_PULL, carrying ? CARRY_PULL_BASE + CARRY_PULL_RATE * float(slope_time)
-                                                   : PULL_BASE + PULL_RATE * float(slope_time));
-    Vec3 v = along_surface(steering * (carrying ? CARRY_STEER_SPEED : STEER_SPEED) + Vec3(0, -pull, 0), hit->normal);
-    v.x = std::clamp(v.x, -MAX_AXIS_SPEED, MAX_AXIS_SPEED);
-    v.z = std::clamp(v.z, -MAX_AXIS_SPEED, MAX_AXIS_SPEED);
-    v.y = std::max(MIN_VERTICAL_SPEED, v.y - GROUND_PRESS);
+    const Vec3 v = slide_velocity(basis[0] * input.x + basis[2] * input.y, hit->normal, slope_time, carrying);
     wolf.velocity = v;
     wolf.move_and_slide(delta);
     // 11. Turned toward where it goes.

@@ -64,6 +64,13 @@ public:
     // The point lies in a slide box, height included.
     bool contains(const engine::Vec3& point) const;
 
+    // The wolf's slide velocity on ground of normal `normal` after `slope_time` seconds of sliding, for
+    // a steering direction (at most length 1, world space): steered and pulled downhill along the
+    // ground, each horizontal axis held to MAX_AXIS_SPEED, pressed into the slope but never falling
+    // faster than MIN_VERTICAL_SPEED.
+    static engine::Vec3 slide_velocity(const engine::Vec3& steering, const engine::Vec3& normal, double slope_time,
+                                       bool carrying);
+
     bool step_player(TovikController& wolf, double delta) override;
     bool step_sheep(engine::Node& sheep, double delta) override;
 

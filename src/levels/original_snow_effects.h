@@ -53,6 +53,9 @@ public:
 
     // The print's placement on ground of normal `normal` at `point` for a wolf facing `facing`.
     static engine::Transform print_frame(const engine::Vec3& point, const engine::Vec3& facing, const engine::Vec3& normal);
+    // Lays the next print (a new one while fewer than MAX_PRINTS exist, else the oldest) with the next
+    // texture in turn; nothing without a texture.
+    void stamp(const engine::Vec3& point, const engine::Vec3& facing, const engine::Vec3& normal);
 
 protected:
     void on_ready() override;
@@ -60,7 +63,6 @@ protected:
 
 private:
     bool zone_holds(const engine::Vec3& point) const;
-    void stamp(const engine::Vec3& point, const engine::Vec3& facing, const engine::Vec3& normal);
 
     std::vector<GameSpace::WorldBox> zones_;
     std::vector<std::shared_ptr<engine::ImageTexture>> textures_;
