@@ -1,8 +1,9 @@
-// demo_content: writes the demo level's meshes, data files and water texture. The meshes and the data
-// are generated together so that what the player sees, what collides and what the data says agree.
-// Usage: demo_content [content root, default "."]. Developers run it; the game reads its output.
+// demo_content: writes the demo levels' meshes, data files and textures (level 02 in level02.cpp).
+// The meshes and the data are generated together so that what the player sees, what collides and
+// what the data says agree. Usage: demo_content [content root, default "."]. Developers run it; the
+// game reads its output.
 //
-// The level is laid out for the fixed camera of level 01, which looks along +z: from the start the
+// Level 01 is laid out for the fixed camera of level 01, which looks along +z: from the start the
 // player runs up a clear lane to a wall, jumps a gap between two ledges on the right, and climbs a
 // ramp on the left to the goal on a plateau. A pond with scrolling water lies left of the lane.
 #include <algorithm>
@@ -23,8 +24,12 @@
 #include "engine/render/mesh_file.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
+#include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02.h"
 
 namespace {
+
+using namespace demo;
 
 using engine::Color;
 using engine::Vec2;
@@ -68,21 +73,6 @@ float ground_height(float x, float z) {
 
 Vec3 on_ground(float x, float z) { return {x, ground_height(x, z), z}; }
 
-// A small fixed hash in [0, 1), so the grass varies from vertex to vertex but every run is the same.
-float speckle(int i, int j) {
-    uint32_t h = uint32_t(i) * 73856093u ^ uint32_t(j) * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return float(h & 0xffffu) / 65536.0f;
-}
-
-std::shared_ptr<engine::ShaderMaterial> retro_material() {
-    auto m = engine::ShaderMaterial::create("shaders/retro_opaque");
-    m->set_shader_parameter("use_linear_filter", false);
-    return m;
-}
-
 std::shared_ptr<engine::ShaderMaterial> water_material() {
     auto m = retro_material();
     m->set_shader_parameter("is_textured", true);
@@ -94,15 +84,6 @@ std::shared_ptr<engine::ShaderMaterial> water_material() {
     m->set_shader_parameter("albedo_texture_linear", engine::TextureRef(page));
     return m;
 }
-
-// Faces are unlit in the retro shaders, so light is baked into the vertex colours: from above, and
-// from behind the camera (which looks along +z).
-float face_light(const Vec3& normal) {
-    const Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.6f));
-    return 0.62f + 0.38f * std::max(0.0f, glm::dot(normal, light));
-}
-
-Color lit(const Color& c, float light) { return {c.r * light, c.g * light, c.b * light, c.a}; }
 
 bool in_pit(float x, float z);   // the cells left open over the pit (the falls, below)
 
@@ -137,30 +118,6 @@ void add_ground(engine::MeshBuilder& b, bool coloured) {
     }
 }
 
-// A box from lower to upper, each face lit by its own direction; the top may have its own colour.
-void add_block(engine::MeshBuilder& b, const Vec3& lower, const Vec3& upper, const Color& side, const Color& top) {
-    const Vec3 centre = (lower + upper) * 0.5f, h = (upper - lower) * 0.5f;
-    // Each face: its normal and two axes spanning it (u x v = normal, counter-clockwise from outside).
-    struct Face { Vec3 n, u, v; };
-    static const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-    };
-    for (const Face& f : faces) {
-        const Vec3 c = centre + f.n * h;
-        const Vec3 u = f.u * glm::dot(glm::abs(f.u), h), v = f.v * glm::dot(glm::abs(f.v), h);
-        b.set_normal(f.n);
-        b.set_color(lit(f.n.y > 0.5f ? top : side, face_light(f.n)));
-        const uint32_t a = b.add_vertex(c - u - v);
-        const uint32_t q = b.add_vertex(c + u - v);
-        const uint32_t r = b.add_vertex(c + u + v);
-        const uint32_t s = b.add_vertex(c - u + v);
-        b.add_triangle(a, q, r);
-        b.add_triangle(a, r, s);
-    }
-}
-
 // A flat rectangle over flat ground (x, z from lower to upper), facing up, with uvs in pages.
 void add_flat(engine::MeshBuilder& b, const Vec2& lower, const Vec2& upper, float lift, const Color& colour,
               float tile = 0.0f) {
@@ -175,16 +132,6 @@ void add_flat(engine::MeshBuilder& b, const Vec2& lower, const Vec2& upper, floa
     b.add_triangle(a, s, r);
     b.add_triangle(a, r, q);
 }
-
-// A raw box (centimetres, y down, z mirrored) whose world box spans lower..upper.
-json raw_box(const Vec3& lower, const Vec3& upper, int flags = -1) {
-    auto cm = [](float v) { return std::lround(v * 100.0f); };
-    json box = {{"min", {cm(lower.x), cm(-upper.y), cm(-upper.z)}}, {"max", {cm(upper.x), cm(-lower.y), cm(-lower.z)}}};
-    if (flags >= 0) box["flags"] = flags;
-    return box;
-}
-
-json export_point(const Vec3& world) { return {world.x, world.y, 0.0f - world.z}; }
 
 enum class Look { Box, Rock, Fence, Wall, Ledge, Path };
 
@@ -277,38 +224,6 @@ void add_ledge(engine::MeshBuilder& b, const Vec3& lower, const Vec3& upper) {
     add_block(b, Vec3(lower.x, upper.y, upper.z - LEDGE_RIM), Vec3(upper.x, top, upper.z), rim, rim);
     add_block(b, Vec3(lower.x, upper.y, lower.z), Vec3(lower.x + LEDGE_RIM, top, upper.z), rim, rim);
     add_block(b, Vec3(upper.x - LEDGE_RIM, upper.y, lower.z), Vec3(upper.x, top, upper.z), rim, rim);
-}
-
-// A beam of square section (half side `half`) from one point to another, its sides lit by their own
-// directions.
-void add_beam(engine::MeshBuilder& b, const Vec3& from, const Vec3& to, float half, const Color& colour) {
-    const Vec3 along = glm::normalize(to - from);
-    const Vec3 side = engine::math::safe_normalized(glm::cross(along, Vec3(0, 1, 0)), Vec3(1, 0, 0));
-    const Vec3 up = glm::cross(side, along);
-    auto corner = [&](const Vec3& end, float s, float u) { return end + side * (s * half) + up * (u * half); };
-    // Each face: its normal and its four corners, counter-clockwise seen from outside.
-    const std::pair<Vec3, std::array<Vec3, 4>> faces[] = {
-        {up, {corner(from, -1, 1), corner(from, 1, 1), corner(to, 1, 1), corner(to, -1, 1)}},
-        {-up, {corner(from, 1, -1), corner(from, -1, -1), corner(to, -1, -1), corner(to, 1, -1)}},
-        {side, {corner(from, 1, 1), corner(from, 1, -1), corner(to, 1, -1), corner(to, 1, 1)}},
-        {-side, {corner(from, -1, -1), corner(from, -1, 1), corner(to, -1, 1), corner(to, -1, -1)}},
-        {-along, {corner(from, -1, -1), corner(from, 1, -1), corner(from, 1, 1), corner(from, -1, 1)}},
-        {along, {corner(to, 1, -1), corner(to, -1, -1), corner(to, -1, 1), corner(to, 1, 1)}},
-    };
-    for (const auto& [n, q] : faces) {
-        b.set_normal(n);
-        b.set_color(lit(colour, face_light(n)));
-        uint32_t i[4];
-        for (int k = 0; k < 4; ++k) i[k] = b.add_vertex(q[k]);
-        // Keep the winding whichever way the corners came out.
-        if (glm::dot(glm::cross(q[1] - q[0], q[2] - q[0]), n) >= 0.0f) {
-            b.add_triangle(i[0], i[1], i[2]);
-            b.add_triangle(i[0], i[2], i[3]);
-        } else {
-            b.add_triangle(i[0], i[2], i[1]);
-            b.add_triangle(i[0], i[3], i[2]);
-        }
-    }
 }
 
 // The fence runs round the field from corner to corner.
@@ -650,18 +565,7 @@ std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
 }
 
 std::shared_ptr<engine::Mesh> sky_mesh() {
-    engine::MeshBuilder b;
-    engine::MeshBuilder s;
-    s.add_sphere(Vec3(0), 400.0f, 8, 16);
-    const auto& a = s.arrays();
-    for (size_t i = 0; i < a.positions.size(); ++i) {
-        const float up = std::clamp(a.positions[i].y / 400.0f, 0.0f, 1.0f);
-        b.set_color(Color(0.55f - 0.25f * up, 0.75f - 0.2f * up, 0.95f, 1.0f));
-        b.add_vertex(a.positions[i]);
-    }
-    // Seen from inside: reverse the winding.
-    for (size_t k = 0; k + 2 < a.indices.size(); k += 3) b.add_triangle(a.indices[k], a.indices[k + 2], a.indices[k + 1]);
-    return b.build(engine::ShaderMaterial::create("shaders/original_sky"), "sky");
+    return demo::sky_mesh([](float up) { return Color(0.55f - 0.25f * up, 0.75f - 0.2f * up, 0.95f, 1.0f); });
 }
 
 // The water page: ripple bands that run across the rows, so that the row scroll shows as flowing
@@ -818,20 +722,6 @@ json dialogue_triggers() {
 }
 // ---------------------------------------------------------------- end of dialogue triggers
 
-bool write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(f);
-}
-
-bool write_json(const std::filesystem::path& path, const json& value) { return write_file(path, value.dump(2) + "\n"); }
-
-bool write_mesh(const std::filesystem::path& path, const engine::Mesh& mesh) {
-    std::filesystem::create_directories(path.parent_path());
-    return engine::MeshFile::save(mesh, path.string());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -840,6 +730,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = level / "data";
     size_t triangles = 0;
     bool ok = true;
+    ok &= demo::write_level02(root);
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
     ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
     ok &= write_mesh(level / "sky.wmesh", *sky_mesh());

@@ -1,6 +1,6 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
-// crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce, the dizzy stars of the
-// run crash and the void impact's burst. Each is a model folder with its rig "worn_data.json", clip
+// crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce, level 02's boulder and
+// snowball, the dizzy stars of the run crash and the void impact's burst. Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
 // for exported models; the others' meshes are built here. The wolf's clip records are kept in step
@@ -594,6 +594,15 @@ ModelSpec wolf() {
              p.rotations[NECK].x -= 0.2f * (1.0f - std::cos(ph));
              p.rotations[HEAD].z += 0.2f * std::sin(2 * ph);
          }},
+        {"slope_slide", 0.8f, {}, [=](float ph, float, Pose& p) {   // braced on its haunches, forepaws ahead
+             crouch(0.8f)(p);
+             p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.9f;
+             p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = 0.2f;
+             p.rotations[CHEST].x = -0.15f + 0.03f * std::sin(2 * ph);
+             p.rotations[NECK].x = -0.25f;
+             p.rotations[TAIL].x = -0.7f;
+             p.rotations[TAIL].y = 0.3f * std::sin(ph);
+         }},
         {"rocket_idle", 2.0f, {}, [=](float ph, float, Pose& p) {   // stands proud under the rocket
              p.rotations[CHEST].x = -0.05f + 0.02f * std::sin(ph);
              p.rotations[NECK].x = -0.2f + 0.03f * std::sin(ph);
@@ -814,6 +823,42 @@ ModelSpec lettuce() {
 }
 
 // ------------------------------------------------------------------------------------------------
+// Level 02's boulder and snowball: static models with their own collision boxes (raw units), the
+// boulder a grey lump of stacked blocks, the snowball a white ball of layers 1.2 m across.
+
+ModelSpec boulder() {
+    ModelSpec m;
+    m.folder = "assets/models/boulder";
+    m.scene_root = "Boulder";
+    m.is_static = true;
+    const Vec3 grey(0.5f, 0.5f, 0.53f), dark(0.4f, 0.4f, 0.43f), snow(0.93f, 0.95f, 0.99f);
+    m.parts = {
+        {0, {0, 0.35f, 0}, {1.4f, 0.7f, 1.2f}, grey},          {0, {0.1f, 0.75f, -0.05f}, {1.1f, 0.3f, 0.95f}, dark},
+        {0, {-0.15f, 0.95f, 0.05f}, {0.75f, 0.2f, 0.7f}, grey}, {0, {-0.15f, 1.07f, 0.05f}, {0.6f, 0.06f, 0.55f}, snow},
+        {0, {0.45f, 0.25f, 0.45f}, {0.5f, 0.5f, 0.4f}, dark},
+    };
+    m.collision_boxes.push_back({Vec3(-70, -110, -60), Vec3(70, 0, 60)});
+    return m;
+}
+
+ModelSpec snowball() {
+    ModelSpec m;
+    m.folder = "assets/models/snowball";
+    m.scene_root = "Snowball";
+    m.is_static = true;
+    constexpr int LAYERS = 7;
+    constexpr float RADIUS = 0.6f;
+    for (int k = 0; k < LAYERS; ++k) {
+        const float y = -RADIUS + (float(k) + 0.5f) * (2.0f * RADIUS / LAYERS);
+        const float w = 2.0f * std::sqrt(std::max(0.0f, RADIUS * RADIUS - y * y)) + 0.04f;
+        const float shade = 0.9f + 0.1f * float(k) / float(LAYERS - 1);
+        m.parts.push_back({0, {0, RADIUS + y, 0}, {w, 2.0f * RADIUS / LAYERS, w}, Vec3(0.95f, 0.97f, 1.0f) * shade});
+    }
+    m.collision_boxes.push_back({Vec3(-50, -110, -50), Vec3(50, -10, 50)});
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
 // The dizzy stars: five little yellow stars circling over a dazed head. The effect hangs the model
 // 1.5 m above the wolf's body joint; the ring sits lower in the model so it circles just over the
 // demo wolf's head.
@@ -879,8 +924,8 @@ ModelSpec void_impact() {
 
 // The wolf's clip records (assets/models/tovik_*_data.json) give its states their clip lengths and
 // sound cues, so they must agree with the clips made here. The records of the clips no hand-kept
-// record lists (the held-item, flute and rocket idles, and the deaths with the sounds of their cues) are
-// written here; any other disagreement fails the run.
+// record lists (the held-item, flute and rocket idles, the slope slide, and the deaths with the sounds
+// of their cues) are written here; any other disagreement fails the run.
 struct GeneratedRecord {
     const char* file;
     std::vector<std::string> clips;
@@ -900,6 +945,7 @@ std::vector<GeneratedRecord> generated_records() {
          death_sounds},
         {"tovik_crush_data.json", {"crush_death"}, {{std::to_string(DEATH_CRUNCH), sound("crunch.wav")}}},
         {"tovik_shark_data.json", {"shark_death"}, nullptr},
+        {"tovik_slope_data.json", {"slope_slide"}, nullptr},
     };
 }
 constexpr double DURATION_TOLERANCE = 1e-6;
@@ -978,6 +1024,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     const ModelSpec wolf_model = wolf();
     for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dizzy_stars(), void_impact()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     return ok ? 0 : 1;
 }

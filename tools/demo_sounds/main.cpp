@@ -1,7 +1,8 @@
 // demo_sounds: synthesises the demo content's sound effects and the level music as 16-bit mono WAV
 // files at 22050 Hz: soft noise bursts for steps, a thump for landing, whooshes for the run and the
-// jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, and a gentle
-// four-second tune. Every sound is made from fixed seeds, so each run writes the same bytes.
+// jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, a gentle
+// four-second tune for level 01 and a snowy waltz for level 02, and the music catalog that lists them
+// with their loops. Every sound is made from fixed seeds, so each run writes the same bytes.
 //   demo_sounds [content root, default "."]     (run from the repository root)
 #include <algorithm>
 #include <cmath>
@@ -330,6 +331,72 @@ Samples music() {
     return out;
 }
 
+// Level 02's music: a slow waltz in A minor (A minor, F, C, E), one bar of bells climbing in, then
+// four bars that loop without a seam: a round bass on each bar's first beat, soft chords on the other
+// two, and a glassy tune with sleigh-bell shimmer over the top. `loop_start` is the first frame of the
+// loop, which runs to the end of the file.
+Samples snow_music(size_t& loop_start) {
+    constexpr double BEAT = 0.5, BAR = 3 * BEAT, INTRO = BAR, LOOP = 4 * BAR;
+    auto bell = [](double f, double level) {
+        return [=](double t) {
+            return level * pluck(t, 0.004, 0.6) * (std::sin(TAU * f * t) + 0.3 * std::sin(TAU * 2.76 * f * t) * std::exp(-t * 6.0));
+        };
+    };
+    Samples loop(frames_for(LOOP), 0.0);
+    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {52, 55, 60}, {52, 56, 59}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double start = bar * BAR;
+        const double root = note_hz(chords[bar][0] - 12);
+        mix_looped(loop, start, 1.2, [=](double t) {
+            return 0.24 * pluck(t, 0.01, 0.35) * (std::sin(TAU * root * t) + 0.25 * std::sin(TAU * 2.0 * root * t));
+        });
+        for (int beat = 1; beat < 3; ++beat) {
+            for (int k = 0; k < 3; ++k) mix_looped(loop, start + beat * BEAT, 0.9, bell(note_hz(chords[bar][k]), 0.05));
+        }
+    }
+    // The tune, in beats (0 = rest).
+    const int tune[12] = {76, 0, 72, 77, 0, 76, 79, 0, 76, 80, 0, 76};
+    for (int i = 0; i < 12; ++i) {
+        if (tune[i] != 0) mix_looped(loop, i * BEAT, 1.5, bell(note_hz(tune[i]), 0.14));
+    }
+    Noise noise(91);
+    BandPass band;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const double into = std::fmod(double(i) / RATE, BEAT * 0.5);
+        loop[i] += 0.035 * band.step(noise.next(), 7500.0, 1.5) * pluck(into, 0.002, 0.03);
+    }
+    // The climb in: the chord of A minor broken upward, faded out by the loop's start, so that the loop
+    // sounds the same on every pass.
+    constexpr double FADE = 0.15;
+    Samples out(frames_for(INTRO), 0.0);
+    const int climb[] = {57, 60, 64, 69, 72, 76};
+    for (int k = 0; k < 6; ++k) {
+        const size_t at = frames_for(k * INTRO / 6.0);
+        const auto voice = bell(note_hz(climb[k]), 0.12);
+        for (size_t i = at; i < out.size(); ++i) {
+            const double fade = std::clamp((INTRO - double(i) / RATE) / FADE, 0.0, 1.0);
+            out[i] += fade * voice(double(i - at) / RATE);
+        }
+    }
+    loop_start = out.size();
+    out.insert(out.end(), loop.begin(), loop.end());
+    return out;
+}
+
+// The music catalog: each track's file, the levels it serves and its loop in sample frames.
+std::string catalog(size_t trip_frames, size_t snow_loop_start, size_t snow_frames) {
+    char text[640];
+    std::snprintf(text, sizeof text,
+                  "{\n  \"tracks\": [\n"
+                  "    {\"id\": \"trip\", \"title\": \"Trip\", \"path\": \"assets/audio/music/trip_v1.wav\", \"levels\": [1], "
+                  "\"start_sample\": 0, \"end_sample\": %zu, \"start_time\": 0.0, \"sample_rate\": %d},\n"
+                  "    {\"id\": \"snow\", \"title\": \"Snow Waltz\", \"path\": \"assets/audio/music/snow_v1.wav\", \"levels\": [2], "
+                  "\"start_sample\": %zu, \"end_sample\": %zu, \"start_time\": 0.0, \"sample_rate\": %d}\n"
+                  "  ]\n}\n",
+                  trip_frames, RATE, snow_loop_start, snow_frames, RATE);
+    return text;
+}
+
 // --- files -------------------------------------------------------------------------------------
 
 std::string wav_bytes(const Samples& s) {
@@ -400,5 +467,13 @@ int main(int argc, char** argv) {
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;
+    size_t snow_loop = 0;
+    Samples snow = snow_music(snow_loop);
+    normalise(snow, MUSIC_PEAK);
+    ok = write_wav(root / "assets/audio/music/snow_v1.wav", snow) && ok;
+    const std::string text = catalog(tune.size(), snow_loop, snow.size());
+    std::ofstream out(root / "assets/audio/music/catalog.json", std::ios::binary | std::ios::trunc);
+    out << text;
+    ok = bool(out) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,399 @@
+// The second demo level, lvl_02: a snowy valley fenced in, built from its data by the foundation
+// build. The camera looks along +z from the start, so +x is on the player's left. On the left a
+// sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
+// snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
+// near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
+// The snow takes the wolf's prints everywhere on the valley floor.
+#include "tools/demo_content/level02.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "tools/demo_content/demo_shapes.h"
+
+namespace demo {
+namespace {
+
+constexpr const char* LEVEL_DIR = "assets/levels/lvl_02";
+constexpr const char* PRINT_TEXTURES[] = {"assets/levels/lvl_02/textures/print_left",
+                                          "assets/levels/lvl_02/textures/print_right"};
+constexpr int PRINT_SIZE = 24;           // texels on each side; the game lays a print 0.6 m wide
+
+constexpr float FIELD_HALF = 20.0f;
+constexpr int FIELD_CELLS = 20;          // 2 m cells
+constexpr float FIELD_EDGE = 19.6f;      // the wolf's boundary and the fence along it
+constexpr float LAND_SIZE = 128.0f;
+constexpr float LAND_CELL = 4.0f;
+
+// The sledging hill: a slope rising along x from its foot to the plateau, between two z lines.
+constexpr float SLOPE_FOOT_X = 0.0f, SLOPE_TOP_X = 8.0f, HILL_BACK_X = 16.0f, HILL_BACK_FOOT_X = 18.0f;
+constexpr float HILL_Z0 = 2.0f, HILL_Z1 = 14.0f;
+constexpr float HILL_TOP = 4.0f;
+// The steps up to the plateau, toward +z, each a stone block with a snowy top.
+constexpr int STEPS = 5;
+constexpr float STEP_X0 = 10.5f, STEP_X1 = 13.5f, STEP_Z0 = -4.0f, STEP_DEPTH = 1.2f, STEP_RISE = 0.8f;
+
+constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
+constexpr Vec3 GOAL_CENTRE{12.0f, HILL_TOP, 8.0f};
+constexpr float GOAL_HALF = 2.0f;
+// The sheep pen: posts round a rectangle with a gate in its front side.
+constexpr Vec2 PEN_LOWER{-15.0f, 2.0f}, PEN_UPPER{-8.0f, 10.0f};
+constexpr float GATE_X0 = -12.5f, GATE_X1 = -10.5f;
+constexpr float PEN_HEIGHT = 1.0f;
+constexpr Vec3 BOULDER{-19.1f, 0.0f, -2.0f};   // the level's first rock, against the far right fence
+
+const Color SNOW(0.92f, 0.94f, 0.98f, 1), ICE(0.78f, 0.87f, 0.97f, 1), STONE(0.52f, 0.52f, 0.56f, 1);
+const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
+
+// ------------------------------------------------------------------------------------------------
+// Ground
+
+// The plateau at the hill's top, the slope below it, and the steep sides; flat snow elsewhere.
+float ground_height(float x, float z) {
+    if (z < HILL_Z0 || z > HILL_Z1) return 0.0f;
+    if (x <= HILL_BACK_X) return HILL_TOP * std::clamp((x - SLOPE_FOOT_X) / (SLOPE_TOP_X - SLOPE_FOOT_X), 0.0f, 1.0f);
+    return HILL_TOP * std::clamp((HILL_BACK_FOOT_X - x) / (HILL_BACK_FOOT_X - HILL_BACK_X), 0.0f, 1.0f);
+}
+
+Vec3 on_ground(float x, float z) { return {x, ground_height(x, z), z}; }
+
+bool on_slope(float x, float z) { return x > SLOPE_FOOT_X && x < SLOPE_TOP_X && z >= HILL_Z0 && z <= HILL_Z1; }
+
+// A grid of cells from (x0, z0), `cells` a side, two triangles a cell facing up; `skip` leaves cells
+// out by their centre.
+template <typename Height, typename Tint, typename Skip>
+void add_grid(engine::MeshBuilder& b, float x0, float z0, int cells, float cell, bool coloured, Height height, Tint tint,
+              Skip skip) {
+    const int row = cells + 1;
+    const uint32_t base = uint32_t(b.arrays().positions.size());
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            const float x = x0 + float(i) * cell, z = z0 + float(j) * cell;
+            if (coloured) {
+                const Vec3 n = glm::normalize(Vec3(height(x - 0.5f, z) - height(x + 0.5f, z), 1.0f,
+                                                   height(x, z - 0.5f) - height(x, z + 0.5f)));
+                b.set_normal(n);
+                b.set_color(lit(tint(x, z, i, j), face_light(n)));
+            }
+            b.add_vertex(Vec3(x, height(x, z), z));
+        }
+    }
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            if (skip(x0 + (float(i) + 0.5f) * cell, z0 + (float(j) + 0.5f) * cell)) continue;
+            const uint32_t a = base + uint32_t(j * row + i);
+            b.add_triangle(a, a + uint32_t(row), a + 1);
+            b.add_triangle(a + 1, a + uint32_t(row), a + uint32_t(row) + 1);
+        }
+    }
+}
+
+void add_field(engine::MeshBuilder& b, bool coloured) {
+    auto tint = [](float x, float z, int i, int j) {
+        const float sparkle = 0.94f + 0.06f * speckle(i, j);
+        const Color base = on_slope(x - 0.01f, z) ? ICE : SNOW;
+        return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
+    };
+    add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
+             [](float, float) { return false; });
+}
+
+// Beyond the fence: snow, flat for a while and then rising into hills.
+float land_height(float x, float z) {
+    const float beyond = std::max(std::fabs(x), std::fabs(z)) - FIELD_HALF;
+    const float rise = std::clamp((beyond - 8.0f) / (LAND_SIZE * 0.5f - FIELD_HALF - 8.0f), 0.0f, 1.0f);
+    return 8.0f * rise * rise * (0.6f + 0.4f * std::sin(x * 0.13f) * std::cos(z * 0.11f));
+}
+
+void add_land(engine::MeshBuilder& b) {
+    auto height = [](float x, float z) {
+        return std::fabs(x) <= FIELD_HALF && std::fabs(z) <= FIELD_HALF ? ground_height(x, z) : land_height(x, z);
+    };
+    auto tint = [](float, float, int i, int j) {
+        const float sparkle = 0.9f + 0.08f * speckle(i + 51, j + 17);
+        return Color(0.88f * sparkle, 0.9f * sparkle, 0.96f * sparkle, 1.0f);
+    };
+    add_grid(b, -LAND_SIZE * 0.5f, -LAND_SIZE * 0.5f, int(LAND_SIZE / LAND_CELL), LAND_CELL, true, height, tint,
+             [](float cx, float cz) { return std::fabs(cx) < FIELD_HALF && std::fabs(cz) < FIELD_HALF; });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Things on the ground
+
+// Posts every two metres from `from` to `to` with two rails, snow on the post caps.
+void add_fence_run(engine::MeshBuilder& b, Vec2 from, Vec2 to, float height) {
+    const int posts = std::max(1, int(std::lround(glm::length(to - from) / 2.0f)));
+    for (int k = 0; k <= posts; ++k) {
+        const Vec2 at = glm::mix(from, to, float(k) / float(posts));
+        const Vec3 foot = on_ground(at.x, at.y);
+        add_block(b, foot - Vec3(0.1f, 0.1f, 0.1f), foot + Vec3(0.1f, height, 0.1f), WOOD, SNOW);
+        if (k == posts) break;
+        const Vec2 next = glm::mix(from, to, float(k + 1) / float(posts));
+        const Vec3 next_foot = on_ground(next.x, next.y);
+        for (float y : {height * 0.4f, height * 0.8f}) add_beam(b, foot + Vec3(0, y, 0), next_foot + Vec3(0, y, 0), 0.05f, WOOD);
+    }
+}
+
+void add_edge_fence(engine::MeshBuilder& b) {
+    const Vec2 corners[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE}, {-FIELD_EDGE, FIELD_EDGE}};
+    for (int side = 0; side < 4; ++side) add_fence_run(b, corners[side], corners[(side + 1) % 4], 1.1f);
+}
+
+// The pen's four sides, the front one with its gate left open.
+std::vector<std::pair<Vec2, Vec2>> pen_sides() {
+    return {{{PEN_LOWER.x, PEN_LOWER.y}, {GATE_X0, PEN_LOWER.y}},
+            {{GATE_X1, PEN_LOWER.y}, {PEN_UPPER.x, PEN_LOWER.y}},
+            {{PEN_UPPER.x, PEN_LOWER.y}, {PEN_UPPER.x, PEN_UPPER.y}},
+            {{PEN_UPPER.x, PEN_UPPER.y}, {PEN_LOWER.x, PEN_UPPER.y}},
+            {{PEN_LOWER.x, PEN_UPPER.y}, {PEN_LOWER.x, PEN_LOWER.y}}};
+}
+
+// Snowy pines outside the fence: a trunk and three tiers.
+void add_pines(engine::MeshBuilder& b) {
+    const Color bark(0.35f, 0.25f, 0.16f, 1), needles(0.12f, 0.3f, 0.2f, 1);
+    constexpr int PINES = 22;
+    for (int k = 0; k < PINES; ++k) {
+        const float angle = engine::TAU * (float(k) + 0.4f * speckle(k, 3)) / float(PINES);
+        const float reach = 25.0f + 9.0f * speckle(k, 5), size = 0.9f + 0.6f * speckle(k, 9);
+        const float x = reach * std::cos(angle), z = reach * std::sin(angle);
+        const Vec3 foot(x, land_height(x, z), z);
+        add_block(b, foot - Vec3(0.22f, 0.2f, 0.22f) * size, foot + Vec3(0.22f, 1.4f, 0.22f) * size, bark, bark);
+        for (int tier = 0; tier < 3; ++tier) {
+            const float w = (1.6f - 0.45f * float(tier)) * size, y0 = (1.0f + 1.1f * float(tier)) * size;
+            add_block(b, foot + Vec3(-w, y0, -w), foot + Vec3(w, y0 + 1.2f * size, w), needles, SNOW);
+        }
+    }
+}
+
+struct Step {
+    int res;
+    Vec3 lower, upper;
+};
+
+std::vector<Step> steps() {
+    std::vector<Step> out;
+    for (int k = 0; k < STEPS; ++k) {
+        const float z0 = STEP_Z0 + STEP_DEPTH * float(k);
+        out.push_back({301 + k, {STEP_X0, 0.0f, z0}, {STEP_X1, STEP_RISE * float(k + 1), z0 + STEP_DEPTH}});
+    }
+    return out;
+}
+
+// Red and white poles down both sides of the sledging slope, and the goal's gold frame on the plateau.
+void add_markers(engine::MeshBuilder& b) {
+    const Color red(0.85f, 0.15f, 0.12f, 1), white(0.97f, 0.97f, 0.97f, 1);
+    for (float z : {HILL_Z0 + 0.6f, HILL_Z1 - 0.6f}) {
+        for (float x = SLOPE_FOOT_X + 1.0f; x < SLOPE_TOP_X; x += 2.0f) {
+            const Vec3 foot = on_ground(x, z);
+            for (int band = 0; band < 4; ++band) {
+                const float y = 0.3f * float(band);
+                add_block(b, foot + Vec3(-0.06f, y, -0.06f), foot + Vec3(0.06f, y + 0.3f, 0.06f), band % 2 ? white : red,
+                          band % 2 ? white : red);
+            }
+        }
+    }
+    const float lift = 0.02f, rim = 0.25f;
+    const Vec3 g = GOAL_CENTRE;
+    add_block(b, g + Vec3(-GOAL_HALF, 0, -GOAL_HALF), g + Vec3(GOAL_HALF, lift, -GOAL_HALF + rim), GOLD, GOLD);
+    add_block(b, g + Vec3(-GOAL_HALF, 0, GOAL_HALF - rim), g + Vec3(GOAL_HALF, lift, GOAL_HALF), GOLD, GOLD);
+    add_block(b, g + Vec3(-GOAL_HALF, 0, -GOAL_HALF), g + Vec3(-GOAL_HALF + rim, lift, GOAL_HALF), GOLD, GOLD);
+    add_block(b, g + Vec3(GOAL_HALF - rim, 0, -GOAL_HALF), g + Vec3(GOAL_HALF, lift, GOAL_HALF), GOLD, GOLD);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            add_block(b, g + Vec3(sx * GOAL_HALF - 0.08f, 0, sz * GOAL_HALF - 0.08f),
+                      g + Vec3(sx * GOAL_HALF + 0.08f, 1.2f, sz * GOAL_HALF + 0.08f), GOLD, GOLD);
+}
+
+std::shared_ptr<engine::Mesh> scenery_mesh() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    engine::MeshBuilder ground;
+    add_field(ground, true);
+    ground.commit(*mesh, retro_material(), "ground");
+    engine::MeshBuilder land;
+    add_land(land);
+    land.commit(*mesh, retro_material(), "land");
+    engine::MeshBuilder things;
+    for (const Step& s : steps()) add_block(things, s.lower, s.upper, STONE, SNOW);
+    add_edge_fence(things);
+    for (const auto& [from, to] : pen_sides()) add_fence_run(things, from, to, PEN_HEIGHT);
+    // Straw in the pen, so that the white sheep stand out from the snow.
+    const Color straw(0.86f, 0.74f, 0.42f, 1);
+    add_block(things, Vec3(PEN_LOWER.x, 0.0f, PEN_LOWER.y), Vec3(PEN_UPPER.x, 0.03f, PEN_UPPER.y), straw, straw);
+    add_pines(things);
+    add_markers(things);
+    things.commit(*mesh, retro_material(), "props");
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
+    engine::MeshBuilder b;
+    add_field(b, false);
+    auto mesh = b.build(nullptr, "terrain");
+    triangles = mesh->triangle_count();
+    return mesh;
+}
+
+// A paw print, left or right of the print's middle: a pad and four toes toward the top (the way
+// the wolf faces), in a soft blue-grey shadow on the snow.
+engine::Image paw_print(bool left) {
+    engine::Image image(PRINT_SIZE, PRINT_SIZE);
+    const float cx = left ? 7.0f : 17.0f;
+    struct Blob {
+        float x, y, rx, ry;
+    };
+    const Blob blobs[] = {{cx, 15.5f, 4.2f, 3.6f}, {cx - 4.0f, 9.0f, 1.6f, 2.0f}, {cx - 1.4f, 6.5f, 1.6f, 2.1f},
+                          {cx + 1.4f, 6.5f, 1.6f, 2.1f}, {cx + 4.0f, 9.0f, 1.6f, 2.0f}};
+    for (int y = 0; y < PRINT_SIZE; ++y) {
+        for (int x = 0; x < PRINT_SIZE; ++x) {
+            float inside = 0.0f;
+            for (const Blob& blob : blobs) {
+                const float dx = (float(x) + 0.5f - blob.x) / blob.rx, dy = (float(y) + 0.5f - blob.y) / blob.ry;
+                inside = std::max(inside, 1.0f - (dx * dx + dy * dy));
+            }
+            const float a = std::clamp(inside * 3.0f, 0.0f, 1.0f) * 0.8f;
+            image.set_color(x, y, Color(0.5f, 0.58f, 0.72f, a));
+        }
+    }
+    return image;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Data
+
+json manifest(size_t triangles) {
+    return {{"level", "lvl_02"},
+            {"models",
+             {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
+              {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
+              {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
+              {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}}}},
+            {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
+            {"collision_triangles", triangles}};
+}
+
+json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
+            json props = json::object()) {
+    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
+            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", std::move(props)}};
+}
+
+constexpr int SNOWBALL_RES = 110;
+constexpr Vec3 SNOWBALL{-3.0f, 0.0f, -5.0f};
+
+// Kinds that are not built yet stand in as their models: the sheep graze in their pen, one of them
+// frozen at a nibble by its preview pose.
+json entities() {
+    return json::array({
+        entity(11, "Sheep", 40, 101, on_ground(-12.0f, 5.0f), 512),
+        entity(11, "Sheep", 40, 102, on_ground(-13.0f, 8.0f), -300),
+        entity(11, "Sheep", 40, 103, on_ground(-9.8f, 7.5f), 1400),
+        entity(3, "Salad", 41, 120, on_ground(3.0f, -9.0f), 0),
+        entity(75, "Snowball", 43, SNOWBALL_RES, SNOWBALL, 0),
+        entity(16, "Rock", 42, 49, BOULDER, 700),
+        entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
+    });
+}
+
+json solid_boxes() {
+    json list = json::array();
+    for (const Step& s : steps()) {
+        const Vec3 at((s.lower.x + s.upper.x) * 0.5f, 0.0f, (s.lower.z + s.upper.z) * 0.5f);
+        list.push_back({{"class_name", "Step"}, {"res", s.res}, {"position", export_point(at)},
+                        {"boxes", json::array({raw_box(s.lower - at, s.upper - at)})}});
+    }
+    int res = 311;
+    for (const auto& [from, to] : pen_sides()) {
+        const Vec2 mid = (from + to) * 0.5f, half = glm::abs(to - from) * 0.5f + Vec2(0.1f);
+        list.push_back({{"class_name", "Fence"}, {"res", res++}, {"position", export_point(Vec3(mid.x, 0.0f, mid.y))},
+                        {"boxes", json::array({raw_box(Vec3(-half.x, 0.0f, -half.y), Vec3(half.x, PEN_HEIGHT, half.y))})}});
+    }
+    return list;
+}
+
+json checkpoints() {
+    const Vec3 c = SPAWN;
+    return {{"entries",
+             json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
+                           {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
+                           {"sheep", json::array()},
+                           {"joint", false},
+                           {"yaw", 0},
+                           {"disable_earlier", false}}})}};
+}
+
+json goals() {
+    return json::array({{{"res", 90},
+                         {"pos", export_point(GOAL_CENTRE)},
+                         {"box", raw_box(Vec3(-GOAL_HALF, -0.5f, -GOAL_HALF), Vec3(GOAL_HALF, 3.0f, GOAL_HALF))},
+                         {"radius", 3.0}}});
+}
+
+// The snow: the whole valley floor takes prints, the paw textures in turn; the snowball's record.
+json snow() {
+    const float r = 0.6f;
+    return {{"records", json::array({{{"res", SNOWBALL_RES},
+                                      {"pos", export_point(SNOWBALL)},
+                                      {"boxes", json::array({raw_box(Vec3(-r, 0, -r), Vec3(r, 2 * r, r))})},
+                                      {"zones", json::array({raw_box(Vec3(-8, -1, -12), Vec3(2, 3, -1))})}}})},
+            {"print_zones", json::array({raw_box(Vec3(-FIELD_HALF, -2, -FIELD_HALF), Vec3(FIELD_HALF, 8, FIELD_HALF))})},
+            {"sprites", {{"prints", json::array({PRINT_TEXTURES[0], PRINT_TEXTURES[1]})}}}};
+}
+
+// The boulder is a pushable rock in the data (the kind is not built yet, so its model stands there).
+json interactions() {
+    return {{"rocks", json::array({{{"res", 49},
+                                    {"pos", export_point(BOULDER)},
+                                    {"box", raw_box(Vec3(-0.7f, 0.0f, -0.6f), Vec3(0.7f, 1.1f, 0.6f))},
+                                    {"props", {{"0x4", 1}, {"0x8", 0}, {"0x2c", 1}}}}})}};
+}
+
+// The slide box covers the slope, not the plateau above it nor the valley below.
+json slopes() {
+    return {{"slide_boxes", json::array({raw_box(Vec3(SLOPE_FOOT_X + 0.4f, -1, HILL_Z0 + 0.4f),
+                                                 Vec3(SLOPE_TOP_X - 0.1f, HILL_TOP + 2, HILL_Z1 - 0.4f))})}};
+}
+
+json player_boundaries() {
+    const float e = FIELD_EDGE;
+    return {{"walls", json::array({{{"name", "FieldEdge"},
+                                    {"points", {{-e, -e}, {e, -e}, {e, e}, {-e, e}, {-e, -e}}},
+                                    {"bottom", -2.0},
+                                    {"top", 8.0}}})}};
+}
+
+}  // namespace
+
+bool write_level02(const std::filesystem::path& root) {
+    const std::filesystem::path level = root / LEVEL_DIR;
+    const std::filesystem::path data = level / "data";
+    size_t triangles = 0;
+    bool ok = true;
+    ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
+    ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
+    ok &= write_mesh(level / "sky.wmesh", *sky_mesh([](float up) {
+        return Color(0.8f - 0.22f * up, 0.85f - 0.18f * up, 0.93f - 0.06f * up, 1.0f);
+    }));
+    std::filesystem::create_directories(level / "textures");
+    ok &= paw_print(true).save_png((root / (std::string(PRINT_TEXTURES[0]) + ".png")).string());
+    ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
+    ok &= write_json(data / "manifest.json", manifest(triangles));
+    ok &= write_json(data / "entities.json", entities());
+    ok &= write_json(data / "solid_boxes.json", solid_boxes());
+    ok &= write_json(data / "checkpoints.json", checkpoints());
+    ok &= write_json(data / "goals.json", goals());
+    ok &= write_json(data / "runtime.json", {{"sounds", json::object()}, {"mailboxes", json::array()}, {"box", json::object()}});
+    ok &= write_json(data / "snow.json", snow());
+    ok &= write_json(data / "slopes.json", slopes());
+    ok &= write_json(data / "interactions.json", interactions());
+    ok &= write_json(data / "player_boundaries.json", player_boundaries());
+    ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
+    ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
+    std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
+                triangles);
+    return ok;
+}
+
+}  // namespace demo
