@@ -36,7 +36,7 @@ void warn(const Input& in, const std::string& kind, const std::string& what) {
 
 // The record by res of a file's list; an empty definition, with a warning, when the data has none.
 json record_for(const Input& in, const json& file, std::initializer_list<const char*> keys, const char* file_name) {
-    if (const json* record = FoundationFiles::record_by_res(file, keys, in.entity.res)) return *record;
+    if (const json* record = in.files.record_by_res(file, keys, in.entity.res)) return *record;
     warn(in, "Empty definition", std::string("no record of its resource in ") + file_name + "; built with an empty definition");
     return json::object();
 }
@@ -106,7 +106,7 @@ std::optional<json> sheep(const Input& in) {
 
 // Breakable rocks (13) and the cover rock (35): their solid record.
 std::optional<json> solid_rock(const Input& in) {
-    const json* record = FoundationFiles::last_with_res(in.level.solid_records, in.entity.res);
+    const json* record = in.files.last_with_res(in.level.solid_records, in.entity.res);
     if (!record) warn(in, "Empty definition", "no record of its resource in solid_boxes.json; built with an empty definition");
     return json{{"visual_scene", worn(in)}, {"definition", record ? *record : json::object()}};
 }
@@ -128,7 +128,7 @@ std::optional<json> falling_gate(const Input& in) {
 }
 
 std::optional<json> telescope(const Input& in) {
-    const json* record = FoundationFiles::last_with_res(in.files.telescopes, in.entity.res);
+    const json* record = in.files.last_with_res(in.files.telescopes, in.entity.res);
     if (!record) warn(in, "Empty definition", "no record of its resource in telescopes.json; built with an empty definition");
     return json{{"definition", record ? *record : json::object()}};
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "levels/imported_level.h"
 #include "levels/level_data_reader.h"
 
@@ -168,17 +169,31 @@ const json& FoundationFiles::member(const json& file, const char* key) {
     return it == file.end() ? empty : *it;
 }
 
-const json* FoundationFiles::last_with_res(const json& list, int64_t res) {
-    const json* found = nullptr;
-    if (!list.is_array()) return found;
-    // Every record of these lists was checked to have an integer res when read.
-    for (const json& record : list) {
-        if (record.at("res").get<int64_t>() == res) found = &record;
+const FoundationFiles::Index& FoundationFiles::index_of(const json& list, bool first) const {
+    const auto key = std::make_pair(&list, first);
+    auto it = indexes_.by_list.find(key);
+    if (it != indexes_.by_list.end()) return it->second;
+    Index index;
+    if (list.is_array()) {
+        for (const json& record : list) {
+            const auto res = record.is_object() && record.contains("res")
+                                 ? engine::JsonAccess::as_int(record["res"], 0, LevelDataReader::MAX_RESOURCE_ID)
+                                 : std::nullopt;
+            if (!res) continue;
+            if (first) index.emplace(*res, &record);
+            else index[*res] = &record;
+        }
     }
-    return found;
+    return indexes_.by_list.emplace(key, std::move(index)).first->second;
 }
 
-const json* FoundationFiles::record_by_res(const json& file, std::initializer_list<const char*> keys, int64_t res) {
+const json* FoundationFiles::last_with_res(const json& list, int64_t res) const {
+    const Index& index = index_of(list, false);
+    const auto it = index.find(res);
+    return it == index.end() ? nullptr : it->second;
+}
+
+const json* FoundationFiles::record_by_res(const json& file, std::initializer_list<const char*> keys, int64_t res) const {
     const json* found = nullptr;
     for (const char* key : keys) {
         if (const json* r = last_with_res(member(file, key), res)) found = r;
@@ -186,17 +201,14 @@ const json* FoundationFiles::record_by_res(const json& file, std::initializer_li
     return found;
 }
 
-const json* FoundationFiles::record_by_res(const json& file, const char* key, int64_t res) {
+const json* FoundationFiles::record_by_res(const json& file, const char* key, int64_t res) const {
     return last_with_res(member(file, key), res);
 }
 
 const json* FoundationFiles::snow_record(int64_t res) const {
-    const json& list = member(snow, "records");
-    if (!list.is_array()) return nullptr;
-    for (const json& record : list) {
-        if (record.at("res").get<int64_t>() == res) return &record;
-    }
-    return nullptr;
+    const Index& index = index_of(member(snow, "records"), true);
+    const auto it = index.find(res);
+    return it == index.end() ? nullptr : it->second;
 }
 
 }  // namespace woolbane

@@ -7,7 +7,10 @@
 // `res` is dropped with its own warning. What the files switch on is decided by their emptiness: a
 // file that is absent, or present and empty.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,17 +53,34 @@ public:
     std::vector<std::string> excluded_solid_classes() const;
 
     // The record of a file's list `key` whose `res` equals `res`, the last of them when several
-    // share it; nullptr when none does.
-    static const nlohmann::json* record_by_res(const nlohmann::json& file, const char* key, int64_t res);
-    // The last record of a list with that `res`; nullptr when none has it.
-    static const nlohmann::json* last_with_res(const nlohmann::json& list, int64_t res);
+    // share it; nullptr when none does. Each list is indexed by resource id on its first look-up.
+    const nlohmann::json* record_by_res(const nlohmann::json& file, const char* key, int64_t res) const;
     // The same over several lists taken one after the other (the last match of them all wins).
-    static const nlohmann::json* record_by_res(const nlohmann::json& file, std::initializer_list<const char*> keys,
-                                               int64_t res);
+    const nlohmann::json* record_by_res(const nlohmann::json& file, std::initializer_list<const char*> keys,
+                                        int64_t res) const;
+    // The last record of a list (the level's solid records, telescopes.json) with that `res`; records
+    // without a whole `res` are never found.
+    const nlohmann::json* last_with_res(const nlohmann::json& list, int64_t res) const;
     // The first record of `snow.json` `records` with that `res` (the first, unlike the other lists).
     const nlohmann::json* snow_record(int64_t res) const;
     // A file's value under `key`, or an empty record when it has none.
     static const nlohmann::json& member(const nlohmann::json& file, const char* key);
+
+private:
+    using Index = std::unordered_map<int64_t, const nlohmann::json*>;
+    // The indexes by each list's address (and whether the first or the last record of a res counts).
+    // A copy starts without them: its lists have other addresses.
+    struct Indexes {
+        std::map<std::pair<const nlohmann::json*, bool>, Index> by_list;
+        Indexes() = default;
+        Indexes(const Indexes&) {}
+        Indexes& operator=(const Indexes&) {
+            by_list.clear();
+            return *this;
+        }
+    };
+    const Index& index_of(const nlohmann::json& list, bool first) const;
+    mutable Indexes indexes_;
 };
 
 }  // namespace woolbane

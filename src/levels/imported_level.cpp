@@ -389,7 +389,7 @@ void ImportedLevel::build_entities() {
             wolf->respawned().connect(node, [sheep] { sheep->reset_to_home(); });
         }
         if (!factory) pose_plain_model(*node, model->second.idle);
-        if (listed(MAILBOX_OFFER_CLASSES, e.class_id)) offered_.emplace_back(e.res, node);
+        if (listed(MAILBOX_OFFER_CLASSES, e.class_id)) offered_.emplace(e.res, node);
     }
 }
 
@@ -418,7 +418,7 @@ void ImportedLevel::build_mailbox() {
     if (definition.contains("item_resources")) {
         for (const json& id : definition["item_resources"]) {
             const int64_t res = *engine::JsonAccess::as_int(id);
-            auto it = std::find_if(offered.begin(), offered.end(), [&](const auto& o) { return o.first == res; });
+            const auto it = offered.find(res);
             if (it != offered.end()) setup.items.push_back(it->second);
         }
     }

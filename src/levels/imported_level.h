@@ -5,6 +5,7 @@
 // it. It is also the parent through which level objects find each other ("Player", "Flock", ...), and
 // offers the texture profile switch (F6 and the pause menu) and the jump to the item lab.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -154,7 +155,7 @@ private:
 
     engine::WeakRef<engine::Node> player_;
     std::string build_error_;
-    std::vector<std::pair<int64_t, engine::Node*>> offered_;   // mailbox candidates by resource id
+    std::map<int64_t, engine::Node*> offered_;   // mailbox candidates by resource id, the first of each
     bool built_ = false;
 };
 

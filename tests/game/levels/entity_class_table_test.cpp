@@ -32,7 +32,9 @@ protected:
         level.manifest.level = "lvl_05";
         level.runtime = {{"sounds", {{"262", "roll.wav"}, {"123", "snow.wav"}}}, {"mailboxes", json::array()},
                          {"box", json::object()}};
-        level.solid_records = json::array({{{"class_name", "Rocks"}, {"res", 13}, {"boxes", json::array()}}});
+        // A solid record without a resource id is never anyone's.
+        level.solid_records = json::array({{{"class_name", "Odd"}, {"boxes", json::array()}},
+                                           {{"class_name", "Rocks"}, {"res", 13}, {"boxes", json::array()}}});
     }
     void TearDown() override { GameLocalization::reset_for_tests(); }
 

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/scene/class_registry.h"
+#include "game/register_game_classes.h"
 #include "levels/foundation_files.h"
 #include "levels/ice_access.h"
 #include "levels/imported_level_foundation.h"
@@ -314,6 +316,46 @@ TEST_F(FoundationBuildTest, MalformedOptionalFilesCountAsAbsent) {
         EXPECT_EQ(has(runtime_classes_, "Raft"), c.raft_excluded);
         EXPECT_TRUE(level->find_child("Goal_7"));
     }
+}
+
+// Every kind of the class table against files of the wrong kinds throughout: each entity is still
+// built (its kind or the plain model), and the level runs.
+TEST_F(FoundationBuildTest, HostileDataNeverStopsTheBuild) {
+    const int classes[] = {1,  2,  3,  7,  10, 11, 13, 16, 24, 26, 28, 35, 36, 38, 39, 40, 41, 42, 43, 45,
+                           48, 50, 52, 53, 54, 56, 58, 61, 62, 64, 65, 75, 76, 77, 78, 79, 80, 88, 118, 191};
+    json entities = json::array();
+    for (int c : classes) {
+        entities.push_back({{"class_id", c}, {"class_name", "K"}, {"model_res", 11}, {"res", 500 + c}, {"pos", {0, 0, 0}},
+                            {"rot", {0, 0, 0}}, {"props", {{"0x0", "x"}, {"0x8", -3}}}});
+    }
+    const std::string odd_lists = R"({"rocks": 1, "buttons": [3, {"res": 524}], "gates": "g", "lifts": [null], "mines": {},
+        "bulls": [[]], "leaf_zones": [{"res": 1e300}], "leaves": [{"res": 554, "x": [[[]]]}], "sounds": "s",
+        "sharks": [{"res": -1}], "rafts": [{"res": 553}, {"res": 553, "b": 1}], "platforms": 0, "catapults": [{}],
+        "small_rocks": [{"res": "565"}], "rules": null, "items": [{"res": 542}], "trees": 7})";
+    Files files = {{"entities.json", entities.dump()},
+                   {"port_balance.json", R"({"elastic": 5, "dulo_chase_speed_multiplier": "fast", "walking_collision_profiles": [1],
+                                             "clock_collision_region": {"min": [0, 0], "size": [1, 1, 1]}, "clock_floor_seams": 3})"},
+                   {"snow.json", R"({"records": [{"res": 575, "boxes": "b", "zones": 3}, {"res": 576}, {"res": 579, "props": 1}],
+                                     "print_zones": [{"min": [0]}, 4], "sprites": {"prints": [{}, "../../x"]}})"},
+                   {"environment.json", R"({"fly_boxes": [5]})"},
+                   {"slopes.json", R"({"slide_boxes": {"min": 1}})"},
+                   {"telescopes.json", R"([{"res": 528}, 3])"},
+                   {"preview_actors.json", R"({"511": {"clip": 3}, "512": {"clip": "open", "frozen": "yes"}})"}};
+    for (const char* name : {"interactions.json", "switches.json", "wildlife.json", "sharks.json", "rafts.json",
+                             "mobile_platforms.json", "catapults.json", "mines.json", "elastic.json"}) {
+        files.emplace_back(name, odd_lists);
+    }
+    // The game's own kinds where they are built (the guard, the model actors, the level's collision).
+    LevelObjectRegistry::clear();
+    register_game_classes(engine::ClassRegistry::instance());
+    engine::LogCapture log;
+    ImportedLevel* level = build_foundation(files);
+    ASSERT_FALSE(level->build_failed()) << level->build_error();
+    for (int c : classes) EXPECT_TRUE(level->find_child("K_" + std::to_string(500 + c))) << c;
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Native foundation: 40 entities"));
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+    tree_->set_fixed_step(true);
+    tree_->run_frames(5);
 }
 
 TEST_F(FoundationBuildTest, RequiredFilesStopTheBuildCleanly) {
