@@ -75,7 +75,7 @@ std::optional<json> dynamite(const Input& in) {
         else warn(in, "Default value", "bad field props.0x0; the default fuse taken");
     }
     return json{{"item_id", item(in)}, {"original_scene", worn(in)},
-                {"fuse_seconds", units * EntityClassTable::FUSE_UNITS_TO_SECONDS}};
+                {"fuse_seconds", units * ImportedLevel::FUSE_UNITS_TO_SECONDS}};
 }
 
 std::optional<json> lettuce(const Input& in) {

@@ -26,7 +26,6 @@ public:
 
     static constexpr const char* PLAIN_MODEL = "OriginalCinematicActor";
     static constexpr double DEFAULT_FUSE_UNITS = 5000.0;     // a dynamite's fuse without props "0x0"
-    static constexpr double FUSE_UNITS_TO_SECONDS = 0.001;   // props "0x0" in milliseconds
     static constexpr double MAX_FUSE_UNITS = 1e9;
     static constexpr int NOTE_TEXT_LIST = 79;                // the notes' texts in the level's text bank
     static constexpr int MAX_TEXT_INDEX = 65535;

@@ -24,7 +24,7 @@ struct File {
     const char* name;
     json FoundationFiles::*member;
     bool FoundationFiles::*present;   // where its presence is kept, when that matters
-    bool is_list;                         // telescopes.json is a list of records
+    bool is_list;                     // telescopes.json is a list of records
     Shape shape;
 };
 
