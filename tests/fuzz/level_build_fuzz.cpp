@@ -33,11 +33,6 @@ const fs::path& level_data() {
     return dir;
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t index = fuzz_support::pick(data, size, FILE_COUNT);
     const std::string_view content = fuzz_support::as_text(data, size);
     const fs::path file = dir / FILES[index];
-    const std::string original = read_file(file);
+    const std::string original = fuzz_support::read_file(file);
     fuzz_support::write_file(file, content);
     woolbane::GameLocalization::reset_for_tests();
     {

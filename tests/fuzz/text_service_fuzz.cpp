@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               fs::path(fuzz_support::scratch_dir()) / "user/language.cfg"};
     const size_t index = fuzz_support::pick(data, size, std::size(files));
     const std::string_view content = fuzz_support::as_text(data, size);
-    std::ifstream in(files[index], std::ios::binary);
-    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string original = fuzz_support::read_file(files[index]);
     fuzz_support::write_file(files[index], content);
 
     using woolbane::GameLocalization;
