@@ -29,8 +29,10 @@ run: game
 test: build
 	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ctest --preset $(PRESET)
 
+# As CI runs it. Leak checking stays off: the software GL driver keeps a few allocations to the end.
 test-asan:
-	@$(MAKE) test PRESET=asan
+	@ASAN_OPTIONS=$${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1} \
+	 UBSAN_OPTIONS=$${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} $(MAKE) test PRESET=asan
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
