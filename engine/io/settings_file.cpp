@@ -91,6 +91,13 @@ SettingsFile SettingsFile::load_user(std::string_view relative_path) {
     return parse(*text, relative_path);
 }
 
+std::optional<SettingsFile> SettingsFile::load_user_to_change(std::string_view relative_path) {
+    if (!UserData::exists(relative_path)) return SettingsFile{};
+    const std::optional<std::string> text = UserData::read_text(relative_path, DataLimits::SETTINGS_BYTES);
+    if (!text) return std::nullopt;
+    return parse(*text, relative_path);
+}
+
 bool SettingsFile::save_user(std::string_view relative_path) const {
     return UserData::write_text_atomic(relative_path, serialize());
 }

@@ -14,6 +14,9 @@ class SettingsFile {
 public:
     // Loads a file of the per-user data folder; a missing or unreadable file gives an empty one.
     static SettingsFile load_user(std::string_view relative_path);
+    // The file as it stands, for a change that must keep the rest of it: empty when missing, nullopt
+    // when it exists but cannot be read, so that writing it back cannot lose what it holds.
+    static std::optional<SettingsFile> load_user_to_change(std::string_view relative_path);
     // A malformed line gives one warning naming the file and line, and is skipped; the rest loads.
     static SettingsFile parse(std::string_view text, std::string_view name_for_warnings = "");
     bool save_user(std::string_view relative_path) const;

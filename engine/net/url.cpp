@@ -128,4 +128,10 @@ std::optional<Url> Url::parse(std::string_view text) {
     return url;
 }
 
+bool Url::reachable(bool loopback_http) const {
+    if (user_info) return false;
+    if (scheme == "https") return true;
+    return loopback_http && scheme == "http" && host == LOOPBACK_HOST && port.has_value();
+}
+
 }  // namespace engine

@@ -10,6 +10,8 @@
 namespace engine {
 
 struct Url {
+    static constexpr const char* LOOPBACK_HOST = "127.0.0.1";
+
     std::string scheme;            // lower-case as written ("https"); a scheme with capitals is refused
     std::optional<std::string> user_info;   // the part before '@', when there is one (even empty)
     std::string host;              // a name, an IPv4 address, or an IPv6 address in brackets
@@ -22,6 +24,13 @@ struct Url {
     // '-', '.', then "://", a non-empty host, a port of digits only, and no characters outside the
     // URL alphabet.
     static std::optional<Url> parse(std::string_view text);
+
+    // Whether the game may send to this address: https (whose peer the transfer verifies) with no
+    // user part; or, when `loopback_http` is allowed (test servers of debug builds), plain http to
+    // 127.0.0.1 with a port and no user part. Redirects are never followed, so the peer checked here
+    // is the only one reached.
+    bool reachable(bool loopback_http) const;
+    bool plain_http() const { return scheme == "http"; }
 };
 
 }  // namespace engine

@@ -19,6 +19,12 @@ public:
     const Image& image() const { return image_; }
     // Replaces the content (any size); the GPU copy is refreshed before the next draw.
     void update(const Image& image);
+    // Changes the content in place (a glyph atlas adds glyphs this way); refreshed like update().
+    template <typename Edit>
+    void modify(Edit&& edit) {
+        edit(image_);
+        bump_version();
+    }
 
 private:
     Image image_;

@@ -128,6 +128,20 @@ void SceneTree::change_scene_to(std::unique_ptr<Node> scene) {
     impl_->scene_change_pending = true;
 }
 
+Node* SceneTree::adopt_current_scene(std::unique_ptr<Node> scene) {
+    if (!scene) return nullptr;
+    Node* previous = current_scene_;
+    Node* adopted = scene.get();
+    current_scene_ = adopted;
+    if (!root_->add_child(std::move(scene))) {
+        current_scene_ = previous;
+        return nullptr;
+    }
+    if (previous) previous->queue_free();
+    scene_changed.emit(current_scene_);
+    return adopted;
+}
+
 // ---------------------------------------------------------------- singletons
 
 Node* SceneTree::add_singleton(std::unique_ptr<Node> node) {

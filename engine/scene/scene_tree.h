@@ -52,6 +52,10 @@ public:
     void set_current_scene(std::unique_ptr<Node> scene);
     bool change_scene(const std::string& path);             // scene description path, extension-less; false if it fails to load
     void change_scene_to(std::unique_ptr<Node> scene);       // at the end of the frame
+    // Attaches the scene under the root now and makes it current; the scene that was current stays in
+    // the tree until the end of the frame, when it is freed (a scene can hand over to the next one
+    // from its own code and still see what the new scene did on entering). nullptr when it fails.
+    Node* adopt_current_scene(std::unique_ptr<Node> scene);
     Signal<Node*> scene_changed;
 
     // --- process-wide singleton nodes, found by name ("ContentUpdates", "LanguageMenu", ...) ---
