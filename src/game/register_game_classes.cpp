@@ -8,6 +8,7 @@
 #include "levels/level_classes.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
+#include "updates/update_gate.h"
 
 namespace woolbane {
 
@@ -21,6 +22,7 @@ void register_game_classes(engine::ClassRegistry& registry) {
     register_cinematics_classes(registry);
     register_effects_classes(registry);
     register_actor_classes(registry);
+    registry.register_type<UpdateGate>(UpdateGate::TYPE_NAME);
 }
 
 }  // namespace woolbane

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_scene.h"
+#include "input/touch_controls.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {
@@ -30,7 +31,7 @@ void TovikView::capture_mouse(TovikController& wolf, bool capture, bool from_inp
     engine::SceneTree* tree = wolf.tree();
     if (!tree) return;
     engine::Input& input = tree->service<engine::Input>();
-    if (engine::Node* mobile = tree->singleton(MOBILE_CONTROLS); mobile && mobile->visible()) {
+    if (TouchControls::enabled_in(*tree)) {
         input.set_mouse_mode(engine::MouseMode::Visible);
         return;
     }

@@ -16,7 +16,6 @@ public:
     static constexpr float PITCH_MIN_DEGREES = -75.0f;
     static constexpr float PITCH_MAX_DEGREES = 65.0f;
     static constexpr float FLAT_AXIS_MIN_SQUARED = 0.001f;
-    static constexpr const char* MOBILE_CONTROLS = "MobileControls";
 
     // Whether the view ignores turning and mouse toggles now.
     static bool refused(const TovikController& wolf);

@@ -33,6 +33,7 @@
 #include "updates/update_envelope.h"
 #include "updates/update_manifest.h"
 #include "updates/update_result.h"
+#include "updates/update_service.h"
 #include "updates/update_settings.h"
 #include "updates/update_storage.h"
 
@@ -45,9 +46,9 @@ struct HttpResponse;
 
 namespace woolbane {
 
-class ContentUpdates : public engine::Node {
+class ContentUpdates : public engine::Node, public UpdateService {
 public:
-    static constexpr const char* NODE_NAME = "ContentUpdates";
+    static constexpr const char* NODE_NAME = UpdateService::NODE_NAME;
     static constexpr const char* SETTINGS_PATH = "config/updates.json";
     static constexpr const char* PROTECTED_CONFIG_FOLDER = "config/";
 
@@ -63,8 +64,6 @@ public:
     static constexpr size_t MAX_MANIFEST_BODY_BYTES = 524288;
     static constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 
-    using Answer = std::function<void(const UpdateResult&)>;
-
     // The service of this run: the packaged settings and, in a debug build, every user argument
     // "--updates-test-config=<file>" merged over them (which turns test mode on). Mounts the
     // installed pack before it returns.
@@ -74,36 +73,33 @@ public:
     static std::unique_ptr<ContentUpdates> create_for_tests(const nlohmann::json& test_config);
     ~ContentUpdates() override;
 
-    bool supported() const;
+    bool supported() const override;
     // Asks the server for its manifest. The answer comes later from the per-frame update, or at once
     // when no request is sent; it is dropped when `owner` (if any) has been freed by then, and never
     // comes when the request is cancelled through request_node().
-    void check_update(engine::Node* owner, Answer answer);
+    void check_update(engine::Node* owner, Answer answer) override;
     // Downloads, verifies and installs the pack of the last successful check, for the next start.
-    void download_update(engine::Node* owner, Answer answer);
+    void download_update(engine::Node* owner, Answer answer) override;
     // 0 to 1 while downloading: the bytes received over the pack's announced size.
-    double progress() const;
+    double progress() const override;
     // Quits the program, so that the installed pack is mounted at the next start.
-    void restart();
+    void restart() override;
     // The mounted pack's start counts as good: its trial ends, and packs no longer needed are removed.
-    void confirm_boot();
+    void confirm_boot() override;
     // The newer of the packaged content and the mounted pack.
     int64_t current_sequence() const;
 
-    // Announces every state the service enters.
-    engine::Signal<std::string> status_changed;
-
-    const UpdateSettings& config() const { return config_; }
+    const UpdateSettings& config() const override { return config_; }
     const std::string& platform_id() const { return platform_id_; }
     const UpdateStorage& storage() const { return storage_; }
     const std::optional<UpdateManifest>& active() const { return active_; }
     const UpdateManifest* offered() const;
     bool mounted() const { return !mounted_pack_.empty(); }
-    const std::string& recovery_message() const { return recovery_message_; }
-    const std::string& state() const { return state_; }
+    const std::string& recovery_message() const override { return recovery_message_; }
+    const std::string& state() const override { return state_; }
     const std::string& last_error() const { return last_error_; }
     // The HTTP request running or last run; the start gate cancels a running check through it.
-    const std::shared_ptr<engine::HttpTransfer>& request_node() const { return request_; }
+    const std::shared_ptr<engine::HttpTransfer>& request_node() const override { return request_; }
     int64_t expected_bytes() const { return expected_bytes_; }
     bool test_mode() const { return test_mode_; }
 

@@ -7,11 +7,8 @@ namespace woolbane {
 
 std::optional<std::string> UpdateAddress::base(std::string_view setting, bool test_mode) {
     const std::optional<engine::Url> url = engine::Url::parse(setting);
-    if (!url || url->user_info || url->query || url->fragment) return std::nullopt;
+    if (!url || !url->reachable(test_mode) || url->query || url->fragment) return std::nullopt;
     if (url->path.empty() || url->path.back() != '/') return std::nullopt;
-    const bool https = url->scheme == "https";
-    const bool loopback_http = test_mode && url->scheme == "http" && url->host == LOOPBACK_HOST && url->port;
-    if (!https && !loopback_http) return std::nullopt;
     return std::string(setting);
 }
 

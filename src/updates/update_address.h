@@ -9,8 +9,6 @@ namespace woolbane {
 
 class UpdateAddress {
 public:
-    static constexpr const char* LOOPBACK_HOST = "127.0.0.1";
-
     // The base address when the setting is a valid one: https, a host, no user part, a path ending
     // in "/", no query or fragment. In test mode also plain http with the same rules to 127.0.0.1
     // with a port. nullopt otherwise.
