@@ -77,6 +77,20 @@ TEST_F(SettingsFileTest, MissingOrOversizedFileIsEmpty) {
     EXPECT_EQ(missing.get_or("statistics", "choice", "unknown"), "unknown");
 }
 
+TEST_F(SettingsFileTest, AFileToChangeIsReadWholeAndOneThatCannotBeReadIsNotOffered) {
+    EXPECT_TRUE(SettingsFile::load_user_to_change("language.cfg")->sections().empty());   // missing: empty
+    ASSERT_TRUE(engine::UserData::write_text_atomic("language.cfg", "[language]\nlocale=\"it\"\n"));
+    const std::optional<SettingsFile> readable = SettingsFile::load_user_to_change("language.cfg");
+    ASSERT_TRUE(readable);
+    EXPECT_EQ(readable->get_or("language", "locale", ""), "it");
+    // Too large to read (as a file the player cannot read): there is nothing safe to write back.
+    ASSERT_TRUE(engine::UserData::write_text_atomic("language.cfg", std::string(engine::DataLimits::SETTINGS_BYTES + 1, '#')));
+    engine::LogCapture log;
+    EXPECT_FALSE(SettingsFile::load_user_to_change("language.cfg"));
+    ASSERT_TRUE(engine::UserData::make_dirs("folder.cfg"));
+    EXPECT_FALSE(SettingsFile::load_user_to_change("folder.cfg"));
+}
+
 TEST_F(SettingsFileTest, RefusesNamesThatWouldNotReadBack) {
     SettingsFile file;
     engine::LogCapture log;

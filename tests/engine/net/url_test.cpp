@@ -74,4 +74,33 @@ TEST(Url, RefusesWhatATransferCouldReadAnotherWay) {
     EXPECT_FALSE(Url::parse(std::string_view("https://host/\0/", 15)).has_value());
 }
 
+TEST(Url, OnlyVerifiedHttpsOrAPortedLoopbackTestServerIsReachable) {
+    struct Case {
+        const char* text;
+        bool reachable;           // release builds
+        bool with_test_server;    // where a plain-http loopback test server is allowed
+    };
+    const Case cases[] = {
+        {"https://stats.example.com/api/stats/events", true, true},
+        {"https://127.0.0.1:8443/x", true, true},
+        {"http://127.0.0.1:8080/api/stats/events", false, true},
+        {"http://127.0.0.1/api/stats/events", false, false},            // no port
+        {"http://127.0.0.1:@stats.example.com/", false, false},          // another host behind a user part
+        {"http://127.0.0.1:8080@stats.example.com:8080/", false, false},
+        {"https://user:secret@stats.example.com/", false, false},
+        {"http://localhost:8080/", false, false},
+        {"http://127.0.0.2:8080/", false, false},
+        {"http://[::1]:8080/", false, false},
+        {"http://stats.example.com/", false, false},
+        {"ftp://stats.example.com/", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Url> url = Url::parse(c.text);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->reachable(false), c.reachable);
+        EXPECT_EQ(url->reachable(true), c.with_test_server);
+    }
+}
+
 }  // namespace

@@ -154,6 +154,28 @@ TEST(SceneTree, SceneChangeHappensAtFrameEndAndNewSceneDeferredRunsFirst) {
     EXPECT_TRUE(d->deferred_before_update);
 }
 
+TEST(SceneTree, AnAdoptedSceneIsCurrentAtOnceWhileTheOldOneLastsTheFrame) {
+    SceneTree tree;
+    tree.set_current_scene(std::make_unique<Node>("Gate"));
+    WeakRef<Node> gate(tree.current_scene());
+    Node* changed_to = nullptr;
+    tree.scene_changed.connect([&](Node* n) { changed_to = n; });
+    // Adopted from the old scene's own code: the new one has entered, the old one is still there.
+    Node* level = tree.adopt_current_scene(std::make_unique<Node>("Level"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(tree.current_scene(), level);
+    EXPECT_EQ(changed_to, level);
+    EXPECT_TRUE(level->is_inside_tree());
+    ASSERT_TRUE(gate);
+    EXPECT_TRUE(gate->is_queued_for_deletion());
+    tree.advance_fixed();
+    EXPECT_FALSE(gate);
+    EXPECT_EQ(tree.current_scene(), level);
+    EXPECT_EQ(tree.root()->child_count(), 1);
+    EXPECT_EQ(tree.adopt_current_scene(nullptr), nullptr);
+    EXPECT_EQ(tree.current_scene(), level);
+}
+
 TEST(SceneTree, AccumulatorStepsDropsStallsAndFixedStepRunsOnePerFrame) {
     SceneTree tree;
     auto* r = static_cast<Recorder*>(tree.root()->add_child(std::make_unique<Recorder>("R", nullptr)));

@@ -24,8 +24,8 @@ public:
     void set_camera_pivot_yaw(float r) override { pivot = r; }
     bool cinematic_controls_locked() const override { return locked; }
     void set_cinematic_controls_locked(bool on) override { locked = on; }
-    bool tutorial_movement_locked() const override { return false; }
-    void set_tutorial_movement_locked(bool) override {}
+    bool tutorial_movement_locked() const override { return tutorial_locked; }
+    void set_tutorial_movement_locked(bool on) override { tutorial_locked = on; }
     bool launch_controls_locked() const override { return false; }
     void set_launch_controls_locked(bool) override {}
     bool inventory_controls_locked() const override { return false; }
@@ -47,6 +47,7 @@ public:
     float skeleton = 0.0f;
     float pivot = 0.0f;
     bool locked = false;
+    bool tutorial_locked = false;
     float fade = 0.0f;
     std::string costume_kind;
     engine::Node* bush = nullptr;

@@ -1,0 +1,48 @@
+// The singleton bridge: behaviours chosen by node name from the compiled-in table, inert bridges for
+// any other name, and the four singletons of a start in their fixed order.
+#include <gtest/gtest.h>
+
+#include "game/game_singletons.h"
+#include "input/touch_controls.h"
+#include "localization/language_menu.h"
+#include "ui/first_run_help.h"
+#include "ui/optional_statistics.h"
+#include "update_test_support.h"
+#include "updates/singleton_bridge.h"
+
+namespace woolbane::update_test {
+namespace {
+
+TEST(SingletonBridge, ANameInTheTableGetsItsBehaviourAndAnyOtherStaysInert) {
+    const std::unique_ptr<engine::Node> menu = SingletonBridge::create(LanguageMenu::NODE_NAME);
+    EXPECT_NE(dynamic_cast<LanguageMenu*>(menu.get()), nullptr);
+    EXPECT_EQ(menu->name(), LanguageMenu::NODE_NAME);
+    // The loading screen and the touch controls are not built yet: inert, and the touch controls
+    // read as off.
+    for (const char* name : {"LevelLoading", "MobileControls", "Unknown"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<engine::Node> node = SingletonBridge::create(name);
+        EXPECT_EQ(node->name(), name);
+        EXPECT_EQ(node->type_name(), std::string(SingletonBridge::TYPE_NAME));
+        EXPECT_EQ(dynamic_cast<TouchControls*>(node.get()), nullptr);
+    }
+}
+
+using SingletonStartTest = UpdateTest;
+
+TEST_F(SingletonStartTest, AStartMakesTheFourSingletonsInOrderTheUpdateServiceFirst) {
+    tree_ = std::make_unique<engine::SceneTree>();
+    for (std::unique_ptr<engine::Node>& node : create_game_singletons()) tree_->add_singleton(std::move(node));
+    std::vector<std::string> names;
+    for (const auto& child : tree_->root()->children()) names.push_back(child->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"ContentUpdates", "LanguageMenu", "LevelLoading", "MobileControls"}));
+    EXPECT_EQ(TouchControls::find(*tree_), nullptr);
+    // LanguageMenu makes the consent first, then the help.
+    engine::Node* menu = tree_->singleton(LanguageMenu::NODE_NAME);
+    ASSERT_EQ(menu->child_count(), 2);
+    EXPECT_NE(dynamic_cast<OptionalStatistics*>(menu->child(0)), nullptr);
+    EXPECT_NE(dynamic_cast<FirstRunHelp*>(menu->child(1)), nullptr);
+}
+
+}  // namespace
+}  // namespace woolbane::update_test
