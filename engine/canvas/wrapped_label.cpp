@@ -2,8 +2,10 @@
 #include "engine/canvas/wrapped_label.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/canvas/font_text.h"
+#include "engine/canvas/text_wrap.h"
 #include "engine/render/bitmap_font.h"
 #include "engine/render/truetype_font.h"
 
@@ -29,7 +31,9 @@ std::vector<std::u32string> WrappedLabel::lines(float width) const {
     const TrueTypeFont* f = font();
     if (!f) return {BitmapFont::decode_utf8(text_)};
     if (width != cached_width_) {
-        cached_lines_ = FontText::wrap(*f, BitmapFont::decode_utf8(text_), font_size_, wraps_ ? width : 0.0f);
+        const float wrap_width = wraps_ ? width : std::numeric_limits<float>::infinity();
+        cached_lines_ = TextWrap::wrap(BitmapFont::decode_utf8(text_), wrap_width,
+                                       [&](std::u32string_view s) { return f->line_width(s, font_size_); });
         cached_width_ = width;
     }
     return cached_lines_;

@@ -1,6 +1,7 @@
 #pragma once
 // WrappedLabel: a text in the screen's TrueType font, each line centred or left-aligned, word-wrapped
-// at its width when wrapping is on (else broken only at line breaks and as wide as its longest line).
+// at its width by TextWrap when wrapping is on (else broken only at line breaks and as wide as its
+// longest line).
 #include <string>
 #include <vector>
 

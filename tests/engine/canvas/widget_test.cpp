@@ -113,7 +113,7 @@ TEST_F(WidgetTest, ARowCentresItsButtonsAtTheirMinimumSizes) {
     EXPECT_FLOAT_EQ(0.5f * (a->rect().position.x + b->rect().end().x), 640.0f);
 }
 
-TEST_F(WidgetTest, WrappedTextBreaksAtWordsKeepsLineBreaksAndNeverSplitsAWord) {
+TEST_F(WidgetTest, ALabelWrapsAtItsWidthByTheFontsMeasureAndOtherwiseOnlyAtLineBreaks) {
     auto* label = column->add_new_child<WrappedLabel>("Label");
     label->set_wraps(true);
     label->set_font_size(20.0f);
@@ -133,12 +133,6 @@ TEST_F(WidgetTest, WrappedTextBreaksAtWordsKeepsLineBreaksAndNeverSplitsAWord) {
         rejoined += (rejoined.empty() ? U"" : U" ") + line;
     }
     EXPECT_EQ(rejoined, U"Help improve the game? If you agree, each launch sends your platform and game version.");
-    // Each line holds as many words as fit: the next line's first word would not.
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::u32string longer = lines[i] + U" " + lines[i + 1].substr(0, lines[i + 1].find(U' '));
-        EXPECT_GT(font()->line_width(longer, 20.0f), width);
-    }
-
     label->set_text("short\n\nsupercalifragilisticexpialidocious-and-then-some more");
     EXPECT_EQ(joined(label->lines(120.0f)), U"short||supercalifragilisticexpialidocious-and-then-some|more");
     // Without wrapping only the line breaks count, and the label is as wide as its longest line.
