@@ -17,28 +17,39 @@ float ColumnBox::child_width(const Widget& child, float column) const {
     return child.fills_width() ? column : std::min(column, child.needed_size(column).x);
 }
 
+// The shown children with the rectangles' sizes they get in a column this wide.
+std::vector<std::pair<Widget*, Vec2>> ColumnBox::child_sizes(float column) const {
+    std::vector<std::pair<Widget*, Vec2>> sizes;
+    for (Widget* child : shown_children()) {
+        const float width = child_width(*child, column);
+        sizes.emplace_back(child, Vec2(width, child->needed_size(width).y));
+    }
+    return sizes;
+}
+
+float ColumnBox::stacked_height(const std::vector<std::pair<Widget*, Vec2>>& sizes) const {
+    float height = 0.0f;
+    for (size_t i = 0; i < sizes.size(); ++i) height += sizes[i].second.y + (i > 0 ? spacing : 0.0f);
+    return height;
+}
+
 Vec2 ColumnBox::needed_size(float width) const {
     const float column = column_width(width);
-    float height = 0.0f;
-    const std::vector<Widget*> shown = shown_children();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        height += shown[i]->needed_size(child_width(*shown[i], column)).y + (i > 0 ? spacing : 0.0f);
-    }
+    const float height = stacked_height(child_sizes(column));
     return glm::max(Vec2(column + 2.0f * margin, height + 2.0f * margin), min_size());
 }
 
 void ColumnBox::place(const Rect2& rect) {
     const float column = column_width(rect.size.x);
-    const float height = needed_size(rect.size.x).y - 2.0f * margin;
+    const std::vector<std::pair<Widget*, Vec2>> sizes = child_sizes(column);
+    const float height = stacked_height(sizes);
     const Vec2 top_left(rect.position.x + 0.5f * (rect.size.x - column),
                         rect.position.y + std::max(margin, 0.5f * (rect.size.y - height)));
     set_rect(Rect2(top_left, Vec2(column, height)));
     float y = top_left.y;
-    for (Widget* child : shown_children()) {
-        const float width = child_width(*child, column);
-        const float child_height = child->needed_size(width).y;
-        child->place(Rect2(Vec2(top_left.x + 0.5f * (column - width), y), Vec2(width, child_height)));
-        y += child_height + spacing;
+    for (const auto& [child, size] : sizes) {
+        child->place(Rect2(Vec2(top_left.x + 0.5f * (column - size.x), y), size));
+        y += size.y + spacing;
     }
 }
 

@@ -4,6 +4,8 @@
 // [min_width, max_width], or, when it fits its content, the widest child's own width. Children that
 // fill the width get the column's; the others are centred at their own.
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/canvas/widget.h"
 
@@ -27,6 +29,8 @@ public:
 
 private:
     float child_width(const Widget& child, float column) const;
+    std::vector<std::pair<Widget*, Vec2>> child_sizes(float column) const;
+    float stacked_height(const std::vector<std::pair<Widget*, Vec2>>& sizes) const;
 };
 
 }  // namespace engine

@@ -17,7 +17,10 @@ void collect_buttons(const Node& node, std::vector<Button*>& out) {
 }
 }  // namespace
 
-void WidgetScreen::layout(Vec2 window_size) { place(Rect2(Vec2(0.0f), window_size)); }
+void WidgetScreen::layout(Vec2 window_size) {
+    place(Rect2(Vec2(0.0f), window_size));
+    laid_out_for_ = window_size;
+}
 
 std::vector<Button*> WidgetScreen::buttons() const {
     std::vector<Button*> found;
@@ -36,7 +39,11 @@ void WidgetScreen::process(double) {
     if (SceneTree* t = tree()) layout(Vec2(t->service<RenderService>().window_size()));
 }
 
-void WidgetScreen::draw(Canvas& canvas) { layout(canvas.size()); }
+// Laid out already this frame, unless the screen was made after its update ran or the window
+// changed size since.
+void WidgetScreen::draw(Canvas& canvas) {
+    if (laid_out_for_ != canvas.size()) layout(canvas.size());
+}
 
 void WidgetScreen::consume(InputEvent& event) {
     event.accept();

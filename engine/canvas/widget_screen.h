@@ -30,7 +30,8 @@ public:
     Button* focused() const { return focus_.get(); }
     void focus(Button* button) { focus_ = button; }
 
-    // Places every widget for a window of this size (done each frame; tests may call it directly).
+    // Places every widget for a window of this size (done in each frame's update; tests may call it
+    // directly).
     void layout(Vec2 window_size);
     // The usable buttons below the screen, in tree order.
     std::vector<Button*> buttons() const;
@@ -52,6 +53,7 @@ private:
 
     std::shared_ptr<TrueTypeFont> font_;
     bool modal_ = false;
+    Vec2 laid_out_for_{-1.0f};   // the window size of the last layout
     WeakRef<Button> focus_;
     WeakRef<Button> armed_;     // the button a tap or click started on
     WeakRef<Button> hovered_;
