@@ -131,9 +131,10 @@ bool GameLocalization::select(const std::string& code, bool persist) {
     locale = code;
     banks.clear();   // texts are read again in the new language on their next use
     if (!persist) return true;
-    auto settings = engine::SettingsFile::load_user(config_path);
-    settings.set(SECTION_LANGUAGE, KEY_LOCALE, code);
-    const bool saved = settings.save_user(config_path);
+    auto settings = engine::SettingsFile::load_user_to_change(config_path);
+    if (!settings) return false;
+    settings->set(SECTION_LANGUAGE, KEY_LOCALE, code);
+    const bool saved = settings->save_user(config_path);
     if (saved) language_selected = true;
     return saved;
 }
@@ -145,9 +146,10 @@ bool GameLocalization::camera_assists_enabled() {
 
 bool GameLocalization::save_camera_assists(bool enabled) {
     ensure();
-    auto settings = engine::SettingsFile::load_user(config_path);
-    settings.set(SECTION_CAMERA, KEY_ASSISTS, enabled);
-    if (!settings.save_user(config_path)) return false;
+    auto settings = engine::SettingsFile::load_user_to_change(config_path);
+    if (!settings) return false;
+    settings->set(SECTION_CAMERA, KEY_ASSISTS, enabled);
+    if (!settings->save_user(config_path)) return false;
     camera_assists = enabled;
     return true;
 }
@@ -156,10 +158,11 @@ bool GameLocalization::save_loading(bool enabled, const std::string& style) {
     ensure();
     loading_enabled = enabled;
     loading_style = normalized_style(json(style));
-    auto settings = engine::SettingsFile::load_user(config_path);
-    settings.set(SECTION_LOADING, KEY_ENABLED, loading_enabled);
-    settings.set(SECTION_LOADING, KEY_STYLE, loading_style);
-    return settings.save_user(config_path);
+    auto settings = engine::SettingsFile::load_user_to_change(config_path);
+    if (!settings) return false;
+    settings->set(SECTION_LOADING, KEY_ENABLED, loading_enabled);
+    settings->set(SECTION_LOADING, KEY_STYLE, loading_style);
+    return settings->save_user(config_path);
 }
 
 std::string GameLocalization::entry_for_language(const json& per_language) {

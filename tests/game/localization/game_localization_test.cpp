@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/io/data_limits.h"
 #include "engine/io/resource_fs.h"
 #include "engine/io/settings_file.h"
 #include "engine/io/user_data.h"
@@ -119,6 +120,18 @@ TEST_F(GameLocalizationTest, FailedWritesReportFalse) {
     EXPECT_FALSE(GameLocalization::select("en"));
     EXPECT_EQ(GameLocalization::locale, "en");                  // in effect for the run...
     EXPECT_FALSE(GameLocalization::language_selected);          // ...but not marked chosen
+}
+
+TEST_F(GameLocalizationTest, WritersLeaveAFileThatCannotBeReadAlone) {
+    // Too large to read: writing it back from empty would lose every other setting it holds.
+    const std::string too_large = "[onboarding]\ncontrols_seen=true\n" +
+                                  std::string(engine::DataLimits::SETTINGS_BYTES, '#');
+    write_settings(too_large);
+    EXPECT_FALSE(GameLocalization::save_camera_assists(true));
+    EXPECT_FALSE(GameLocalization::save_loading(false, "modern"));
+    EXPECT_FALSE(GameLocalization::select("en"));
+    EXPECT_FALSE(GameLocalization::language_selected);
+    EXPECT_EQ(engine::UserData::read_text("language.cfg", too_large.size()), too_large);
 }
 
 TEST_F(GameLocalizationTest, LevelTextBanks) {
