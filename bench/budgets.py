@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""The frame, start-up and loading budgets, measured side by side on the demo level.
+
+    bench/budgets.py frames   [--rounds N] [--callgrind]   level and empty-scene frames against the bare frame
+    bench/budgets.py startup  [--rounds N]                 a windowed start to the first frame against a headless one
+    bench/budgets.py headless                              what drawing costs a headless frame (valgrind)
+
+Every figure is a ratio of two things measured in one run, alternated round by round, so that a
+machine whose speed drifts still gives a fair comparison: quote the medians. Windowed runs use
+Xvfb at 1280x720 when xvfb-run is installed and no display is set, else SDL's offscreen driver.
+--callgrind counts instructions with valgrind instead (software GL on one thread): slow, but the
+same on every run. Needs a built tree (make build); --build names another build folder.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WIDTH, HEIGHT = 1280, 720
+FRAME_BENCHMARKS = ("BM_BareFrame", "BM_EmptySceneFrame", "BM_LevelFrame")
+FRAME_BUDGETS = {"BM_LevelFrame": 2.5, "BM_EmptySceneFrame": 1.2}
+STARTUP_BUDGET = 3.0
+
+
+def ensure_display():
+    """Re-runs this script under Xvfb when there is no display and xvfb-run exists."""
+    if os.environ.get("DISPLAY") or os.environ.get("WOOLBANE_BUDGETS_NO_XVFB"):
+        return
+    if shutil.which("xvfb-run"):
+        env = dict(os.environ, WOOLBANE_BUDGETS_NO_XVFB="1")
+        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24", sys.executable] + sys.argv
+        sys.exit(subprocess.call(cmd, env=env))
+
+
+def windowed_env():
+    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    env["SDL_VIDEODRIVER"] = "x11" if env.get("DISPLAY") else "offscreen"
+    return env
+
+
+def display_name():
+    return "Xvfb (x11)" if os.environ.get("DISPLAY") else "SDL offscreen"
+
+
+def timed(cmd, env):
+    """Runs a whole process; returns (wall seconds, user + system CPU seconds)."""
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=SOURCE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.monotonic() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{' '.join(cmd)} failed with status {os.waitstatus_to_exitcode(status)}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def verdict(ratio, bound):
+    return "within" if ratio <= bound else "OVER"
+
+
+def frames(args):
+    bench = os.path.join(args.build, "bench", "bench_frame")
+    env = windowed_env()
+    if args.callgrind:
+        env["LP_NUM_THREADS"] = "0"   # the rasteriser on the calling thread, so every instruction is counted
+        counts = {}
+        for name in FRAME_BENCHMARKS:
+            function = {"BM_BareFrame": "bare_frame", "BM_EmptySceneFrame": "empty_frame", "BM_LevelFrame": "level_frame"}[name]
+            counts[name] = callgrind_per_call([bench, f"--benchmark_filter=^{name}/", "--benchmark_min_time=0.01"], env,
+                                              f"Stage::{function}")
+            print(f"{name:20s} {counts[name] / 1e6:10.2f} M instructions a frame")
+        for name, bound in FRAME_BUDGETS.items():
+            ratio = counts[name] / counts["BM_BareFrame"]
+            print(f"{name} / bare frame: {ratio:.2f} (at most {bound}: {verdict(ratio, bound)})")
+        return
+    out_file = f"/tmp/woolbane_budgets_{os.getpid()}.json"
+    out = subprocess.run([bench, f"--benchmark_repetitions={args.rounds}", "--benchmark_enable_random_interleaving=true",
+                          f"--benchmark_out={out_file}", "--benchmark_out_format=json", "--benchmark_min_time=0.3"],
+                         env=env, cwd=SOURCE, capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.exit(out.stderr)
+    with open(out_file) as f:
+        runs = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
+    os.remove(out_file)
+    real, cpu = {}, {}
+    for b in runs:
+        name = b["run_name"].split("/")[0]
+        if "error_occurred" in b and b["error_occurred"]:
+            sys.exit(f"{name}: {b.get('error_message')}")
+        real.setdefault(name, []).append(b["real_time"])
+        cpu.setdefault(name, []).append(b["cpu_time"])
+    print(f"{display_name()}, {WIDTH}x{HEIGHT}, {args.rounds} interleaved rounds; medians, milliseconds a frame")
+    for name in FRAME_BENCHMARKS:
+        print(f"{name:20s} wall {statistics.median(real[name]):7.3f}   process CPU {statistics.median(cpu[name]):7.3f}")
+    for name, bound in FRAME_BUDGETS.items():
+        wall = statistics.median(real[name]) / statistics.median(real["BM_BareFrame"])
+        proc = statistics.median(cpu[name]) / statistics.median(cpu["BM_BareFrame"])
+        print(f"{name} / bare frame: wall {wall:.2f}, CPU {proc:.2f} (at most {bound}: {verdict(wall, bound)}, {verdict(proc, bound)})")
+
+
+def callgrind_per_call(cmd, env, function):
+    """Instructions one call of `function` costs in the run of `cmd`, from valgrind's call counts."""
+    out_file = f"/tmp/woolbane_budgets_{os.getpid()}.callgrind"
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", f"--toggle-collect=*{function}*"]
+                   + cmd, env=env, cwd=SOURCE, capture_output=True, check=True)
+    report = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--tree=caller", out_file],
+                            capture_output=True, text=True, check=True).stdout
+    os.remove(out_file)
+    # A block "<cost> (<share>)  < caller (<calls>x)" ... "<cost> (<share>)  *  file:function": the
+    # function's callers with what each spent in it and how often it called it.
+    callers = []
+    for line in report.splitlines():
+        calls = re.search(r"\(([\d,]+)x\)", line)
+        if "  < " in line and calls:
+            callers.append((int(line.split()[0].replace(",", "")), int(calls.group(1).replace(",", ""))))
+        elif "  *  " in line and function in line:
+            if callers:
+                return sum(c for c, _ in callers) / sum(n for _, n in callers)
+        elif not line.strip():
+            callers = []
+    sys.exit(f"no instruction count found for {function}")
+
+
+def headless(args):
+    game = os.path.join(args.build, "woolbane")
+    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    cmd = [game, "--headless", "--fixed-step", "--frames", "300"]
+    frame = callgrind_per_call(cmd, env, "SceneTree::advance_fixed")
+    render = callgrind_per_call(cmd, env, "RenderModule::present")
+    print("headless demo level, 300 frames under valgrind; instructions a frame")
+    print(f"whole frame   {frame:12,.0f}")
+    print(f"render module {render:12,.0f}  ({100.0 * render / frame:.1f} % of the frame)")
+
+
+def startup(args):
+    game = os.path.join(args.build, "woolbane")
+    env = windowed_env()
+    windowed = [game, "--fixed-step", "--frames", "1", "--width", str(WIDTH), "--height", str(HEIGHT)]
+    headless = [game, "--headless", "--fixed-step", "--frames", "1"]
+    timed(windowed, env)   # warm the file cache
+    timed(headless, env)
+    walls = {"windowed": [], "headless": []}
+    cpus = {"windowed": [], "headless": []}
+    ratios = []
+    for _ in range(args.rounds):
+        w = timed(windowed, env)
+        h = timed(headless, env)
+        walls["windowed"].append(w[0])
+        walls["headless"].append(h[0])
+        cpus["windowed"].append(w[1])
+        cpus["headless"].append(h[1])
+        ratios.append(w[0] / h[0])
+    print(f"{display_name()}, {args.rounds} alternated rounds of whole processes to the end of frame 1; medians")
+    for kind in ("windowed", "headless"):
+        print(f"{kind:9s} wall {statistics.median(walls[kind]):6.3f} s   CPU {statistics.median(cpus[kind]):6.3f} s")
+    ratio = statistics.median(ratios)
+    print(f"windowed / headless start (median of the pairs' ratios): {ratio:.2f} "
+          f"(at most {STARTUP_BUDGET}: {verdict(ratio, STARTUP_BUDGET)}); pairs ranged {min(ratios):.2f}-{max(ratios):.2f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("what", choices=["frames", "startup", "headless"])
+    parser.add_argument("--build", default=os.path.join(SOURCE, "build"), help="the build folder (default: build)")
+    parser.add_argument("--rounds", type=int, default=10, help="rounds of each measurement (default: 10)")
+    parser.add_argument("--callgrind", action="store_true", help="frames: count instructions under valgrind")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    if args.what != "headless" and not args.callgrind:
+        ensure_display()
+    {"frames": frames, "startup": startup, "headless": headless}[args.what](args)
+
+
+if __name__ == "__main__":
+    main()
