@@ -1,4 +1,5 @@
-// The sky dome: drawn first, unlit, with no depth writes so that everything else covers it.
+// The sky dome: unlit, with no depth writes, behind everything else (the renderer may draw it after
+// the opaque surfaces, only where they left it visible).
 #include "mesh_vertex.glsl"
 #include "retro_color.glsl"
 #ifdef FRAGMENT

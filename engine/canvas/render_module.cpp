@@ -33,7 +33,13 @@ bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
     } else {
         // Window::create and GlRenderer::create say why they fail.
         window_ = Window::create("Woolbane", options.window_width, options.window_height);
-        if (window_) renderer_ = GlRenderer::create();
+        if (window_) {
+            if (auto gl = GlRenderer::create()) {
+                // The screenshot is read after the last frame was shown.
+                gl->keep_frame_copy(!options.screenshot.empty());
+                renderer_ = std::move(gl);
+            }
+        }
         if (!renderer_) {
             window_.reset();
             return false;

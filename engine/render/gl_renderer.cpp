@@ -1,5 +1,7 @@
 // GlRenderer: OpenGL 3.3 core drawing of views and screen layers, with GPU copies of meshes,
-// textures and shader programs kept per resource and dropped when unused for a while.
+// textures and shader programs kept per resource and dropped when unused for a while. Views are
+// drawn in the depth-friendly order of draw_order, each opaque surface by its shader built without
+// its cut-out when the surface has nothing to cut out.
 #include "engine/render/gl_renderer.h"
 
 #include <epoxy/gl.h>
@@ -12,6 +14,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/closed_shells.h"
+#include "engine/render/draw_order.h"
 #include "engine/render/mesh.h"
 #include "engine/render/resource_file.h"
 #include "engine/render/shader_material.h"
@@ -24,6 +28,74 @@ constexpr uint64_t UNUSED_FRAMES_BEFORE_RELEASE = 120;
 constexpr int MAX_INCLUDE_DEPTH = 4;
 constexpr int VERTEX_FLOATS = 16;     // position 3, normal 3, uv 2, colour 4, custom0 4
 constexpr int VERTEX2D_FLOATS = 8;    // position 2, uv 2, colour 4
+// Interpolation can land a hair below the corner values: a draw counts as unable to cut out only
+// when its alpha factors clear the shader's cut-out by this much.
+constexpr float CUT_OUT_MARGIN = 1.0f / 255.0f;
+// Smaller surfaces are drawn whole: skipping their far faces saves less than the extra draws cost.
+constexpr size_t SHELL_MIN_TRIANGLES = 64;
+
+// A build of a shader is named by a bit set: CUT_OUT for its cut-out, then one bit per switch.
+constexpr int CUT_OUT = 1;
+constexpr int FIRST_SWITCH_BIT = 1;
+constexpr size_t MAX_SWITCHES = 30;
+
+// Whether a parameter value holds a switch's idle value.
+bool is_idle(const ShaderValue& v, float idle) {
+    if (auto b = std::get_if<bool>(&v)) return float(*b ? 1 : 0) == idle;
+    if (auto i = std::get_if<int>(&v)) return float(*i) == idle;
+    if (auto f = std::get_if<float>(&v)) return *f == idle;
+    if (auto c = std::get_if<Color>(&v)) return *c == Color(idle);
+    if (auto v3 = std::get_if<Vec3>(&v)) return *v3 == Vec3(idle);
+    if (auto v2 = std::get_if<Vec2>(&v)) return *v2 == Vec2(idle);
+    return false;
+}
+
+// The switches a material, the draw's modulate colour and a screen batch's texture turn on, as
+// variant bits.
+int switch_bits(const Shader& shader, const ShaderMaterial* m, const Color& modulate, bool batch_texture = false) {
+    int bits = 0;
+    const auto& switches = shader.switches();
+    for (size_t i = 0; i < switches.size() && i < MAX_SWITCHES; ++i) {
+        const ShaderSwitch& sw = switches[i];
+        bool on = false;
+        if (std::strcmp(sw.parameter, "u_modulate") == 0) {
+            on = modulate != Color(sw.idle);
+        } else if (std::strcmp(sw.parameter, "u_texture") == 0) {
+            on = batch_texture;
+        } else if (const ShaderValue* v = m ? m->shader_parameter(sw.parameter) : nullptr) {
+            on = !is_idle(*v, sw.idle);
+        }
+        if (on) bits |= 1 << (FIRST_SWITCH_BIT + int(i));
+    }
+    return bits;
+}
+
+// Whether a build moves vertices off the mesh's own places (a shell's bounds do not hold then).
+bool moves_vertices(const Shader& shader, int variant) {
+    const auto& switches = shader.switches();
+    for (size_t i = 0; i < switches.size() && i < MAX_SWITCHES; ++i)
+        if (switches[i].moves_vertices && (variant & (1 << (FIRST_SWITCH_BIT + int(i))))) return true;
+    return false;
+}
+
+// How far from the eye the near plane's corners lie (what a shell must keep clear of so that its
+// near faces are not cut off); 0 when the projection is not a perspective one.
+float near_reach(const Mat4& projection) {
+    if (projection[2][3] != -1.0f || projection[3][3] != 0.0f) return 0.0f;
+    const float near = projection[3][2] / (projection[2][2] - 1.0f);
+    const float tx = 1.0f / projection[0][0], ty = 1.0f / projection[1][1];
+    return std::abs(near) * std::sqrt(1.0f + tx * tx + ty * ty);
+}
+
+// The "#define" lines of a build.
+std::string variant_defines(const Shader& shader, int variant) {
+    std::string defines;
+    if (variant & CUT_OUT) defines += "#define CUT_OUT_ALPHA " + std::to_string(shader.state().cut_out_alpha) + "\n";
+    const auto& switches = shader.switches();
+    for (size_t i = 0; i < switches.size() && i < MAX_SWITCHES; ++i)
+        if (variant & (1 << (FIRST_SWITCH_BIT + int(i)))) defines += std::string("#define ") + switches[i].define + "\n";
+    return defines;
+}
 
 struct Uniform {
     std::string name;
@@ -48,6 +120,12 @@ struct GpuSurface {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
     bool indexed = false;
+    float min_alpha = 1.0f;           // the lowest vertex alpha
+    // The closed shells (ClosedShells), drawn from their own regrouped index list and vertex array:
+    // outward shells, inward shells, the rest.
+    GLuint shell_vao = 0, shell_ebo = 0;
+    GLsizei outward_count = 0, inward_count = 0;
+    std::vector<Aabb> shells;
 };
 
 struct GpuMesh {
@@ -60,6 +138,8 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     uint64_t last_used = 0;
+    glm::ivec2 size{0};
+    float min_alpha = 1.0f;           // the lowest texel alpha
 };
 
 struct GpuTarget {
@@ -102,11 +182,11 @@ std::optional<std::string> load_source(const std::string& file, int depth) {
     return out;
 }
 
-GLuint compile_stage(GLenum stage, const std::string& source, const std::string& name) {
+GLuint compile_stage(GLenum stage, const std::string& defines, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(stage);
-    const char* define = stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n";
-    const char* parts[3] = {"#version 330 core\n", define, source.c_str()};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* stage_define = stage == GL_VERTEX_SHADER ? "#define VERTEX\n" : "#define FRAGMENT\n";
+    const char* parts[4] = {"#version 330 core\n", stage_define, defines.c_str(), source.c_str()};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -121,13 +201,37 @@ GLuint compile_stage(GLenum stage, const std::string& source, const std::string&
     return s;
 }
 
-void upload_image(GLuint id, const Image& img) {
+// A texture of the same size keeps its storage and takes the new texels in place.
+void upload_image(GLuint id, const Image& img, bool same_size) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
+    if (same_size)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width(), img.height(), GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
+}
+
+float min_alpha(const Image& img) {
+    uint8_t lowest = 255;
+    const std::vector<uint8_t>& d = img.data();
+    for (size_t i = 3; i < d.size() && lowest > 0; i += 4) lowest = std::min(lowest, d[i]);
+    return float(lowest) / 255.0f;
+}
+
+// The 3D vertex layout over the bound array buffer, in the bound vertex array.
+void bind_vertex_layout() {
+    const int sizes[5] = {3, 3, 2, 4, 4};
+    const int offsets[5] = {0, 3, 6, 8, 12};
+    for (int k = 0; k < 5; ++k) {
+        glEnableVertexAttribArray(GLuint(k));
+        glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, VERTEX_FLOATS * sizeof(float),
+                              reinterpret_cast<void*>(uintptr_t(offsets[k] * sizeof(float))));
+    }
 }
 
 void release_surface(GpuSurface& s) {
+    if (s.shell_ebo) glDeleteBuffers(1, &s.shell_ebo);
+    if (s.shell_vao) glDeleteVertexArrays(1, &s.shell_vao);
     if (s.ebo) glDeleteBuffers(1, &s.ebo);
     if (s.vbo) glDeleteBuffers(1, &s.vbo);
     if (s.vao) glDeleteVertexArrays(1, &s.vao);
@@ -162,7 +266,7 @@ bool ensure_target(GpuTarget& t, glm::ivec2 size) {
     return ok;
 }
 
-void apply_state(const RenderState& s) {
+void apply_state(const RenderState& s, bool at_far_plane) {
     if (s.blend == BlendMode::Opaque) {
         glDisable(GL_BLEND);
     } else {
@@ -175,11 +279,32 @@ void apply_state(const RenderState& s) {
     glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
     if (s.cull_back) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
+    // At the far plane a fragment passes only where the depth buffer still holds its clear value.
+    glDepthRange(at_far_plane ? 1.0 : 0.0, 1.0);
+    glDepthFunc(at_far_plane ? GL_LEQUAL : GL_LESS);
 }
 }  // namespace
 
+// What the last draw of a view left bound, so that unchanged uniforms are not sent again.
+struct DrawCursor {
+    const Program* program = nullptr;
+    const ShaderMaterial* material = nullptr;
+    uint64_t material_version = 0;
+    const DrawItem* item = nullptr;
+    bool at_far_plane = false;
+};
+
+// One draw of a view: an item with the material and build it is drawn with.
+struct ViewDraw {
+    const DrawItem* item = nullptr;
+    const ShaderMaterial* material = nullptr;
+    const GpuSurface* surface = nullptr;
+    int variant = 0;
+    bool skip_far_faces = false;      // the eye is outside the surface's closed shells
+};
+
 struct GlRenderer::Impl {
-    std::map<uint64_t, Program> programs;
+    std::map<std::pair<uint64_t, int>, Program> programs;   // by shader id and variant
     std::map<uint64_t, GpuMesh> meshes;
     std::map<uint64_t, GpuTexture> textures;
     std::map<uint64_t, GpuTarget> targets;
@@ -190,6 +315,8 @@ struct GlRenderer::Impl {
     std::shared_ptr<Shader> canvas_shader = Shader::load("shaders/canvas");
     std::shared_ptr<ShaderMaterial> fallback_material = ShaderMaterial::create("shaders/retro_opaque");
     glm::ivec2 window{1, 1};
+    bool keep_copy = false;            // draw into `main` and copy it to the window at the frame's end
+    bool clear_pending = false;        // the frame's buffer is not cleared yet
     uint64_t frame = 0;
     int draw_calls = 0;
     int last_draw_calls = 0;
@@ -208,8 +335,8 @@ struct GlRenderer::Impl {
         if (vao2d) glDeleteVertexArrays(1, &vao2d);
     }
 
-    Program& program(const Shader& shader) {
-        Program& p = programs[shader.id()];
+    Program& program(const Shader& shader, int variant) {
+        Program& p = programs[{shader.id(), variant}];
         if (p.id || p.failed) return p;
         std::optional<std::string> source;
         if (!shader.code().empty()) source = shader.code();
@@ -219,8 +346,9 @@ struct GlRenderer::Impl {
             p.failed = true;
             return p;
         }
-        GLuint vs = compile_stage(GL_VERTEX_SHADER, *source, shader.path());
-        GLuint fs = compile_stage(GL_FRAGMENT_SHADER, *source, shader.path());
+        const std::string defines = variant_defines(shader, variant);
+        GLuint vs = compile_stage(GL_VERTEX_SHADER, defines, *source, shader.path());
+        GLuint fs = compile_stage(GL_FRAGMENT_SHADER, defines, *source, shader.path());
         if (!vs || !fs) {
             if (vs) glDeleteShader(vs);
             if (fs) glDeleteShader(fs);
@@ -285,22 +413,50 @@ struct GlRenderer::Impl {
 
     GLuint sampler(bool linear, bool clamp) const { return samplers[linear ? 1 : 0][clamp ? 1 : 0]; }
 
+    // The GPU copy of an image texture, refreshed when the image changed; nullptr for other kinds.
+    GpuTexture* gpu_texture(const Texture* tex) {
+        auto* img = dynamic_cast<const ImageTexture*>(tex);
+        if (!img || img->image().empty()) return nullptr;
+        GpuTexture& g = textures[img->id()];
+        g.last_used = frame;
+        if (!g.id) glGenTextures(1, &g.id);
+        if (g.version != img->version()) {
+            const glm::ivec2 size(img->width(), img->height());
+            upload_image(g.id, img->image(), g.size == size);
+            g.size = size;
+            g.min_alpha = min_alpha(img->image());
+            g.version = img->version();
+        }
+        return &g;
+    }
+
     GLuint texture_id(const Texture* tex) {
         if (!tex) return white;
         if (auto* view = dynamic_cast<const ViewTexture*>(tex)) {
             auto it = targets.find(view->id());
             return it == targets.end() ? white : it->second.color;
         }
-        auto* img = dynamic_cast<const ImageTexture*>(tex);
-        if (!img || img->image().empty()) return white;
-        GpuTexture& g = textures[img->id()];
-        g.last_used = frame;
-        if (!g.id) glGenTextures(1, &g.id);
-        if (g.version != img->version()) {
-            upload_image(g.id, img->image());
-            g.version = img->version();
-        }
-        return g.id;
+        GpuTexture* g = gpu_texture(tex);
+        return g ? g->id : white;
+    }
+
+    // The lowest texel alpha of what the texture shows (white when it shows nothing); a view's
+    // pixels are not known here.
+    float texture_min_alpha(const Texture* tex) {
+        if (!tex) return 1.0f;
+        if (dynamic_cast<const ViewTexture*>(tex)) return 0.0f;
+        GpuTexture* g = gpu_texture(tex);
+        return g ? g->min_alpha : 1.0f;
+    }
+
+    // Whether the draw can produce a fragment below its shader's cut-out alpha.
+    bool can_cut_out(const ShaderMaterial& m, const GpuSurface& surface, const DrawItem& item) {
+        const float cut = m.shader()->state().cut_out_alpha;
+        if (cut <= 0.0f) return false;
+        float alpha = surface.min_alpha * item.modulate.a;
+        for (const auto& [name, value] : m.parameters())
+            if (auto* t = std::get_if<TextureRef>(&value)) alpha *= texture_min_alpha(t->get());
+        return alpha < cut + CUT_OUT_MARGIN;
     }
 
     GpuMesh& gpu_mesh(const Mesh& mesh) {
@@ -327,18 +483,26 @@ struct GlRenderer::Impl {
                 std::memcpy(v + 12, &cu, 16);
             }
             GpuSurface s;
+            for (const Color& c : a.colors) s.min_alpha = std::min(s.min_alpha, c.a);
             glGenVertexArrays(1, &s.vao);
-            glBindVertexArray(s.vao);
             glGenBuffers(1, &s.vbo);
             glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-            const int sizes[5] = {3, 3, 2, 4, 4};
-            const int offsets[5] = {0, 3, 6, 8, 12};
-            for (int k = 0; k < 5; ++k) {
-                glEnableVertexAttribArray(GLuint(k));
-                glVertexAttribPointer(GLuint(k), sizes[k], GL_FLOAT, GL_FALSE, VERTEX_FLOATS * sizeof(float),
-                                      reinterpret_cast<void*>(uintptr_t(offsets[k] * sizeof(float))));
+            ClosedShells shells = a.triangle_count() >= SHELL_MIN_TRIANGLES ? ClosedShells::build(a) : ClosedShells();
+            if (!shells.empty()) {
+                glGenVertexArrays(1, &s.shell_vao);
+                glBindVertexArray(s.shell_vao);
+                bind_vertex_layout();
+                glGenBuffers(1, &s.shell_ebo);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.shell_ebo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shells.indices.size() * sizeof(uint32_t)),
+                             shells.indices.data(), GL_STATIC_DRAW);
+                s.outward_count = GLsizei(shells.outward_index_count);
+                s.inward_count = GLsizei(shells.inward_index_count);
+                s.shells = std::move(shells.bounds);
             }
+            glBindVertexArray(s.vao);
+            bind_vertex_layout();
             if (!a.indices.empty()) {
                 glGenBuffers(1, &s.ebo);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
@@ -433,6 +597,20 @@ struct GlRenderer::Impl {
         }
     }
 
+    // The window's own buffer, or the off-screen copy of it while one is kept.
+    GLuint frame_buffer() const { return keep_copy ? main.fbo : 0; }
+
+    // The frame's buffer over the whole window, cleared first if nothing cleared it yet this frame.
+    void bind_frame() {
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_buffer());
+        glViewport(0, 0, window.x, window.y);
+        if (!clear_pending) return;
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clear_pending = false;
+    }
+
     void bind_target(const ViewSetup& view) {
         if (view.target) {
             GpuTarget& t = targets[view.target->id()];
@@ -440,8 +618,70 @@ struct GlRenderer::Impl {
             ensure_target(t, view.size);
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, main.fbo);
+            // The view's own clear covers the whole window (a clear ignores the viewport).
+            glBindFramebuffer(GL_FRAMEBUFFER, frame_buffer());
+            clear_pending = false;
         }
+    }
+
+    // One draw of a view's item, in the order and at the depth draw_order placed it.
+    void draw(const ViewSetup& view, const Mat4& projection, const ViewDraw& d, bool at_far_plane, DrawCursor& cursor) {
+        const DrawItem& item = *d.item;
+        const ShaderMaterial& m = *d.material;
+        Program& p = program(*m.shader(), d.variant);
+        if (p.failed) return;
+        if (&p != cursor.program) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.u_view, 1, GL_FALSE, glm::value_ptr(view.view.view));
+            glUniformMatrix4fv(p.u_projection, 1, GL_FALSE, glm::value_ptr(projection));
+            if (p.u_ambient >= 0) glUniform4fv(p.u_ambient, 1, glm::value_ptr(view.ambient));
+            cursor = DrawCursor{&p};
+        }
+        if (&m != cursor.material || m.version() != cursor.material_version) {
+            set_params(p, &m, false);
+            cursor.material = &m;
+            cursor.material_version = m.version();
+        }
+        if (&item != cursor.item || at_far_plane != cursor.at_far_plane) {
+            apply_state(m.shader()->state(), at_far_plane);
+            glUniformMatrix4fv(p.u_model, 1, GL_FALSE, glm::value_ptr(item.model));
+            if (p.u_uv_rect >= 0) glUniform4fv(p.u_uv_rect, 1, glm::value_ptr(item.uv_rect));
+            if (p.u_modulate >= 0) glUniform4fv(p.u_modulate, 1, glm::value_ptr(item.modulate));
+            cursor.item = &item;
+            cursor.at_far_plane = at_far_plane;
+        }
+        const GpuSurface& s = *d.surface;
+        if (d.skip_far_faces) {
+            draw_shells(s, glm::determinant(glm::mat3(item.model)) < 0.0f);
+            cursor.item = nullptr;   // the culling changed
+            return;
+        }
+        glBindVertexArray(s.vao);
+        if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+        else glDrawArrays(GL_TRIANGLES, 0, s.count);
+        ++draw_calls;
+    }
+
+    // The regrouped surface: outward shells without their faces turned away from the eye, inward
+    // shells likewise, the rest whole. A mirroring model turns every winding round.
+    void draw_shells(const GpuSurface& s, bool mirrored) {
+        glBindVertexArray(s.shell_vao);
+        const GLsizei ranges[3][2] = {{0, s.outward_count},
+                                      {s.outward_count, s.inward_count},
+                                      {s.outward_count + s.inward_count, s.count - s.outward_count - s.inward_count}};
+        for (int r = 0; r < 3; ++r) {
+            if (ranges[r][1] <= 0) continue;
+            if (r < 2) {
+                glEnable(GL_CULL_FACE);
+                glCullFace((r == 0) != mirrored ? GL_BACK : GL_FRONT);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            glDrawElements(GL_TRIANGLES, ranges[r][1], GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(ranges[r][0]) * sizeof(uint32_t)));
+            ++draw_calls;
+        }
+        glCullFace(GL_BACK);
     }
 
     template <typename Map, typename Release>
@@ -468,7 +708,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& g = *r->impl_;
     glGenTextures(1, &g.white);
-    upload_image(g.white, Image(1, 1, 0xffffffffu));
+    upload_image(g.white, Image(1, 1, 0xffffffffu), false);
     glGenSamplers(4, &g.samplers[0][0]);
     for (int lin = 0; lin < 2; ++lin)
         for (int cl = 0; cl < 2; ++cl) {
@@ -491,7 +731,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
                               reinterpret_cast<void*>(uintptr_t(offsets[k] * sizeof(float))));
     }
     glBindVertexArray(0);
-    if (g.program(*g.canvas_shader).failed) {
+    if (g.program(*g.canvas_shader, 0).failed) {
         Log::warning("GlRenderer: the screen shader shaders/canvas is not usable");
         return nullptr;
     }
@@ -503,12 +743,9 @@ void GlRenderer::begin_frame(glm::ivec2 window_size) {
     ++g.frame;
     g.draw_calls = 0;
     g.window = glm::max(window_size, glm::ivec2(1));
-    ensure_target(g.main, g.window);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
-    glViewport(0, 0, g.window.x, g.window.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (g.keep_copy) ensure_target(g.main, g.window);
+    // Cleared when first drawn into: the main view clears it anyway.
+    g.clear_pending = true;
 }
 
 void GlRenderer::draw_view(const ViewSetup& view) {
@@ -522,52 +759,43 @@ void GlRenderer::draw_view(const ViewSetup& view) {
     Mat4 projection = view.view.projection;
     if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
     glFrontFace(view.target ? GL_CW : GL_CCW);
-    const Program* current = nullptr;
-    const ShaderMaterial* last_material = nullptr;
-    uint64_t last_version = 0;
+
+    const Vec3 eye = view.view.camera.origin;
+    const float reach = near_reach(view.view.projection);
+    std::vector<ViewDraw> draws;
+    std::vector<DrawOrderEntry> entries;
     for (const DrawItem& item : view.items) {
         if (!item.mesh || item.surface >= item.mesh->surface_count()) continue;
         auto* m = dynamic_cast<const ShaderMaterial*>(item.material);
         if (!m || !m->shader()) m = g.fallback_material.get();
-        Program& p = g.program(*m->shader());
-        if (p.failed) continue;
-        if (&p != current) {
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.u_view, 1, GL_FALSE, glm::value_ptr(view.view.view));
-            glUniformMatrix4fv(p.u_projection, 1, GL_FALSE, glm::value_ptr(projection));
-            if (p.u_ambient >= 0) glUniform4fv(p.u_ambient, 1, glm::value_ptr(view.ambient));
-            current = &p;
-            last_material = nullptr;
-        }
-        if (m != last_material || m->version() != last_version) {
-            g.set_params(p, m, false);
-            last_material = m;
-            last_version = m->version();
-        }
-        apply_state(m->shader()->state());
-        glUniformMatrix4fv(p.u_model, 1, GL_FALSE, glm::value_ptr(item.model));
-        if (p.u_uv_rect >= 0) glUniform4fv(p.u_uv_rect, 1, glm::value_ptr(item.uv_rect));
-        if (p.u_modulate >= 0) glUniform4fv(p.u_modulate, 1, glm::value_ptr(item.modulate));
-        GpuMesh& gm = g.gpu_mesh(*item.mesh);
-        const GpuSurface& s = gm.surfaces[size_t(item.surface)];
+        const GpuSurface& s = g.gpu_mesh(*item.mesh).surfaces[size_t(item.surface)];
         if (s.count == 0) continue;
-        glBindVertexArray(s.vao);
-        if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
-        else glDrawArrays(GL_TRIANGLES, 0, s.count);
-        ++g.draw_calls;
+        const int variant = (g.can_cut_out(*m, s, item) ? CUT_OUT : 0) | switch_bits(*m->shader(), m, item.modulate);
+        const RenderState& state = m->shader()->state();
+        bool skip_far_faces = false;
+        if (!s.shells.empty() && commutes(state) && !state.cull_back && !(variant & CUT_OUT) &&
+            !moves_vertices(*m->shader(), variant) && reach > 0.0f) {
+            // The eye in mesh space, and the near reach as a mesh distance (the inverse's size bounds
+            // how much the model can shrink a length).
+            const Mat4 inverse = glm::inverse(item.model);
+            const glm::mat3 inv3(inverse);
+            const float stretch = std::sqrt(glm::dot(inv3[0], inv3[0]) + glm::dot(inv3[1], inv3[1]) + glm::dot(inv3[2], inv3[2]));
+            skip_far_faces = ClosedShells::outside_all(s.shells, Vec3(inverse * Vec4(eye, 1.0f)), reach * stretch);
+        }
+        draws.push_back({&item, m, &s, variant, skip_far_faces});
+        entries.push_back({state, item.depth});
     }
+    DrawCursor cursor;
+    for (const PlacedDraw& placed : draw_order(entries)) g.draw(view, projection, draws[placed.index], placed.at_far_plane, cursor);
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
-    if (view.target) {
-        glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
-        glViewport(0, 0, g.window.x, g.window.y);
-    }
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
 }
 
 void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
     Impl& g = *impl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
-    glViewport(0, 0, g.window.x, g.window.y);
+    g.bind_frame();
     Mat4 projection = glm::ortho(0.0f, float(g.window.x), float(g.window.y), 0.0f, -1.0f, 1.0f);
     Vec2 screen(g.window);
     glBindVertexArray(g.vao2d);
@@ -575,7 +803,9 @@ void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
     for (const Batch2D& b : batches) {
         if (b.vertices.empty()) continue;
         const Shader& shader = b.material && b.material->shader() ? *b.material->shader() : *g.canvas_shader;
-        Program& p = g.program(shader);
+        const int variant = (shader.state().cut_out_alpha > 0.0f ? CUT_OUT : 0) |
+                            switch_bits(shader, b.material.get(), Color(1.0f), b.texture != nullptr);
+        Program& p = g.program(shader, variant);
         if (p.failed) continue;
         glUseProgram(p.id);
         glUniformMatrix4fv(p.u_projection, 1, GL_FALSE, glm::value_ptr(projection));
@@ -590,7 +820,7 @@ void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
         state.blend = b.blend;
         state.depth_test = false;
         state.depth_write = false;
-        apply_state(state);
+        apply_state(state, false);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(Vertex2D)), b.vertices.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertices.size()));
@@ -601,21 +831,30 @@ void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
 
 void GlRenderer::end_frame() {
     Impl& g = *impl_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.main.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, g.window.x, g.window.y, 0, 0, g.window.x, g.window.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
+    g.bind_frame();   // a frame that drew nothing still shows a cleared window
+    if (g.keep_copy) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.main.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, g.window.x, g.window.y, 0, 0, g.window.x, g.window.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
+    }
     g.last_draw_calls = g.draw_calls;
     g.release_unused(g.meshes, [](GpuMesh& m) { for (auto& s : m.surfaces) release_surface(s); });
     g.release_unused(g.textures, [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
     g.release_unused(g.targets, [](GpuTarget& t) { release_target(t); });
 }
 
+void GlRenderer::keep_frame_copy(bool keep) {
+    Impl& g = *impl_;
+    g.keep_copy = keep;
+    if (!keep) release_target(g.main);
+}
+
 std::optional<Image> GlRenderer::read_pixels() {
     Impl& g = *impl_;
-    if (!g.main.fbo) return std::nullopt;
-    Image img(g.main.size.x, g.main.size.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.main.fbo);
+    if (g.frame == 0) return std::nullopt;
+    Image img(g.window.x, g.window.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame_buffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width(), img.height(), GL_RGBA, GL_UNSIGNED_BYTE, img.data().data());
     img.flip_vertical();

@@ -1,7 +1,8 @@
 #pragma once
 // GlRenderer: the OpenGL 3.3 core back end. Needs a current context (Window::create). The frame is
-// drawn into an off-screen buffer the size of the window and copied to the window at end_frame, so
-// read_pixels can read the last frame after it was shown.
+// drawn straight into the window's back buffer, where read_pixels finds it until it is shown; with
+// keep_frame_copy on it is drawn into an off-screen buffer the size of the window and copied to the
+// window at end_frame, so that read_pixels can read the last frame after it was shown.
 #include <memory>
 
 #include "engine/render/renderer.h"
@@ -20,6 +21,9 @@ public:
     void draw_layer(int layer, const std::vector<Batch2D>& batches) override;
     void end_frame() override;
     std::optional<Image> read_pixels() override;
+
+    // For a picture of the last frame after the window showed it (a screenshot at the end of a run).
+    void keep_frame_copy(bool keep);
 
     int draw_calls_last_frame() const;
     // Waits until the GPU has done everything asked so far (benchmarks).

@@ -10,9 +10,38 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> next_shader_id{1};
 
+constexpr float RETRO_CUT_OUT_ALPHA = 0.5f;
+
+// The joint-palette skin of the shared vertex stage (shaders/mesh_vertex.glsl).
+constexpr ShaderSwitch SKIN{"SKINNED", "use_legacy_skin", 0.0f, true};
+// The colour steps of the retro shaders (shaders/retro_color.glsl).
+constexpr ShaderSwitch RETRO_COLOR[] = {
+    {"COLOR_SCALED", "vertex_color_scale", 1.0f},
+    {"TEXTURED", "is_textured", 0.0f},
+    {"TINTED", "original_tint_amount", 0.0f},
+    {"MODULATED", "u_modulate", 1.0f},
+};
+
+// The texture of screen drawing (shaders/canvas.glsl).
+constexpr ShaderSwitch SCREEN_TEXTURE{"TEXTURED", "u_texture", 0.0f};
+
+bool is_retro(const std::string& path) {
+    return path == "shaders/retro_opaque" || path == "shaders/retro_blend" || path == "shaders/retro_add" ||
+           path == "shaders/original_sky";
+}
+
+std::vector<ShaderSwitch> switches_for(const std::string& path) {
+    std::vector<ShaderSwitch> s{SKIN};
+    if (is_retro(path)) s.insert(s.end(), std::begin(RETRO_COLOR), std::end(RETRO_COLOR));
+    if (path == "shaders/canvas") s.push_back(SCREEN_TEXTURE);
+    return s;
+}
+
 RenderState state_for(const std::string& path) {
     RenderState s;
-    if (path == "shaders/retro_blend") {
+    if (path == "shaders/retro_opaque") {
+        s.cut_out_alpha = RETRO_CUT_OUT_ALPHA;
+    } else if (path == "shaders/retro_blend") {
         s.blend = BlendMode::Alpha;
         s.depth_write = false;
     } else if (path == "shaders/retro_add") {
@@ -20,6 +49,7 @@ RenderState state_for(const std::string& path) {
         s.depth_write = false;
     } else if (path == "shaders/original_sky") {
         s.depth_write = false;
+        s.background = true;
     } else if (path == "shaders/sprite3d" || path == "shaders/original_dust") {
         s.blend = BlendMode::Alpha;
         s.depth_write = false;
@@ -32,15 +62,17 @@ RenderState state_for(const std::string& path) {
 }
 }  // namespace
 
-Shader::Shader(std::string path, std::string code, RenderState state)
-    : path_(std::move(path)), code_(std::move(code)), state_(state), id_(next_shader_id++) {}
+Shader::Shader(std::string path, std::string code, RenderState state, std::vector<ShaderSwitch> switches)
+    : path_(std::move(path)), code_(std::move(code)), state_(state), switches_(std::move(switches)), id_(next_shader_id++) {
+    if (switches_.empty()) switches_.push_back(SKIN);
+}
 
 std::shared_ptr<Shader> Shader::load(const std::string& path) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<Shader>> shaders;
     std::lock_guard lock(mutex);
     auto& slot = shaders[path];
-    if (!slot) slot = std::make_shared<Shader>(path, std::string(), state_for(path));
+    if (!slot) slot = std::make_shared<Shader>(path, std::string(), state_for(path), switches_for(path));
     return slot;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// ClosedShells: the closed shells of a surface, found once when it is uploaded. A closed shell is an
+// edge-connected group of triangles in which every edge joins exactly two triangles that run it in
+// opposite directions (corners are matched by position); it encloses a volume. Seen from an eye
+// outside a shell, the first face of the shell that any sight line meets is one turned towards the
+// eye, so the faces turned away can never show: a renderer may skip them (the back faces of shells
+// wound counter-clockwise from outside, the front faces of shells wound the other way). A group
+// that is not closed, or encloses no volume (a two-sided sheet), is left as it is.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct SurfaceArrays;
+
+struct ClosedShells {
+    // The surface's triangles regrouped: outward-wound shells, inward-wound shells, then the rest.
+    std::vector<uint32_t> indices;
+    uint32_t outward_index_count = 0;
+    uint32_t inward_index_count = 0;
+    std::vector<Aabb> bounds;          // of every closed shell, in mesh space
+
+    bool empty() const { return bounds.empty(); }
+    // Whether `point` lies farther than `margin` outside every one of the bounds.
+    static bool outside_all(const std::vector<Aabb>& bounds, const Vec3& point, float margin);
+
+    static ClosedShells build(const SurfaceArrays& arrays);
+};
+
+}  // namespace engine

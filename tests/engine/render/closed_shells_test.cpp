@@ -1,0 +1,88 @@
+// Closed shells: which triangles a renderer may skip when they face away from an eye outside them.
+#include <gtest/gtest.h>
+
+#include "engine/render/closed_shells.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint32_t BOX_INDICES = 36;
+constexpr uint32_t QUAD_INDICES = 6;
+
+// Reverses the winding of the triangles from index `from` on.
+void reverse_from(SurfaceArrays& a, size_t from) {
+    for (size_t k = from; k + 2 < a.indices.size(); k += 3) std::swap(a.indices[k + 1], a.indices[k + 2]);
+}
+
+// The same triangles as a plain list of corners, three by three.
+SurfaceArrays unindexed(const SurfaceArrays& a) {
+    SurfaceArrays out;
+    for (uint32_t i : a.indices) out.positions.push_back(a.positions[i]);
+    return out;
+}
+
+SurfaceArrays box(const Vec3& centre, const Vec3& size) {
+    MeshBuilder b;
+    b.add_box(centre, size);
+    return b.arrays();
+}
+
+}  // namespace
+
+TEST(ClosedShellsTest, BoxesWoundEitherWayAreShellsAndOpenPiecesStayWhole) {
+    MeshBuilder b;
+    b.add_box(Vec3(0), Vec3(2));           // outward, as built
+    b.add_box(Vec3(5, 0, 0), Vec3(1));     // turned inside out below
+    b.add_quad(Vec3(0, 5, 0), Vec2(1));    // a sheet: open
+    SurfaceArrays a = b.arrays();
+    reverse_from(a, BOX_INDICES);
+    reverse_from(a, BOX_INDICES * 2);      // the quad back as it was
+    for (const SurfaceArrays& arrays : {a, unindexed(a)}) {
+        ClosedShells shells = ClosedShells::build(arrays);
+        EXPECT_EQ(shells.outward_index_count, BOX_INDICES);
+        EXPECT_EQ(shells.inward_index_count, BOX_INDICES);
+        ASSERT_EQ(shells.indices.size(), size_t(BOX_INDICES * 2 + QUAD_INDICES));
+        ASSERT_EQ(shells.bounds.size(), 2u);
+        EXPECT_EQ(shells.bounds[0].position, Vec3(-1));
+        EXPECT_EQ(shells.bounds[0].size, Vec3(2));
+        // The regrouped list holds the triangles themselves, corner order kept.
+        EXPECT_EQ(arrays.positions[shells.indices[BOX_INDICES * 2]], Vec3(-0.5f, 4.5f, 0));
+    }
+}
+
+TEST(ClosedShellsTest, AnythingNotClosedOrEnclosingNothingIsLeftWhole) {
+    SurfaceArrays missing_face = box(Vec3(0), Vec3(1));
+    missing_face.indices.resize(BOX_INDICES - QUAD_INDICES);
+
+    MeshBuilder sheet;                      // one quad seen from both sides
+    sheet.add_quad(Vec3(0), Vec2(1));
+    sheet.add_quad(Vec3(0), Vec2(1));
+    SurfaceArrays two_sided = sheet.arrays();
+    reverse_from(two_sided, QUAD_INDICES);
+
+    SurfaceArrays twisted = box(Vec3(0), Vec3(1));   // one face wound against the others
+    std::swap(twisted.indices[1], twisted.indices[2]);
+    std::swap(twisted.indices[4], twisted.indices[5]);
+
+    MeshBuilder stacked;                    // two boxes sharing a whole face: edges joined three ways
+    stacked.add_box(Vec3(0), Vec3(1));
+    stacked.add_box(Vec3(0, 1, 0), Vec3(1));
+
+    for (const SurfaceArrays& a : {missing_face, two_sided, twisted, stacked.arrays(), SurfaceArrays()}) {
+        ClosedShells shells = ClosedShells::build(a);
+        EXPECT_TRUE(shells.empty());
+        EXPECT_EQ(shells.outward_index_count + shells.inward_index_count, 0u);
+    }
+}
+
+TEST(ClosedShellsTest, AnEyeMustKeepItsMarginClearOfEveryShell) {
+    const std::vector<Aabb> bounds = {Aabb(Vec3(0), Vec3(1)), Aabb(Vec3(10, 0, 0), Vec3(2))};
+    EXPECT_FALSE(ClosedShells::outside_all(bounds, Vec3(0.5f), 0.0f));
+    EXPECT_FALSE(ClosedShells::outside_all(bounds, Vec3(11, 1, 1), 0.0f));
+    EXPECT_FALSE(ClosedShells::outside_all(bounds, Vec3(1.05f, 0.5f, 0.5f), 0.1f));
+    EXPECT_TRUE(ClosedShells::outside_all(bounds, Vec3(1.2f, 0.5f, 0.5f), 0.1f));
+    EXPECT_TRUE(ClosedShells::outside_all(bounds, Vec3(5, 5, 5), 0.5f));
+}
