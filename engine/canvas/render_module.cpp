@@ -61,16 +61,28 @@ void RenderModule::draw_frame(SceneTree& tree) {
     size = glm::max(size, glm::ivec2(1));
     tree.service<RenderService>().set_window_size(size);
     renderer_->begin_frame(size);
+    // A frame that goes nowhere builds no views or layers; the worlds still learn their views' sizes.
+    const bool drawn = renderer_->draws_frames();
     if (auto* views = tree.find_service<ViewRegistry>()) {
         for (SubView* v : views->views()) {
             if (!v->wants_render() || !v->own_world()) continue;
-            renderer_->draw_view(make_view_setup(*v->own_world(), v->size(), v->path(), v->texture().get(),
-                                                 v->transparent_background()));
+            if (drawn)
+                renderer_->draw_view(make_view_setup(*v->own_world(), v->size(), v->path(), v->texture().get(),
+                                                     v->transparent_background()));
+            else
+                set_view_size(*v->own_world(), v->size());
             v->rendered();
         }
     }
-    if (World3D* world = tree.main_world()) renderer_->draw_view(make_view_setup(*world, size, "main"));
+    if (World3D* world = tree.main_world()) {
+        if (drawn) renderer_->draw_view(make_view_setup(*world, size, "main"));
+        else set_view_size(*world, size);
+    }
     last_layers_.clear();
+    if (!drawn) {
+        renderer_->end_frame();
+        return;
+    }
     if (auto* layers = tree.find_service<ScreenLayers>()) {
         layers->draw(Vec2(size), canvas_, [this](int layer, const std::string& name, Canvas& c) {
             renderer_->draw_layer(layer, c.batches());

@@ -1,6 +1,7 @@
 #pragma once
-// NullRenderer: the renderer of headless runs. It touches no window or GPU and records what each
-// frame would have drawn, so tests can assert on it.
+// NullRenderer: the renderer of headless runs. It touches no window or GPU and records what it is
+// asked to draw, so tests can assert on it; while recording is off (as in a headless run, where no
+// one looks) the render module builds it no views at all.
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     void draw_layer(int layer, const std::vector<Batch2D>& batches) override;
     void end_frame() override { ++frames_; }
     std::optional<Image> read_pixels() override { return std::nullopt; }
+    bool draws_frames() const override { return recording_; }
+    void set_recording(bool on) { recording_ = on; }
 
     // What the last begun frame drew.
     const std::vector<RecordedView>& views() const { return views_; }
@@ -52,6 +55,7 @@ private:
     std::vector<RecordedLayer> layers_;
     glm::ivec2 window_size_{0};
     int frames_ = 0;
+    bool recording_ = false;
 };
 
 }  // namespace engine

@@ -37,11 +37,16 @@ public:
     virtual void end_frame() = 0;
     // The window's picture as drawn by the last frame (row 0 at the top); nullopt without pixels.
     virtual std::optional<Image> read_pixels() = 0;
+    // False when what a frame draws goes nowhere (the null renderer while nothing records it): the
+    // caller may then leave the views and layers unbuilt.
+    virtual bool draws_frames() const { return true; }
 };
 
 class World3D;
 // The view of `world` from its current camera, at `size`, with its environment's background.
 ViewSetup make_view_setup(World3D& world, glm::ivec2 size, std::string name, ViewTexture* target = nullptr,
                           bool transparent = false);
+// What make_view_setup tells the world of its view's size, for frames that build no view.
+void set_view_size(World3D& world, glm::ivec2 size);
 
 }  // namespace engine

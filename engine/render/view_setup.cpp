@@ -8,9 +8,13 @@
 
 namespace engine {
 
+void set_view_size(World3D& world, glm::ivec2 size) {
+    world.ext<RenderScene>().set_viewport_size(Vec2(std::max(size.x, 1), std::max(size.y, 1)));
+}
+
 ViewSetup make_view_setup(World3D& world, glm::ivec2 size, std::string name, ViewTexture* target, bool transparent) {
     RenderScene& scene = world.ext<RenderScene>();
-    scene.set_viewport_size(Vec2(std::max(size.x, 1), std::max(size.y, 1)));
+    set_view_size(world, size);
     ViewSetup setup;
     setup.name = std::move(name);
     setup.target = target;

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/render_service.h"
 #include "engine/render/shader_material.h"
 #include "engine/scene/class_registry.h"
@@ -49,6 +50,7 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
     auto* null = dynamic_cast<NullRenderer*>(module.renderer());
     ASSERT_TRUE(null);
     EXPECT_EQ(tree.find_service<RenderService>()->renderer(), null);
+    null->set_recording(true);
     module.present(tree);
 
     ASSERT_EQ(null->views().size(), 1u);
@@ -79,6 +81,33 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
     options.screenshot = "/nonexistent/shot.png";
     EXPECT_FALSE(module.finish(tree, options));
     EXPECT_TRUE(log.contains(LogLevel::Error, "no screenshot"));
+    module.shutdown();
+}
+
+TEST(RenderModuleTest, AHeadlessFrameThatNothingRecordsBuildsNothingButKeepsTheViewSize) {
+    AppOptions options;
+    options.headless = true;
+    options.window_width = 800;
+    options.window_height = 200;
+    SceneTree tree;
+    auto root = std::make_unique<Node3D>("Level");
+    Node3D* level = root.get();
+    tree.set_current_scene(std::move(root));
+    level->add_new_child<Camera>("Cam");
+    int drawn = 0;
+    level->add_new_child<CanvasItem>("Loose")->set_draw_callback([&](Canvas&) { ++drawn; });
+
+    RenderModule module(options);
+    ASSERT_TRUE(module.init(tree, options));
+    auto* null = dynamic_cast<NullRenderer*>(module.renderer());
+    ASSERT_TRUE(null);
+    EXPECT_FALSE(null->draws_frames());
+    module.present(tree);
+    EXPECT_TRUE(null->views().empty());
+    EXPECT_TRUE(module.last_layers().empty());
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(null->frames(), 1);
+    EXPECT_EQ(tree.main_world()->ext<RenderScene>().viewport_size(), Vec2(800, 200));
     module.shutdown();
 }
 
