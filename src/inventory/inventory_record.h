@@ -7,11 +7,16 @@
 namespace woolbane {
 
 struct InventoryRecord {
+    // No class: the empty hand. A record left without a class is refused by the inventory.
+    static constexpr int NO_CLASS = 65535;
+
     std::string id;
-    int class_id = 0;
+    int class_id = NO_CLASS;
     std::string label;
     std::string icon;
     bool kept = false;
+
+    bool operator==(const InventoryRecord&) const = default;
 };
 
 }  // namespace woolbane
