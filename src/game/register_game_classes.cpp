@@ -5,6 +5,8 @@
 #include "actors/actor_classes.h"
 #include "cinematics/cinematics_classes.h"
 #include "effects/effects_classes.h"
+#include "inventory/inventory_classes.h"
+#include "items/item_classes.h"
 #include "levels/level_classes.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
@@ -23,6 +25,8 @@ void register_game_classes(engine::ClassRegistry& registry) {
     register_effects_classes(registry);
     register_actor_classes(registry);
     registry.register_type<UpdateGate>(UpdateGate::TYPE_NAME);
+    register_inventory_classes(registry);
+    register_item_classes(registry);
 }
 
 }  // namespace woolbane

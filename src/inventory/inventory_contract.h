@@ -1,8 +1,8 @@
 #pragma once
-// InventoryContract: what the wolf and its staged actions use of the inventory component (the wolf's
-// child "Inventory"): whether it holds an item, adding a taken item's record, opening and closing the
-// wheel, and dropping what was collected since the last checkpoint. The component node derives from
-// it; callers find it with dynamic_cast.
+// InventoryContract: what the wolf, its staged actions and the pickups use of the inventory component
+// (the wolf's child "Inventory"): whose it is, whether it holds an item, adding a taken item's record,
+// sliding the wheel's picture in and out, and dropping what was collected since the last checkpoint.
+// The component node derives from it; callers find it with dynamic_cast.
 #include <string>
 
 #include "inventory/inventory_record.h"
@@ -15,6 +15,8 @@ class InventoryContract {
 public:
     virtual ~InventoryContract() = default;
 
+    // The actor whose inventory it is (the wolf), or nullptr.
+    virtual engine::Node* actor_node() const = 0;
     // Whether the inventory's state holds a record with this item id.
     virtual bool has_item(const std::string& id) const = 0;
     // Adds the record of `pickup` (the item's world object); `equip_immediately` also puts it in hand.

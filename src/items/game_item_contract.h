@@ -1,12 +1,15 @@
 #pragma once
 // GameItemContract: what the inventory, the wolf's staged actions and the wolf use of an item
-// (GameItem): its inventory record's fields, whether it can be picked up and who holds it, and the
-// operations that take it out, put it away and use it. The item node (a 3D node) derives from it;
-// callers find it with dynamic_cast. The optional hooks answer "not offered" by default.
+// (GameItem), besides what every pickup offers (PickupContract: its record, whether it lies in the
+// world, collect and restore): whether the wolf can pick it up and who holds it, and the operations
+// that take it out, put it away and use it. The item node (a 3D node, derived from the pickup base)
+// derives from it; callers find it with dynamic_cast. The optional hooks answer "not offered" by
+// default.
 #include <optional>
 #include <string>
 
 #include "engine/core/math.h"
+#include "inventory/pickup_contract.h"
 #include "player/action_stage.h"
 
 namespace engine {
@@ -23,28 +26,18 @@ struct ItemUseResult {
     bool consumed = false;
 };
 
-class GameItemContract {
+// The pickup part is a virtual base: the pickup base implements it once for the item.
+class GameItemContract : public virtual PickupContract {
 public:
-    virtual ~GameItemContract() = default;
-
-    // The item's own node: its place, its visibility.
-    virtual engine::Node3D& item_node() = 0;
-
-    // --- the inventory record ---
-    virtual std::string item_id() const = 0;
-    virtual int class_id() const = 0;
-    virtual std::string item_label() const = 0;
-    virtual std::string icon_path() const = 0;
-    virtual bool kept() const = 0;
+    ~GameItemContract() override = default;
 
     // --- where it is ---
-    virtual bool available() const = 0;   // lying in the world, free to be picked up
-    virtual void set_available(bool available) = 0;
     virtual bool deployed() const = 0;    // set down in the world by a use
     virtual engine::Node* holder() const = 0;
     virtual void set_holder(engine::Node* holder) = 0;
     virtual InventoryContract* owning_inventory() const = 0;
     virtual void set_owning_inventory(InventoryContract* inventory) = 0;
+    // True while the actor stands on the floor close enough to take it.
     virtual bool can_pickup(engine::Node& actor) const = 0;
     // Hides the floating "E · label" hint.
     virtual void hide_hint() = 0;

@@ -188,8 +188,7 @@ bool OriginalItemActions::pickup(GameItemContract& item, InventoryContract& inve
         GameItemContract* it = item_of(state->item);
         InventoryContract* inv = inventory_of(state->inventory);
         if (!it || !inv) return;
-        const InventoryRecord record{it->item_id(), it->class_id(), it->item_label(), it->icon_path(), it->kept()};
-        state->added = inv->add_item(record, &it->item_node(), false);
+        state->added = inv->add_item(it->record(), &it->item_node(), false);
         it->set_owning_inventory(inv);
         state->flight_start = it->item_node().global_position();
         inv->set_wheel_open(true);

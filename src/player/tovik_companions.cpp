@@ -1,12 +1,14 @@
-// The wolf's effect companions.
+// The wolf's companions: effects, inventory, staged actions and the action prompt.
 #include "player/tovik_companions.h"
 
 #include "effects/original_burnt_tint.h"
 #include "effects/original_dizzy_effect.h"
 #include "effects/original_restart_fade.h"
 #include "effects/tovik_run_dust.h"
+#include "inventory/inventory_component.h"
 #include "player/original_item_actions.h"
 #include "player/tovik_controller.h"
+#include "ui/original_action_prompt.h"
 
 namespace woolbane {
 
@@ -17,7 +19,24 @@ void TovikCompanions::attach(TovikController& wolf) {
     dizzy->set_skin(wolf.legacy_skin());
     dizzy_ = dizzy;
     dust_ = wolf.add_new_child<TovikRunDust>(TovikRunDust::NODE_NAME);
+    inventory_ = wolf.add_new_child<InventoryComponent>(InventoryComponent::NODE_NAME);
     item_actions_ = wolf.add_new_child<OriginalItemActions>(OriginalItemActions::NODE_NAME);
+    wolf.add_new_child<OriginalActionPrompt>(OriginalActionPrompt::NODE_NAME);
+}
+
+InventoryComponent* TovikCompanions::inventory() const { return inventory_.get(); }
+
+engine::Node* TovikCompanions::equipped_node() const {
+    const InventoryComponent* component = inventory_.get();
+    return component ? component->equipped_node() : nullptr;
+}
+
+void TovikCompanions::close_wheel(bool cancelled) {
+    if (InventoryComponent* component = inventory_.get()) component->close_wheel(cancelled);
+}
+
+void TovikCompanions::drop_uncommitted() {
+    if (InventoryComponent* component = inventory_.get()) component->drop_uncommitted();
 }
 
 OriginalItemActions* TovikCompanions::item_actions() const { return item_actions_.get(); }

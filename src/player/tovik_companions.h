@@ -1,12 +1,13 @@
 #pragma once
 // TovikCompanions: the wolf's companions as the game builds them today: the restart fade, the dizzy
-// stars, the run dust, the burnt tint and the staged-action sequencer, each made under the wolf when it
-// is attached. The inventory answers as absent until it is built.
+// stars, the run dust, the burnt tint, the inventory, the staged-action sequencer and the action
+// prompt, each made under the wolf when it is attached.
 #include "engine/scene/node.h"
 #include "player/wolf_companions.h"
 
 namespace woolbane {
 
+class InventoryComponent;
 class OriginalDizzyEffect;
 class OriginalItemActions;
 class OriginalRestartFade;
@@ -16,6 +17,10 @@ class TovikCompanions : public WolfCompanions {
 public:
     void attach(TovikController& wolf) override;
 
+    InventoryComponent* inventory() const override;
+    engine::Node* equipped_node() const override;
+    void close_wheel(bool cancelled) override;
+    void drop_uncommitted() override;
     bool actions_busy() const override;
     void cancel_actions() override;
     OriginalItemActions* item_actions() const override;
@@ -34,6 +39,7 @@ private:
     engine::WeakRef<OriginalRestartFade> fade_;
     engine::WeakRef<OriginalDizzyEffect> dizzy_;
     engine::WeakRef<TovikRunDust> dust_;
+    engine::WeakRef<InventoryComponent> inventory_;
     engine::WeakRef<OriginalItemActions> item_actions_;
 };
 

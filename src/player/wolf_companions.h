@@ -1,6 +1,6 @@
 #pragma once
 // WolfCompanions: the wolf's companions that other parts of the game build (inventory, staged-action
-// sequencer, restart fade, dizzy stars, run dust). The wolf reaches each through one small interface,
+// sequencer, action prompt, restart fade, dizzy stars, run dust). The wolf reaches each through one small interface,
 // so it runs and is tested before they exist. The base itself is the stand-in for all of them: every
 // query answers "none" and every call does nothing.
 #include "engine/core/math.h"
@@ -8,6 +8,7 @@
 
 namespace woolbane {
 
+class InventoryComponent;
 class OriginalItemActions;
 class TovikController;
 
@@ -19,8 +20,9 @@ public:
     virtual void attach(TovikController& wolf) {}
 
     // Inventory.
+    virtual InventoryComponent* inventory() const { return nullptr; }
     virtual engine::Node* equipped_node() const { return nullptr; }
-    virtual void close_wheel(bool immediate) {}
+    virtual void close_wheel(bool cancelled) {}
     virtual void drop_uncommitted() {}
     // Staged-action sequencer.
     virtual bool actions_busy() const { return false; }

@@ -4,6 +4,8 @@
 // changes and deaths.
 #include "engine/core/math.h"
 
+namespace engine { class Node; }
+
 namespace woolbane {
 
 class TovikController;
@@ -19,6 +21,8 @@ public:
     // On the climb zone itself, not in the climb's exit jump (the exit jump survives the state changes
     // that clear a climb). Modes without an exit jump need not override it.
     virtual bool is_climbing() const { return is_active(); }
+    // Climbing: the climb zone held, the action key's target while it is held (none otherwise).
+    virtual engine::Node* zone() const { return nullptr; }
     // Drops the mode at once, without touching the wolf (climb, water reset, a state change out of cover).
     virtual void clear() = 0;
     // Ends the mode as the player would: rock cover also sets its re-entry delay, stops the wolf's

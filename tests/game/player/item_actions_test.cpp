@@ -23,6 +23,7 @@ using woolbane::OriginalItemActions;
 class FakeInventory : public Node, public InventoryContract {
 public:
     FakeInventory() : Node("Inventory") {}
+    Node* actor_node() const override { return nullptr; }
     bool has_item(const std::string& id) const override {
         for (const InventoryRecord& r : records)
             if (r.id == id) return true;
@@ -57,6 +58,8 @@ public:
     InventoryContract* owning_inventory() const override { return owner_; }
     void set_owning_inventory(InventoryContract* i) override { owner_ = i; }
     bool can_pickup(Node&) const override { return available_; }
+    bool collect(InventoryContract&) override { return false; }
+    void restore() override { available_ = true; }
     void hide_hint() override {}
     void equip_to(Node& actor) override {
         holder_ = &actor;
