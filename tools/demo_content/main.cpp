@@ -638,13 +638,53 @@ json guard_sounds() {
 }
 
 // ------------------------------------------------------------------------------------------------
+// [SECTION] Pickups: two sticks of dynamite and a flute between the falls' checkpoint and the pit,
+// where a new player walking left from the start meets them. Each shows the action prompt "E" when
+// the wolf stands beside it, goes into the wheel when picked up, and lies there again after a death
+// before the next checkpoint. The item definitions give the items their labels.
+
+constexpr int DYNAMITE_MODEL = 33, FLUTE_MODEL = 34;
+constexpr int DYNAMITE_CLASS = 2, FLUTE_CLASS = 41;
+constexpr int DYNAMITE_FUSE_MS = 5000;
+constexpr Vec2 DYNAMITE_AT[] = {{6.8f, -14.8f}, {6.8f, -13.2f}};   // (x, z): either side of the way to the pit
+constexpr Vec2 FLUTE_AT{6.3f, -9.3f};                              // at the foot of the tower
+constexpr int PICKUP_YAW_UNITS = 300;
+
+json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units, json props);
+
+void add_pickups(json& list) {
+    int res = 104;
+    for (const Vec2& at : DYNAMITE_AT)
+        list.push_back(entity(DYNAMITE_CLASS, "Dynamite", DYNAMITE_MODEL, res++, on_ground(at.x, at.y), PICKUP_YAW_UNITS,
+                              {{"0x0", DYNAMITE_FUSE_MS}}));
+    list.push_back(entity(FLUTE_CLASS, "Flute", FLUTE_MODEL, res, on_ground(FLUTE_AT.x, FLUTE_AT.y), -PICKUP_YAW_UNITS,
+                          json::object()));
+}
+
+// assets/items/definitions.json: each item class's folder name and Spanish label.
+json item_definitions() {
+    const std::pair<int, std::pair<const char*, const char*>> items[] = {
+        {2, {"dynamite", "Dinamita"}},   {3, {"lettuce", "Lechuga"}},         {7, {"fan", "Ventilador"}},
+        {10, {"rocket", "Cohete"}},      {39, {"perfume", "Perfume"}},        {41, {"flute", "Flauta"}},
+        {42, {"elastic", "Goma elástica"}}, {66, {"magnet", "Imán"}},         {80, {"sheep_costume", "Disfraz de oveja"}},
+        {125, {"ghost_costume", "Disfraz de fantasma"}},
+    };
+    json out = json::object();
+    for (const auto& [class_id, item] : items) out[std::to_string(class_id)] = {{"slug", item.first}, {"label", item.second}};
+    return out;
+}
+// ---------------------------------------------------------------- end of pickups
+
+// ------------------------------------------------------------------------------------------------
 
 json manifest(size_t triangles) {
     return {{"level", "lvl_01"},
             {"models",
              {{"30", {{"directory", "assets/models/dulo"}, {"idle", "head2"}}},
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
-              {"32", {{"directory", "assets/models/lettuce"}, {"idle", ""}}}}},
+              {"32", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
+              {std::to_string(DYNAMITE_MODEL), {{"directory", "assets/models/dynamite"}, {"idle", ""}}},
+              {std::to_string(FLUTE_MODEL), {{"directory", "assets/models/flute"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
 }
@@ -656,12 +696,14 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
 }
 
 json entities() {
-    return json::array({
+    json list = json::array({
         entity(1, "Dulo", 30, 100, on_ground(GUARD_HOME.x, GUARD_HOME.y), GUARD_YAW_UNITS),   // guards the plateau
         entity(11, "Sheep", 31, 101, on_ground(-13.0f, -8.0f), 512),
         entity(3, "Salad", 32, 102, on_ground(3.0f, -6.0f), 0),
         entity(19, "Trigger", 30, 103, {0.0f, 0.0f, 0.0f}, 0),   // logic only: never built
     });
+    add_pickups(list);
+    return list;
 }
 
 json solid_boxes() {
@@ -746,6 +788,7 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "dulo.json", guard_rules());
     ok &= write_json(data / "ai_audio.json", guard_sounds());
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
+    ok &= write_json(root / "assets/items/definitions.json", item_definitions());
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

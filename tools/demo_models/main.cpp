@@ -1,6 +1,7 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
 // crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce, level 02's boulder and
-// snowball, the dizzy stars of the run crash and the void impact's burst. Each is a model folder with its rig "worn_data.json", clip
+// snowball, a dynamite bundle, a flute, the dizzy stars of the run crash and the void impact's burst.
+// Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
 // for exported models; the others' meshes are built here. The wolf's clip records are kept in step
@@ -613,6 +614,37 @@ ModelSpec wolf() {
              p.has_root_position = true;
              p.root_position = Vec3(0, ROOT_Y + 0.01f * std::sin(ph), -0.18f);
          }},
+        // --- staged actions: picking an item up, taking one out and putting one away ---
+        // Bends down to the item and noses it up...
+        {"pickup_start", 0.5f, {}, [=](float, float t, Pose& p) {
+             const float down = ease(t, 0.35f);
+             crouch(0.6f * down)(p);
+             p.rotations[NECK].x = 0.9f * down;
+             p.rotations[HEAD].x = 0.3f * down;
+             p.rotations[TAIL].y = 0.2f * std::sin(engine::TAU * t / 0.5f);
+         }},
+        // ...then rises and watches it fly up toward the camera.
+        {"pickup_end", 0.6f, {}, [=](float, float t, Pose& p) {
+             const float up = ease(t, 0.4f);
+             crouch(0.6f * (1.0f - up))(p);
+             p.rotations[NECK].x = 0.9f - 1.3f * up;
+             p.rotations[HEAD].x = 0.3f - 0.5f * up;
+             p.rotations[TAIL].y = 0.35f * std::sin(engine::TAU * t / 0.3f);
+         }},
+        {"item_take_out", 0.5f, {}, [=](float ph, float t, Pose& p) {
+             hold(0.0f, ph)(p);
+             const float reach = ease(t, 0.5f);
+             p.rotations[FR_UP].x *= reach;
+             p.rotations[FR_LOW].x *= reach;
+             p.rotations[NECK].x = -0.3f * (1.0f - reach);
+         }},
+        {"item_stow", 0.5f, {}, [=](float ph, float t, Pose& p) {
+             hold(0.0f, ph)(p);
+             const float lower = 1.0f - ease(t, 0.5f);
+             p.rotations[FR_UP].x *= lower;
+             p.rotations[FR_LOW].x *= lower;
+             p.rotations[NECK].x = -0.3f * (1.0f - lower);
+         }},
         // --- deaths ---
         // Dropping into the void: legs paddling at nothing, the head craned down.
         {"fall_death", 2.0f, {}, [=](float ph, float, Pose& p) {
@@ -859,6 +891,40 @@ ModelSpec snowball() {
 }
 
 // ------------------------------------------------------------------------------------------------
+// Pickups: a bundle of dynamite sticks with a fuse, and a flute. Both lie along z, so that in the
+// wolf's hand they point where it faces.
+
+ModelSpec dynamite() {
+    ModelSpec m;
+    m.folder = "assets/models/dynamite";
+    m.scene_root = "Dynamite";
+    m.is_static = true;
+    const Vec3 red(0.82f, 0.14f, 0.1f), band(0.95f, 0.85f, 0.55f), fuse(0.22f, 0.18f, 0.14f), spark(1.0f, 0.75f, 0.2f);
+    const Vec3 stick(0.1f, 0.1f, 0.42f);
+    m.parts = {
+        {0, {-0.055f, 0.05f, 0}, stick, red}, {0, {0.055f, 0.05f, 0}, stick, red}, {0, {0, 0.14f, 0}, stick, red},
+        {0, {0, 0.095f, 0.1f}, {0.23f, 0.2f, 0.05f}, band},
+        {0, {0, 0.14f, 0.25f}, {0.02f, 0.02f, 0.08f}, fuse}, {0, {0, 0.14f, 0.3f}, {0.04f, 0.04f, 0.04f}, spark},
+    };
+    return m;
+}
+
+ModelSpec flute() {
+    ModelSpec m;
+    m.folder = "assets/models/flute";
+    m.scene_root = "Flute";
+    m.is_static = true;
+    const Vec3 wood(0.62f, 0.4f, 0.2f), gold(0.95f, 0.8f, 0.3f), hole(0.2f, 0.12f, 0.06f);
+    m.parts = {
+        {0, {0, 0.035f, 0}, {0.07f, 0.07f, 0.5f}, wood},
+        {0, {0, 0.035f, 0.23f}, {0.085f, 0.085f, 0.06f}, gold},
+        {0, {0, 0.035f, -0.23f}, {0.08f, 0.08f, 0.04f}, gold},
+    };
+    for (float z : {-0.12f, -0.04f, 0.04f, 0.12f}) m.parts.push_back({0, {0, 0.071f, z}, {0.03f, 0.005f, 0.03f}, hole});
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
 // The dizzy stars: five little yellow stars circling over a dazed head. The effect hangs the model
 // 1.5 m above the wolf's body joint; the ring sits lower in the model so it circles just over the
 // demo wolf's head.
@@ -924,8 +990,9 @@ ModelSpec void_impact() {
 
 // The wolf's clip records (assets/models/tovik_*_data.json) give its states their clip lengths and
 // sound cues, so they must agree with the clips made here. The records of the clips no hand-kept
-// record lists (the held-item, flute and rocket idles, the slope slide, and the deaths with the sounds
-// of their cues) are written here; any other disagreement fails the run.
+// record lists (the held-item, flute and rocket idles, the slope slide, the pick-up and take-out
+// clips, and the deaths with the sounds of their cues) are written here; any other disagreement
+// fails the run.
 struct GeneratedRecord {
     const char* file;
     std::vector<std::string> clips;
@@ -940,6 +1007,7 @@ std::vector<GeneratedRecord> generated_records() {
                                {std::to_string(DEATH_CHOMP), sound("chomp.wav")}};
     return {
         {"tovik_held_idle_data.json", {"held_item_idle", "held_item_fidget", "flute_fidget", "rocket_idle"}, nullptr},
+        {"tovik_interaction_data.json", {"pickup_start", "pickup_end", "item_take_out", "item_stow"}, nullptr},
         {"tovik_dulo_attacks.json",
          {"dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
          death_sounds},
@@ -1023,7 +1091,8 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     const ModelSpec wolf_model = wolf();
-    for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dizzy_stars(), void_impact()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dynamite(), flute(), dizzy_stars(), void_impact()})
+        ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     return ok ? 0 : 1;

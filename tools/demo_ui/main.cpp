@@ -7,7 +7,8 @@
 // - source.json, the flicker table ("variants": "Fwd" and "Rev") that sends those letters to them;
 // - original_font.fnt, the label font: a bitmap font description over the same atlas, each glyph
 //   advancing by its own width;
-// - frame.png, the text box's border strip: 432 x 8 pixels, its outer edge on row 0.
+// - frame.png, the text box's border strip: 432 x 8 pixels, its outer edge on row 0;
+// and the item wheel's and action prompt's art (inventory_art.cpp).
 // Every run writes the same bytes.
 //   demo_ui [content root, default "."]     (run from the repository root)
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/image.h"
+#include "inventory_art.h"
 
 namespace {
 
@@ -313,5 +315,6 @@ int main(int argc, char** argv) {
     ok = write_text(dir / "source.json", nlohmann::json{{"variants", {{"Fwd", fwd}, {"Rev", rev}}}}.dump(1) + "\n") && ok;
     ok = write_text(dir / "original_font.fnt", fnt) && ok;
     ok = write_png(dir / "frame.png", frame_strip()) && ok;
+    ok = demo_ui::write_inventory_art(root) && ok;
     return ok ? 0 : 1;
 }
