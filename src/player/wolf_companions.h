@@ -1,8 +1,8 @@
 #pragma once
 // WolfCompanions: the wolf's companions that other parts of the game build (inventory, staged-action
-// sequencer, action prompt, restart fade, dizzy stars, run dust). The wolf reaches each through one small interface,
-// so it runs and is tested before they exist. The base itself is the stand-in for all of them: every
-// query answers "none" and every call does nothing.
+// sequencer, action prompt, restart fade, dizzy stars, run dust). The wolf reaches each through one
+// small interface, so it runs and is tested before they exist. The base itself is the stand-in for all
+// of them: every query answers "none" and every call does nothing.
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 

@@ -9,12 +9,11 @@
 
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
-#include "engine/canvas/screen_layers.h"
-#include "engine/render/gl_renderer.h"
 #include "engine/render/render_service.h"
 #include "engine/render/window.h"
 #include "game/inventory/inventory_fixture.h"
 #include "support/golden_picture.h"
+#include "support/screen_layers_shot.h"
 
 namespace inventory_test {
 namespace {
@@ -50,14 +49,7 @@ TEST_F(InventoryScreens, TheOpenWheelAndThePromptMatchTheStoredPicture) {
     stick->set_icon_path("assets/ui/inventory/icon_2.png");
     steps(31);   // the wheel open, the prompt still
 
-    renderer->begin_frame({WIDTH, HEIGHT});
-    engine::Canvas canvas;
-    tree.service<engine::ScreenLayers>().draw(engine::Vec2(WIDTH, HEIGHT), canvas,
-                                              [&](int layer, const std::string&, engine::Canvas& c) {
-                                                  renderer->draw_layer(layer, c.batches());
-                                              });
-    renderer->end_frame();
-    auto shot = renderer->read_pixels();
+    auto shot = testing_support::shoot_screen_layers(*renderer, tree, WIDTH, HEIGHT);
     ASSERT_TRUE(shot);
 
     const std::string golden_path = testing_support::fixture("ui/inventory_screens.png");

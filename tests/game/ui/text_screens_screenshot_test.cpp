@@ -8,13 +8,12 @@
 
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
-#include "engine/canvas/screen_layers.h"
-#include "engine/render/gl_renderer.h"
 #include "engine/render/render_service.h"
 #include "engine/render/window.h"
 #include "ui/original_level_dialogue.h"
 #include "ui/original_text_box.h"
 #include "support/golden_picture.h"
+#include "support/screen_layers_shot.h"
 #include "ui_fixture.h"
 
 namespace woolbane {
@@ -55,14 +54,7 @@ TEST_F(UiTest, TextBoxSubtitlesAndHalfOpenBarsMatchTheStoredPicture) {
     frames(1, 0.75);   // the bars half open; 'A' in its forward form, 'B'
     ASSERT_DOUBLE_EQ(dialogue->letterbox()->timer_ms, 750.0);
 
-    renderer->begin_frame({WIDTH, HEIGHT});
-    engine::Canvas canvas;
-    tree->service<engine::ScreenLayers>().draw(engine::Vec2(WIDTH, HEIGHT), canvas,
-                                               [&](int layer, const std::string&, engine::Canvas& c) {
-                                                   renderer->draw_layer(layer, c.batches());
-                                               });
-    renderer->end_frame();
-    auto shot = renderer->read_pixels();
+    auto shot = testing_support::shoot_screen_layers(*renderer, *tree, WIDTH, HEIGHT);
     ASSERT_TRUE(shot);
 
     const std::string golden_path = testing_support::fixture("ui/text_screens.png");
