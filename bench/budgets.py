@@ -4,6 +4,7 @@
     bench/budgets.py frames   [--rounds N] [--callgrind]   level and empty-scene frames against the bare frame
     bench/budgets.py startup  [--rounds N]                 a windowed start to the first frame against a headless one
     bench/budgets.py headless                              what drawing costs a headless frame (valgrind)
+    bench/budgets.py loading  [--rounds N]                 loading the level against parsing the JSON files it opens
 
 Every figure is a ratio of two things measured in one run, alternated round by round, so that a
 machine whose speed drifts still gives a fair comparison: quote the medians. Windowed runs use
@@ -26,6 +27,9 @@ WIDTH, HEIGHT = 1280, 720
 FRAME_BENCHMARKS = ("BM_BareFrame", "BM_EmptySceneFrame", "BM_LevelFrame")
 FRAME_BUDGETS = {"BM_LevelFrame": 2.5, "BM_EmptySceneFrame": 1.2}
 STARTUP_BUDGET = 3.0
+LOADING_BUDGET = 1.25
+LEVEL = "scenes/levels/Level01"
+EMPTY_SCENE = {"type": "Node3D", "name": "Empty", "children": [{"type": "Camera", "name": "Camera"}]}
 
 
 def ensure_display():
@@ -129,7 +133,7 @@ def callgrind_per_call(cmd, env, function):
 def headless(args):
     game = os.path.join(args.build, "woolbane")
     env = dict(os.environ, ALSOFT_DRIVERS="null")
-    cmd = [game, "--headless", "--fixed-step", "--frames", "300"]
+    cmd = [game, "--scene", LEVEL, "--headless", "--fixed-step", "--frames", "300"]
     frame = callgrind_per_call(cmd, env, "SceneTree::advance_fixed")
     render = callgrind_per_call(cmd, env, "RenderModule::present")
     print("headless demo level, 300 frames under valgrind; instructions a frame")
@@ -140,8 +144,8 @@ def headless(args):
 def startup(args):
     game = os.path.join(args.build, "woolbane")
     env = windowed_env()
-    windowed = [game, "--fixed-step", "--frames", "1", "--width", str(WIDTH), "--height", str(HEIGHT)]
-    headless = [game, "--headless", "--fixed-step", "--frames", "1"]
+    windowed = [game, "--scene", LEVEL, "--fixed-step", "--frames", "1", "--width", str(WIDTH), "--height", str(HEIGHT)]
+    headless = [game, "--scene", LEVEL, "--headless", "--fixed-step", "--frames", "1"]
     timed(windowed, env)   # warm the file cache
     timed(headless, env)
     walls = {"windowed": [], "headless": []}
@@ -163,17 +167,67 @@ def startup(args):
           f"(at most {STARTUP_BUDGET}: {verdict(ratio, STARTUP_BUDGET)}); pairs ranged {min(ratios):.2f}-{max(ratios):.2f}")
 
 
+def opened_json(game, scene, env):
+    """The JSON files of the source folder that a headless start of `scene` opens (strace)."""
+    trace = f"/tmp/woolbane_budgets_{os.getpid()}.strace"
+    subprocess.run(["strace", "-f", "-e", "trace=openat", "-o", trace, game, "--headless", "--fixed-step", "--frames", "0",
+                    "--scene", scene], env=env, cwd=SOURCE, capture_output=True, check=True)
+    files = set()
+    with open(trace) as f:
+        for line in f:
+            m = re.search(r'openat\([^,]+, "([^"]+\.json)".*\) = (\d+)', line)
+            if m and os.path.abspath(m.group(1)).startswith(SOURCE + os.sep):
+                files.add(os.path.relpath(os.path.abspath(m.group(1)), SOURCE))
+    os.remove(trace)
+    return files
+
+
+def loading(args):
+    game = os.path.join(args.build, "woolbane")
+    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    empty = f"/tmp/woolbane_budgets_{os.getpid()}_empty.scene.json"
+    with open(empty, "w") as f:
+        json.dump(EMPTY_SCENE, f)
+    files = sorted(opened_json(game, LEVEL, env) - opened_json(game, empty, env))
+    os.remove(empty)
+    size = sum(os.path.getsize(os.path.join(SOURCE, f)) for f in files)
+    env["WOOLBANE_LEVEL_JSON"] = "\n".join(files)
+    out_file = f"/tmp/woolbane_budgets_{os.getpid()}.json"
+    bench = os.path.join(args.build, "bench", "bench_loading")
+    out = subprocess.run([bench, f"--benchmark_repetitions={args.rounds}", "--benchmark_enable_random_interleaving=true",
+                          f"--benchmark_out={out_file}", "--benchmark_out_format=json", "--benchmark_min_time=0.5"],
+                         env=env, cwd=SOURCE, capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.exit(out.stderr)
+    with open(out_file) as f:
+        runs = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
+    os.remove(out_file)
+    cpu = {}
+    for b in runs:
+        name = b["run_name"].split("/")[0]
+        if b.get("error_occurred"):
+            sys.exit(f"{name}: {b.get('error_message')}")
+        cpu.setdefault(name, []).append(b["cpu_time"])
+    print(f"{LEVEL}: {len(files)} JSON files opened for the level ({size / 1024:.0f} KiB); "
+          f"{args.rounds} interleaved rounds, medians of process CPU, milliseconds")
+    load, parse = statistics.median(cpu["BM_LoadLevel"]), statistics.median(cpu["BM_ParseLevelFiles"])
+    print(f"BM_LoadLevel        {load:8.2f}")
+    print(f"BM_ParseLevelFiles  {parse:8.2f}")
+    ratio = load / parse
+    print(f"load / parse: {ratio:.2f} (at most {LOADING_BUDGET}: {verdict(ratio, LOADING_BUDGET)})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["frames", "startup", "headless"])
+    parser.add_argument("what", choices=["frames", "startup", "headless", "loading"])
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"), help="the build folder (default: build)")
     parser.add_argument("--rounds", type=int, default=10, help="rounds of each measurement (default: 10)")
     parser.add_argument("--callgrind", action="store_true", help="frames: count instructions under valgrind")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
-    if args.what != "headless" and not args.callgrind:
+    if args.what in ("frames", "startup") and not args.callgrind:
         ensure_display()
-    {"frames": frames, "startup": startup, "headless": headless}[args.what](args)
+    {"frames": frames, "startup": startup, "headless": headless, "loading": loading}[args.what](args)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -65,8 +66,11 @@ struct ModelRig {
     // Every triangle of `surfaces` in the model's own space at rest (vertex v at from_export(v)).
     std::vector<engine::Vec3> rest_points() const;
 
-    // Reads a `model_rig` object; `file` names the source in warnings. Any bad field gives one warning
-    // naming the file and field, and no rig at all.
+    // Reads the text of a rig file straight into a rig, without building a JSON document; `file` names
+    // the source in warnings. Any bad field (a member given twice too) gives one warning naming the
+    // file and field, and no rig at all.
+    static std::optional<ModelRig> from_text(std::string_view text, const std::string& file);
+    // Reads a `model_rig` object with the same checks (through its text).
     static std::optional<ModelRig> from_json(const nlohmann::json& data, const std::string& file);
     // Reads "<directory>/worn_data.json" through the resource files (or the plain file system).
     static std::optional<ModelRig> load_directory(const std::string& directory);

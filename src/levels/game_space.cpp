@@ -74,13 +74,18 @@ std::optional<Vec3> GameSpace::vector_from_json(const nlohmann::json& value) {
     if (!value.is_array() || value.size() != 3) return std::nullopt;
     Vec3 out;
     for (int i = 0; i < 3; ++i) {
-        const auto& c = value[size_t(i)];
-        if (!c.is_number() || c.is_boolean()) return std::nullopt;
-        const double d = c.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e9) return std::nullopt;
-        out[i] = float(d);
+        const auto c = coordinate_from_json(value[size_t(i)]);
+        if (!c) return std::nullopt;
+        out[i] = *c;
     }
     return out;
+}
+
+std::optional<float> GameSpace::coordinate_from_json(const nlohmann::json& value) {
+    if (!value.is_number() || value.is_boolean()) return std::nullopt;
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > MAX_COORDINATE) return std::nullopt;
+    return float(d);
 }
 
 }  // namespace woolbane

@@ -66,8 +66,11 @@ public:
     // The vertical field of view, in degrees, of a camera record's focal value: 2 atan(384 / f).
     static float fov_from_focal(float focal);
 
+    static constexpr double MAX_COORDINATE = 1e9;   // larger numbers in data are faults, not places
     // Reads three finite numbers of a JSON array; none otherwise.
     static std::optional<engine::Vec3> vector_from_json(const nlohmann::json& value);
+    // One number of such a vector: finite and within MAX_COORDINATE.
+    static std::optional<float> coordinate_from_json(const nlohmann::json& value);
 };
 
 }  // namespace woolbane

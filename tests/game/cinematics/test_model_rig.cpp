@@ -6,6 +6,7 @@
 
 #include "cinematics/model_rig.h"
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
 #include "support/test_paths.h"
 
@@ -85,6 +86,49 @@ TEST(ModelRig, BadFieldsDropTheWholeRigWithOneWarning) {
         EXPECT_TRUE(log.contains("models/x/worn_data.json")) << c.data;
         EXPECT_TRUE(log.contains(c.field)) << c.data << " should name " << c.field;
     }
+}
+
+// The reader walks the text once without building a document: what it must still get right is
+// where each record's checks fall (boxes before "static", a vector's third number, a flat list's
+// vertex) and the problems a document would have hidden.
+TEST(ModelRig, ReadsItsTextInOnePassWithTheSameChecks) {
+    struct Case { const char* text; bool reads; const char* field; };
+    const Case cases[] = {
+        // A static model's boxes may come before the flag; another model's boxes are not read at all.
+        {R"({"collision_boxes": [{"min": [0, 0, 0], "max": [1, 1, 1]}], "static": true})", true, ""},
+        {R"({"collision_boxes": [{"min": [0, 0, 0]}], "static": true})", false, "collision_boxes[0]"},
+        {R"({"collision_boxes": [{"min": "x"}, 7], "joints": [{"parent": -1}]})", true, ""},
+        {R"({"collision_boxes": {"min": 1}, "static": false})", true, ""},
+        // Members the rig does not know are skipped whatever they hold.
+        {R"({"author": {"name": ["a", {"b": null}]}, "joints": [{"parent": -1, "note": [1, 2]}]})", true, ""},
+        {R"({"joints": [{"parent": -1}], "joints": []})", false, "joints: given twice"},
+        {R"({"animations": {"a": {"duration": 1, "duration": 2}}})", false, "animations.a.duration: given twice"},
+        {R"({"surfaces": {"body": {"verts": [0, 0, 0, 1, "y", 0]}}})", false, "surfaces.body.verts[1]"},
+        {R"({"surfaces": {"body": {"verts": [[0, 0, 0], 1]}}})", false, "surfaces.body.verts[1]"},
+        {R"({"surfaces": {"body": {"verts": [[0, 0, 0, 0]]}}})", false, "surfaces.body.verts[0]"},
+        {R"({"surfaces": {"body": {"verts": [[0, 0, 0]], "bones": [[]]}}})", false, "surfaces.body.bones[0]"},
+        {R"({"surfaces": {"body": {"bones": [0]}}})", false, "surfaces.body: expected verts"},
+        {R"({"animations": {"a": {"frames": [{"joints": {"rot": [0, 0, 0]}}]}}})", false, "animations.a.frames[0]"},
+        {R"({"animations": {"a": {"frames": [{}]}}})", false, "animations.a.frames[0]"},
+        {R"({"joints": [{"parent": -1}] } trailing)", false, "not valid JSON"},
+        {R"({"joints": [{"parent": -1})", false, "not valid JSON"},
+        {R"(7)", false, "model_rig"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const auto rig = ModelRig::from_text(c.text, "models/x/worn_data.json");
+        EXPECT_EQ(bool(rig), c.reads) << c.text;
+        EXPECT_EQ(log.count(engine::LogLevel::Warning), c.reads ? 0 : 1) << c.text;
+        if (!c.reads) {
+            EXPECT_TRUE(log.contains(c.field)) << c.text << " should name " << c.field;
+        }
+    }
+    // Nesting is bounded as in every other JSON read, in members the rig skips too.
+    const std::string deep = R"({"skipped": )" + std::string(engine::JsonAccess::MAX_DEPTH, '[') +
+                             std::string(engine::JsonAccess::MAX_DEPTH, ']') + "}";
+    engine::LogCapture log;
+    EXPECT_FALSE(ModelRig::from_text(deep, "models/x/worn_data.json"));
+    EXPECT_TRUE(log.contains("nested deeper"));
 }
 
 TEST(ModelRig, AcceptsTheLooseFormsTheExportsUse) {
