@@ -276,6 +276,19 @@ void TovikController::release_carried() {
     if (WolfMotionLink* sheep = link_of(carried_sheep)) sheep->reset_to_home();
 }
 
+void TovikController::hold_still_for_movie() {
+    velocity = engine::Vec3(0.0f);
+    sounds.stop_loop_sfx();
+    sounds.stop_sneak();
+    companions().clear_dust();
+}
+
+void TovikController::set_restart_fade(bool iris, float amount, float remaining_seconds) {
+    companions().set_fade_iris(iris);
+    companions().set_fade_amount(amount);
+    restart_fade_remaining = std::max(0.0f, remaining_seconds);
+}
+
 LevelEnvironmentContract* TovikController::level_environment() const {
     engine::Node* level = parent();
     return level ? dynamic_cast<LevelEnvironmentContract*>(level->find_child(LevelEnvironmentContract::NODE_NAME)) : nullptr;

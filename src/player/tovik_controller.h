@@ -27,6 +27,7 @@
 #include "player/wolf_companions.h"
 #include "player/wolf_contract.h"
 #include "player/wolf_motion_mode.h"
+#include "player/wolf_movie_contract.h"
 
 namespace woolbane {
 
@@ -36,7 +37,7 @@ class OriginalCinematicActor;
 class WolfHeldItem;
 class WolfMotionLink;
 
-class TovikController : public engine::CharacterBody, public WolfContract {
+class TovikController : public engine::CharacterBody, public WolfContract, public WolfMovieContract {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
     static constexpr const char* GROUP = "player";
@@ -210,6 +211,12 @@ public:
     engine::Node* worn_bush() const override { return active_bush.get(); }
     void override_death_animation(const std::string& clip) override { death_animation_override = clip; }
     void release_carried() override;
+
+    // --- WolfMovieContract ---
+    void hold_still_for_movie() override;
+    engine::Node* item_wheel() const override { return nullptr; }
+    engine::Camera* follow_camera() const override { return camera(); }
+    void set_restart_fade(bool iris, float amount, float remaining_seconds) override;
 
     // The open umbrella and the water mode write the state each step without the state's rules.
     void write_state_directly(WolfState state) { state_ = state; }
