@@ -25,6 +25,7 @@
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level02.h"
 
 namespace {
@@ -789,6 +790,7 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "ai_audio.json", guard_sounds());
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
+    ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;
