@@ -145,7 +145,8 @@ void DialogueTrigger::end_line() {
 void DialogueTrigger::physics_process(double) {
     const auto* wolf = dynamic_cast<const engine::Node3D*>(watched.get());
     const bool was_inside = inside_;
-    inside_ = wolf && TutorialProgress::contains(record_.box, wolf->global_position());
+    // A hidden wolf is out of play (a movie runs): it walks into nothing.
+    inside_ = wolf && wolf->is_visible_in_tree() && TutorialProgress::contains(record_.box, wolf->global_position());
     if (record_.style == Style::Line) {
         if (inside_ && !was_inside && !speaking_) start_line();
         return;

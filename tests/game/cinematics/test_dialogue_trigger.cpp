@@ -148,6 +148,14 @@ TEST_F(DialogueTriggerTest, ANoteShowsWhileTheWolfStandsInside) {
     wolf->set_position(engine::Vec3(0.5f, 2.5f, -0.5f));   // above the box
     tree.run_frames(1);
     EXPECT_FALSE(box->visible());
+    // A wolf out of play (hidden by a movie) reads no notes, even where one stands.
+    wolf->set_position(engine::Vec3(0.5f, 1.0f, -0.5f));
+    wolf->set_visible(false);
+    tree.run_frames(1);
+    EXPECT_FALSE(box->visible());
+    wolf->set_visible(true);
+    tree.run_frames(1);
+    EXPECT_TRUE(box->visible());
 }
 
 TEST_F(DialogueTriggerTest, TheFileMakesOneTriggerPerGoodRecord) {
