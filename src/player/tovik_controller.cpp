@@ -15,6 +15,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/settings_reader.h"
+#include "inventory/inventory_component.h"
+#include "inventory/original_inventory_wheel.h"
 #include "levels/level_environment_contract.h"
 #include "player/legacy_skin_renderer.h"
 #include "player/tovik_air_rules.h"
@@ -281,6 +283,11 @@ void TovikController::hold_still_for_movie() {
     sounds.stop_loop_sfx();
     sounds.stop_sneak();
     companions().clear_dust();
+}
+
+engine::Node* TovikController::item_wheel() const {
+    InventoryComponent* inventory = companions().inventory();
+    return inventory ? inventory->wheel() : nullptr;
 }
 
 void TovikController::set_restart_fade(bool iris, float amount, float remaining_seconds) {

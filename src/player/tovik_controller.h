@@ -214,7 +214,7 @@ public:
 
     // --- WolfMovieContract ---
     void hold_still_for_movie() override;
-    engine::Node* item_wheel() const override { return nullptr; }
+    engine::Node* item_wheel() const override;
     engine::Camera* follow_camera() const override { return camera(); }
     void set_restart_fade(bool iris, float amount, float remaining_seconds) override;
 
