@@ -24,14 +24,14 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
-#include "localization/localization_reloadable.h"
+#include "localization/localization_contract.h"
 
 namespace woolbane {
 
 class WolfContract;
 class WolfMovieContract;
 
-class OriginalSequence : public engine::Node, public LocalizationReloadable {
+class OriginalSequence : public engine::Node, public LocalizationContract {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSequence";
     static constexpr const char* DEFAULT_SEQUENCE_PATH = "assets/cinematics/tutorial_intro/sequence.json";
