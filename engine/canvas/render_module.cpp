@@ -4,6 +4,7 @@
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/label3d.h"
@@ -47,7 +48,9 @@ bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
     }
     auto& service = tree.service<RenderService>();
     service.set_renderer(renderer_.get(), options.headless);
-    service.set_window_size(window_ ? window_->drawable_size() : glm::ivec2(options.window_width, options.window_height));
+    const glm::ivec2 size = window_ ? window_->drawable_size() : glm::ivec2(options.window_width, options.window_height);
+    service.set_window_size(size);
+    Platform::set_screen_size(size.x, size.y);
     return true;
 }
 
@@ -60,6 +63,7 @@ void RenderModule::draw_frame(SceneTree& tree) {
     glm::ivec2 size = window_ ? window_->drawable_size() : glm::ivec2(options_.window_width, options_.window_height);
     size = glm::max(size, glm::ivec2(1));
     tree.service<RenderService>().set_window_size(size);
+    Platform::set_screen_size(size.x, size.y);
     renderer_->begin_frame(size);
     // A frame that goes nowhere builds no views or layers; the worlds still learn their views' sizes.
     const bool drawn = renderer_->draws_frames();

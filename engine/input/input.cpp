@@ -219,6 +219,11 @@ void Input::set_mouse_mode(MouseMode mode) {
     if (mouse_mode_backend) mouse_mode_backend(mode);
 }
 
+void Input::set_mouse_emulates_touch(bool on) {
+    mouse_touch_ = on;
+    if (mouse_touch_backend) mouse_touch_backend(on);
+}
+
 void Input::notify_focus(bool focused) {
     if (focused == has_focus_) return;
     has_focus_ = focused;

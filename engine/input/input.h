@@ -73,6 +73,11 @@ public:
     MouseMode mouse_mode() const { return mouse_mode_; }
     // The platform applies the mode here (the SDL module captures the pointer); headless leaves it unset.
     std::function<void(MouseMode)> mouse_mode_backend;
+    // Whether the mouse also acts as a finger (its presses and drags arrive as touches too), for
+    // on-screen touch controls on a machine without a touch screen.
+    void set_mouse_emulates_touch(bool on);
+    bool mouse_emulates_touch() const { return mouse_touch_; }
+    std::function<void(bool)> mouse_touch_backend;
 
     // --- focus and system pause (the platform calls notify_*) ---
     Signal<bool> focus_changed;   // true when focus came back
@@ -136,6 +141,7 @@ private:
     Vec2 motion_[2] = {Vec2(0.0f), Vec2(0.0f)};
     std::map<int, Vec2> touches_;
     MouseMode mouse_mode_ = MouseMode::Visible;
+    bool mouse_touch_ = false;
     bool has_focus_ = true;
     bool in_physics_ = false;
     uint64_t steps_done_ = 0;

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
@@ -137,6 +140,14 @@ public:
             SDL_SetRelativeMouseMode(mode == MouseMode::Captured ? SDL_TRUE : SDL_FALSE);
             SDL_ShowCursor(mode == MouseMode::Visible ? SDL_ENABLE : SDL_DISABLE);
         };
+        input.mouse_touch_backend = [](bool on) { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, on ? "1" : "0"); };
+        if (input.mouse_emulates_touch()) input.mouse_touch_backend(true);
+        // Touch devices the mouse stands in for are not a touch screen.
+        Platform::set_touch_screen_probe([] {
+            for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+                if (SDL_GetTouchDevice(i) != SDL_MOUSE_TOUCHID) return true;
+            return false;
+        });
         return true;
     }
 
@@ -153,7 +164,10 @@ public:
     }
 
     void shutdown() override {
-        if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        if (sdl_started_) {
+            Platform::set_touch_screen_probe(nullptr);
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        }
         sdl_started_ = false;
     }
 
@@ -229,10 +243,10 @@ private:
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                int w = 0, h = 0;
-                if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
-                    SDL_GetWindowSize(window, &w, &h);
-                const Vec2 size(float(w > 0 ? w : 1), float(h > 0 ? h : 1));
+                // Fingers come in shares of the window; the game draws and lays out in the drawing
+                // area's pixels.
+                const ScreenRect screen = Platform::screen();
+                const Vec2 size(float(std::max(screen.width, 1)), float(std::max(screen.height, 1)));
                 const int index = finger_index(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (index < 0) break;
                 const Vec2 at = Vec2(e.tfinger.x, e.tfinger.y) * size;

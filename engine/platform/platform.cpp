@@ -9,6 +9,7 @@ struct State {
     bool headless = false;
     ScreenRect screen{0, 0, Platform::DEFAULT_SCREEN_WIDTH, Platform::DEFAULT_SCREEN_HEIGHT};
     PlatformOverrides overrides;
+    std::function<bool()> touch_probe;
 };
 State& state() {
     static State s;
@@ -31,13 +32,17 @@ std::string Platform::os_name() {
 #endif
 }
 
+bool Platform::is_mobile() {
+    const std::string os = os_name();
+    return os == "Android" || os == "iOS";
+}
+
+bool Platform::is_web() { return os_name() == "Web"; }
+
 bool Platform::is_touch_screen() {
     if (state().overrides.touch_screen) return *state().overrides.touch_screen;
-#if defined(__ANDROID__)
-    return true;
-#else
-    return false;
-#endif
+    if (is_mobile()) return true;
+    return state().touch_probe && state().touch_probe();
 }
 
 bool Platform::is_debug_build() {
@@ -79,6 +84,8 @@ void Platform::set_headless(bool on) { state().headless = on; }
 void Platform::set_screen_size(int width, int height) {
     if (width > 0 && height > 0) state().screen = ScreenRect{0, 0, width, height};
 }
+
+void Platform::set_touch_screen_probe(std::function<bool()> probe) { state().touch_probe = std::move(probe); }
 
 void Platform::override_for_tests(const PlatformOverrides& overrides) { state().overrides = overrides; }
 void Platform::clear_overrides_for_tests() { state().overrides = PlatformOverrides{}; }

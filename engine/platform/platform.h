@@ -1,6 +1,7 @@
 #pragma once
 // Platform: queries about the running platform (operating system, touch screen, debug build,
 // headless run, display, engine version, screen size and safe area). Tests override any of them.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,8 +32,13 @@ public:
     static constexpr int DEFAULT_SCREEN_WIDTH = 1280;
     static constexpr int DEFAULT_SCREEN_HEIGHT = 720;
 
-    // "Linux", "Windows", "Android", "Web" or "macOS".
+    // "Linux", "Windows", "Android", "iOS", "Web" or "macOS".
     static std::string os_name();
+    // Android or iOS.
+    static bool is_mobile();
+    static bool is_web();
+    // Whether a touch screen is available: the probe the input module installs (SDL's touch devices)
+    // answers on the desktop; a phone always has one.
     static bool is_touch_screen();
     static bool is_debug_build();
     // Whether the game runs inside an editor (never for this build; tests may say otherwise).
@@ -48,7 +54,10 @@ public:
     static ScreenRect safe_area();
 
     static void set_headless(bool on);
+    // The window module reports the drawing area's size in pixels whenever it may have changed.
     static void set_screen_size(int width, int height);
+    // The platform layer's answer to "is there a touch screen"; an empty function answers no.
+    static void set_touch_screen_probe(std::function<bool()> probe);
 
     // Tests: each field that is set replaces the real answer until cleared.
     static void override_for_tests(const PlatformOverrides& overrides);

@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/settings_reader.h"
+#include "input/platform_controls.h"
 #include "inventory/inventory_component.h"
 #include "inventory/original_inventory_wheel.h"
 #include "levels/level_environment_contract.h"
@@ -91,6 +92,7 @@ void TovikController::take_scene_parts() {
 }
 
 void TovikController::on_ready() {
+    PlatformControls::configure();
     add_to_group(GROUP);
     set_process_priority(100);
     tree()->service<engine::Input>();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "input/mobile_controls.h"
 #include "input/touch_controls.h"
 #include "localization/language_menu.h"
 
@@ -15,6 +16,7 @@ using Factory = std::function<std::unique_ptr<engine::Node>()>;
 const std::map<std::string, Factory, std::less<>>& behaviours() {
     static const std::map<std::string, Factory, std::less<>> table = {
         {LanguageMenu::NODE_NAME, [] { return std::make_unique<LanguageMenu>(); }},
+        {TouchControls::NODE_NAME, [] { return std::make_unique<MobileControls>(); }},
     };
     return table;
 }

@@ -5,8 +5,7 @@
 // hold gives an inert bridge node that does nothing. Content packs are data only, so no pack can
 // supply or replace a singleton's behaviour.
 //
-// The loading screen and the touch controls join the table when they are built; until then their
-// nodes are inert bridges.
+// The loading screen joins the table when it is built; until then its node is an inert bridge.
 #include <memory>
 #include <string>
 #include <vector>

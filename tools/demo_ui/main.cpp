@@ -8,7 +8,8 @@
 // - original_font.fnt, the label font: a bitmap font description over the same atlas, each glyph
 //   advancing by its own width;
 // - frame.png, the text box's border strip: 432 x 8 pixels, its outer edge on row 0;
-// and the item wheel's and action prompt's art (inventory_art.cpp).
+// and the item wheel's and action prompt's art (inventory_art.cpp) and the touch controls' button
+// icons (touch_icons.cpp).
 // Every run writes the same bytes.
 //   demo_ui [content root, default "."]     (run from the repository root)
 #include <algorithm>
@@ -31,6 +32,7 @@
 
 #include "engine/render/image.h"
 #include "inventory_art.h"
+#include "touch_icons.h"
 
 namespace {
 
@@ -316,5 +318,6 @@ int main(int argc, char** argv) {
     ok = write_text(dir / "original_font.fnt", fnt) && ok;
     ok = write_png(dir / "frame.png", frame_strip()) && ok;
     ok = demo_ui::write_inventory_art(root) && ok;
+    ok = demo_ui::write_touch_icons(root) && ok;
     return ok ? 0 : 1;
 }

@@ -76,3 +76,44 @@ TEST(Platform, ADisplayIsNamedByTheEnvironmentOrAVideoDriver) {
     EXPECT_FALSE(Platform::has_display());
     Platform::clear_overrides_for_tests();
 }
+
+TEST(Platform, PhonesHaveATouchScreenAndTheDesktopAsksItsProbe) {
+    struct Case {
+        const char* os;
+        bool probe_answer;
+        bool mobile;
+        bool web;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"Linux", false, false, false, false}, {"Linux", true, false, false, true}, {"Android", false, true, false, true},
+        {"iOS", false, true, false, true},     {"Web", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.os) + (c.probe_answer ? " with a touch device" : ""));
+        PlatformOverrides o;
+        o.os_name = c.os;
+        Platform::override_for_tests(o);
+        Platform::set_touch_screen_probe([answer = c.probe_answer] { return answer; });
+        EXPECT_EQ(Platform::is_mobile(), c.mobile);
+        EXPECT_EQ(Platform::is_web(), c.web);
+        EXPECT_EQ(Platform::is_touch_screen(), c.touch);
+    }
+    // A test's answer wins over the probe; without a probe there is no touch screen.
+    PlatformOverrides o;
+    o.touch_screen = false;
+    Platform::override_for_tests(o);
+    EXPECT_FALSE(Platform::is_touch_screen());
+    Platform::clear_overrides_for_tests();
+    Platform::set_touch_screen_probe(nullptr);
+    EXPECT_FALSE(Platform::is_touch_screen());
+}
+
+TEST(Platform, TheScreenSizeIsWhatTheWindowReports) {
+    Platform::set_screen_size(2560, 1080);
+    EXPECT_EQ(Platform::screen(), (ScreenRect{0, 0, 2560, 1080}));
+    EXPECT_EQ(Platform::safe_area(), (ScreenRect{0, 0, 2560, 1080}));
+    Platform::set_screen_size(0, 0);   // a minimised window keeps the last size
+    EXPECT_EQ(Platform::screen().width, 2560);
+    Platform::set_screen_size(Platform::DEFAULT_SCREEN_WIDTH, Platform::DEFAULT_SCREEN_HEIGHT);
+}

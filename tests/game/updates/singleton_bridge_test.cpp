@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_singletons.h"
+#include "input/mobile_controls.h"
 #include "input/touch_controls.h"
 #include "localization/language_menu.h"
 #include "ui/first_run_help.h"
@@ -17,9 +18,11 @@ TEST(SingletonBridge, ANameInTheTableGetsItsBehaviourAndAnyOtherStaysInert) {
     const std::unique_ptr<engine::Node> menu = SingletonBridge::create(LanguageMenu::NODE_NAME);
     EXPECT_NE(dynamic_cast<LanguageMenu*>(menu.get()), nullptr);
     EXPECT_EQ(menu->name(), LanguageMenu::NODE_NAME);
-    // The loading screen and the touch controls are not built yet: inert, and the touch controls
-    // read as off.
-    for (const char* name : {"LevelLoading", "MobileControls", "Unknown"}) {
+    const std::unique_ptr<engine::Node> touch = SingletonBridge::create(TouchControls::NODE_NAME);
+    EXPECT_NE(dynamic_cast<MobileControls*>(touch.get()), nullptr);
+    EXPECT_EQ(touch->name(), TouchControls::NODE_NAME);
+    // The loading screen is not built yet: inert.
+    for (const char* name : {"LevelLoading", "Unknown"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<engine::Node> node = SingletonBridge::create(name);
         EXPECT_EQ(node->name(), name);
@@ -36,7 +39,9 @@ TEST_F(SingletonStartTest, AStartMakesTheFourSingletonsInOrderTheUpdateServiceFi
     std::vector<std::string> names;
     for (const auto& child : tree_->root()->children()) names.push_back(child->name());
     EXPECT_EQ(names, (std::vector<std::string>{"ContentUpdates", "LanguageMenu", "LevelLoading", "MobileControls"}));
-    EXPECT_EQ(TouchControls::find(*tree_), nullptr);
+    // Off on a desktop without a touch screen or "--touch-controls".
+    ASSERT_NE(TouchControls::find(*tree_), nullptr);
+    EXPECT_FALSE(TouchControls::enabled_in(*tree_));
     // LanguageMenu makes the consent first, then the help.
     engine::Node* menu = tree_->singleton(LanguageMenu::NODE_NAME);
     ASSERT_EQ(menu->child_count(), 2);
