@@ -88,6 +88,7 @@ void MobileControls::process(double) {
     if (!enabled_) return;
     engine::SceneTree& t = *tree();
     engine::Node* scene = t.current_scene();
+    // The handle tells a new scene made where a freed one was; the pointer tells a change to no scene.
     if (scene != last_scene_seen_ || last_scene_.get() != scene) {
         release_everything();
         last_scene_ = scene;
@@ -111,6 +112,9 @@ std::string MobileControls::decide_context() const {
 void MobileControls::enter_context(const std::string& next) {
     release_movement();
     for (Key key : CONTEXT_KEYS) release_key_fully(key);
+    // A sneak key bound elsewhere than the usual keys is let go too, so that the press on the way back
+    // is its only hold.
+    if (sneak_toggled_) release_key_fully(sneak_latched_key_);
     if (next == GAME && sneak_toggled_) press_key(sneak_latched_key_);
     forget_fingers(FingerKind::Stick);
     forget_fingers(FingerKind::Camera);
