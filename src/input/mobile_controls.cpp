@@ -8,11 +8,13 @@
 #include "engine/canvas/canvas_layer.h"
 #include "engine/input/input.h"
 #include "engine/input/input_map.h"
+#include "engine/io/resource_fs.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/user_args.h"
 #include "engine/render/render_service.h"
 #include "engine/scene/scene_tree.h"
 #include "input/touch_stick.h"
+#include "inventory/inventory_component.h"
 #include "items/game_item_contract.h"
 #include "levels/level_loading_contract.h"
 #include "localization/language_menu.h"
@@ -33,6 +35,8 @@ constexpr const char* SNEAK_ACTION = "sneak";
 // Synthetic keys come from the bindings' own device when one of these actions names one.
 constexpr const char* DEVICE_BOUND_ACTIONS[] = {"inventory", "use_item"};
 constexpr Key ARROWS[] = {Key::Left, Key::Right, Key::Up, Key::Down};
+
+InventoryComponent* inventory_of(const TovikController* wolf) { return wolf ? wolf->companions().inventory() : nullptr; }
 
 // Mouse events the platform makes up from touches.
 bool emulated_from_touch(const InputEvent& event) {
@@ -300,24 +304,40 @@ TovikController* MobileControls::wolf() const {
     return tree() ? dynamic_cast<TovikController*>(tree()->first_in_group(TovikController::GROUP)) : nullptr;
 }
 
-bool MobileControls::wheel_open() const { return false; }
-
-void MobileControls::toggle_wheel() {}
-
-void MobileControls::close_wheel_cancelled() {}
-
-bool MobileControls::wolf_holds_item() const {
-    const TovikController* w = wolf();
-    if (!w) return false;
-    auto* item = dynamic_cast<const GameItemContract*>(w->companions().equipped_node());
-    return item && item->holder() == w;
+bool MobileControls::wheel_open() const {
+    const InventoryComponent* inventory = inventory_of(wolf());
+    return inventory && inventory->wheel_open();
 }
 
-std::string MobileControls::use_icon_path() const {
+void MobileControls::toggle_wheel() {
+    InventoryComponent* inventory = inventory_of(wolf());
+    if (!inventory) return;
+    // Closing by touch chooses, as letting go of the inventory key does.
+    if (inventory->wheel_open()) inventory->close_wheel(false);
+    else if (!tree()->paused()) inventory->open_wheel();
+}
+
+void MobileControls::close_wheel_cancelled() {
+    if (InventoryComponent* inventory = inventory_of(wolf())) inventory->close_wheel(true);
+}
+
+// The item in hand: the inventory's equipped object while the wolf holds it.
+const GameItemContract* MobileControls::held_item() const {
     const TovikController* w = wolf();
-    if (!w) return "";
-    auto* item = dynamic_cast<const GameItemContract*>(w->companions().equipped_node());
-    return item ? item->icon_path() : "";
+    const InventoryComponent* inventory = inventory_of(w);
+    auto* item = inventory ? dynamic_cast<const GameItemContract*>(inventory->equipped_node()) : nullptr;
+    return item && item->holder() == w ? item : nullptr;
+}
+
+bool MobileControls::wolf_holds_item() const { return held_item() != nullptr; }
+
+std::string MobileControls::use_icon_path() const {
+    const GameItemContract* item = held_item();
+    if (!item) return "";
+    if (const std::optional<InventoryRecord> selected = inventory_of(wolf())->state.get_selected_object();
+        selected && !selected->icon.empty() && engine::ResourceFS::exists(selected->icon))
+        return selected->icon;
+    return item->icon_path();
 }
 
 Key MobileControls::sneak_key() const {

@@ -32,6 +32,7 @@ class InputEventScreenTouch;
 
 namespace woolbane {
 
+class GameItemContract;
 class TovikController;
 
 class MobileControls : public engine::Node, public TouchControls {
@@ -106,6 +107,7 @@ private:
     bool wheel_open() const;
     void toggle_wheel();
     void close_wheel_cancelled();
+    const GameItemContract* held_item() const;
     bool wolf_holds_item() const;
     std::string use_icon_path() const;
     engine::Key sneak_key() const;

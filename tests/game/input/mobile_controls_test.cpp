@@ -174,9 +174,11 @@ TEST_F(TouchWorld, EverythingIsLetGoOnFocusLossSystemPauseReleaseAllAndSceneChan
         {"focus_lost", [this] { input().notify_focus(false); }},
         {"system_pause", [this] { input().notify_app_paused(true); }},
         {"release_all", [this] { controls->release_all(); }},
-        // Last: the wolf goes with its scene.
+        // Last: the wolf goes with its scene (the key log moves to the next one).
         {"scene_change", [this] {
-             tree.set_current_scene(std::make_unique<Node3D>("Elsewhere"));
+             auto next = std::make_unique<Node3D>("Elsewhere");
+             log->reparent(next.get());
+             tree.set_current_scene(std::move(next));
              steps(1);
          }},
     };

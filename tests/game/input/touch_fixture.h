@@ -1,7 +1,9 @@
 #pragma once
-// The touch controls over the wolf's small flat world: the real wolf on a floor, the controls as the
-// tree's singleton, switched on, and helpers that put fingers on the screen the way the input module
-// hands them over. A key log in the scene notes every key event the controls send.
+// The touch controls over a world of the wolf's tests: the controls as the tree's singleton, switched
+// on, and helpers that put fingers on the screen the way the input module hands them over. A key log
+// in the scene notes every key event the controls send. TouchWorld is the wolf's small flat world
+// with the real wolf on a floor; the inventory's world (with the wolf's real inventory and wheel)
+// takes the same helpers.
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,18 +62,19 @@ public:
     int continues = 0;
 };
 
-class TouchWorld : public wolf_test::WolfWorld {
+template <class World>
+class TouchControlsOver : public World {
 protected:
-    void SetUp() override {
-        WolfWorld::SetUp();
-        add_floor();
-        add_wolf();
-        log = scene->add_new_child<KeyLog>();
-        controls = static_cast<MobileControls*>(tree.add_singleton(std::make_unique<MobileControls>()));
+    void add_controls() {
+        log = this->scene->template add_new_child<KeyLog>();
+        controls = static_cast<MobileControls*>(this->tree.add_singleton(std::make_unique<MobileControls>()));
         controls->set_enabled(true);
-        steps(1);
+        this->steps(1);
     }
-    void TearDown() override { Platform::clear_overrides_for_tests(); }
+    void TearDown() override {
+        Platform::clear_overrides_for_tests();
+        World::TearDown();
+    }
 
     Vec2 at(const char* button) const {
         const woolbane::TouchButton* b = controls->layout().button(button);
@@ -86,20 +89,34 @@ protected:
     // Returns whether something took the event.
     bool touch(int finger, Vec2 p, bool pressed = true) {
         InputEventScreenTouch e(finger, pressed, p);
-        input().push_platform_event(e);
+        this->input().push_platform_event(e);
         return e.is_handled();
     }
     bool lift(int finger) { return touch(finger, Vec2(0.0f), false); }
+    void tap_button(const char* button, int finger = 5) {
+        touch(finger, at(button));
+        lift(finger);
+    }
     bool drag(int finger, Vec2 to, Vec2 relative = Vec2(0.0f)) {
         InputEventScreenDrag e(finger, to, relative);
-        input().push_platform_event(e);
+        this->input().push_platform_event(e);
         return e.is_handled();
     }
     // The wolf's keyboard state as the game reads it.
-    bool key_down(Key key) { return input().is_physical_key_pressed(key); }
+    bool key_down(Key key) { return this->input().is_physical_key_pressed(key); }
 
     KeyLog* log = nullptr;
     MobileControls* controls = nullptr;
+};
+
+class TouchWorld : public TouchControlsOver<wolf_test::WolfWorld> {
+protected:
+    void SetUp() override {
+        WolfWorld::SetUp();
+        add_floor();
+        add_wolf();
+        add_controls();
+    }
 };
 
 }  // namespace touch_test

@@ -1,20 +1,23 @@
 // A headless run driven by SDL's own finger events, as a touch screen sends them: the input module
-// turns them into touches, the touch controls into the wolf's actions, and the wolf walks and jumps.
+// turns them into touches, the touch controls into the wolf's actions, and the wolf walks, jumps and
+// turns its item wheel.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include "engine/input/input_module.h"
 #include "engine/platform/app_module.h"
+#include "game/inventory/inventory_fixture.h"
 #include "touch_fixture.h"
 
 namespace touch_test {
 namespace {
 
-class SdlTouchWorld : public TouchWorld {
+class SdlTouchWorld : public TouchControlsOver<inventory_test::InventoryWorld> {
 protected:
     void SetUp() override {
-        TouchWorld::SetUp();
+        InventoryWorld::SetUp();
+        add_controls();
         AppOptions options;
         options.headless = false;   // SDL events, no window
         module_ = make_input_module(options);
@@ -22,7 +25,7 @@ protected:
     }
     void TearDown() override {
         if (module_) module_->shutdown();
-        TouchWorld::TearDown();
+        TouchControlsOver::TearDown();
     }
 
     // A finger event at a point of the 1280 x 720 drawing area, pushed onto SDL's queue.
@@ -55,7 +58,7 @@ protected:
     std::unique_ptr<AppModule> module_;
 };
 
-TEST_F(SdlTouchWorld, FingersOnTheStickAndTheJumpButtonWalkAndJumpTheWolf) {
+TEST_F(SdlTouchWorld, FingersWalkTheWolfMakeItJumpAndTurnItsWheel) {
     const Vec3 start = wolf->global_position();
     // Finger ids are the platform's: large and arbitrary.
     finger(SDL_FINGERDOWN, 9001, stick());
@@ -78,6 +81,21 @@ TEST_F(SdlTouchWorld, FingersOnTheStickAndTheJumpButtonWalkAndJumpTheWolf) {
     EXPECT_FALSE(key_down(Key::Space));
     EXPECT_EQ(log->presses(Key::Space), 1);
     EXPECT_EQ(log->releases(Key::Space), 1);
+
+    give("d1", inventory_test::DYNAMITE);
+    give("f1", inventory_test::FLUTE);
+    frames(60);   // landed, the flute in hand
+    finger(SDL_FINGERDOWN, 7, at(TouchLayout::INVENTORY));
+    finger(SDL_FINGERUP, 7, at(TouchLayout::INVENTORY));
+    frames(2);
+    ASSERT_TRUE(inventory->wheel_open());
+    const int shown = inventory->state.selected_class();
+    finger(SDL_FINGERDOWN, 8, at(TouchLayout::INVENTORY_NEXT));
+    frames(2);
+    finger(SDL_FINGERUP, 8, at(TouchLayout::INVENTORY_NEXT));
+    frames(1);
+    EXPECT_NE(inventory->state.selected_class(), shown);
+    EXPECT_EQ(log->presses(Key::Right), 1);
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
-#include "engine/canvas/screen_layers.h"
 #include "engine/io/resource_fs.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/image.h"
 #include "engine/render/window.h"
 #include "support/golden_picture.h"
+#include "support/screen_layers_shot.h"
 #include "support/test_paths.h"
 #include "touch_fixture.h"
 
@@ -68,13 +68,7 @@ TEST_F(TouchWorld, TheControlsInPlayMatchTheStoredPicture) {
     touch(2, at(TouchLayout::SNEAK));
     lift(2);
 
-    renderer->begin_frame({WIDTH, HEIGHT});
-    Canvas canvas;
-    tree.service<ScreenLayers>().draw(Vec2(WIDTH, HEIGHT), canvas, [&](int layer, const std::string&, Canvas& c) {
-        renderer->draw_layer(layer, c.batches());
-    });
-    renderer->end_frame();
-    auto shot = renderer->read_pixels();
+    auto shot = testing_support::shoot_screen_layers(*renderer, tree, WIDTH, HEIGHT);
     ASSERT_TRUE(shot);
 
     const std::string golden_path = testing_support::fixture("ui/touch_controls.png");
