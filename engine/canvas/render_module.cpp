@@ -94,6 +94,7 @@ void RenderModule::draw_frame(SceneTree& tree) {
         });
     }
     renderer_->end_frame();
+    tree.service<RenderService>().notify_frame_drawn();
 }
 
 void RenderModule::present(SceneTree& tree) {

@@ -347,7 +347,10 @@ bool Node::can_process() const {
 
 void Node::set_process(bool on) { process_on_ = on; }
 void Node::set_physics_process(bool on) { physics_on_ = on; }
-void Node::set_process_input(bool on) { input_on_ = on; }
+void Node::set_process_input(bool on) {
+    input_on_ = on;
+    unhandled_input_on_ = on;
+}
 
 void Node::set_process_priority(int priority) {
     if (priority == process_priority_) return;

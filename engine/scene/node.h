@@ -117,10 +117,16 @@ public:
     bool can_process() const;                     // resolves Inherit against the tree's pause state
     void set_process(bool on);
     void set_physics_process(bool on);
+    // Both input stages on or off.
     void set_process_input(bool on);
+    // The key switches one at a time: the first stage (on_input) and the last (on_unhandled_input).
+    void set_reads_input(bool on) { input_on_ = on; }
+    void set_reads_unhandled_input(bool on) { unhandled_input_on_ = on; }
+    bool reads_input() const { return input_on_; }
+    bool reads_unhandled_input() const { return unhandled_input_on_; }
     bool is_processing() const { return process_on_; }
     bool is_physics_processing() const { return physics_on_; }
-    bool is_processing_input() const { return input_on_; }
+    bool is_processing_input() const { return input_on_ || unhandled_input_on_; }
     void set_process_priority(int priority);          // per-frame update order, lower first
     void set_physics_process_priority(int priority);  // physics step order, lower first
     int process_priority() const { return process_priority_; }
@@ -174,6 +180,7 @@ private:
     bool process_on_ = true;
     bool physics_on_ = true;
     bool input_on_ = true;
+    bool unhandled_input_on_ = true;
     bool visible_ = true;
     bool ready_ = false;
     bool queued_free_ = false;

@@ -307,7 +307,7 @@ void SceneTree::dispatch_input(InputEvent& event) {
     if (!handled() && interface_input_hook) interface_input_hook(event);
     for (auto it = order->rbegin(); it != order->rend() && !handled(); ++it) {
         Node* n = (*it)->node;
-        if (!n || n->tree_ != this || !n->input_on_ || !n->can_process()) continue;
+        if (!n || n->tree_ != this || !n->unhandled_input_on_ || !n->can_process()) continue;
         n->on_unhandled_input(event);
     }
 }

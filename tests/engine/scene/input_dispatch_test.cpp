@@ -63,3 +63,33 @@ TEST(InputDispatch, StagesRunInOrderAndStopWhenHandled) {
     EXPECT_EQ(log, (std::vector<std::string>{"First:input", "interface", "First:unhandled"}));
     (void)first;
 }
+
+// Each node's two key switches act on their own stage only; set_process_input switches both.
+TEST(InputDispatch, KeySwitchesActOnTheirOwnStage) {
+    struct Case {
+        bool reads_input, reads_unhandled;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, true, {"Node:input", "Node:unhandled"}},
+        {false, true, {"Node:unhandled"}},
+        {true, false, {"Node:input"}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SceneTree tree;
+        std::vector<std::string> log;
+        auto scene = std::make_unique<Node>("Level");
+        Node* node = scene->add_child(std::make_unique<Listener>("Node", &log, false, false));
+        tree.set_current_scene(std::move(scene));
+        node->set_reads_input(c.reads_input);
+        node->set_reads_unhandled_input(c.reads_unhandled);
+        EXPECT_EQ(node->reads_input(), c.reads_input);
+        EXPECT_EQ(node->reads_unhandled_input(), c.reads_unhandled);
+        InputEvent e;
+        tree.dispatch_input(e);
+        EXPECT_EQ(log, c.expected) << c.reads_input << c.reads_unhandled;
+        node->set_process_input(true);
+        EXPECT_TRUE(node->reads_input() && node->reads_unhandled_input());
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// LoadingScreen: what the rest of the game uses of the loading screen (the singleton node
+// "LevelLoading" under the root), found by that name and probed for this interface. While an entry
+// runs (`target` not empty) the loading screen owns the input: the language menu and the pause menu
+// leave events alone, and the touch controls draw nothing and hand every tap to
+// request_touch_continue().
+#include <string>
+
+namespace engine {
+class SceneTree;
+}
+
+namespace woolbane {
+
+class LoadingScreen {
+public:
+    static constexpr const char* NODE_NAME = "LevelLoading";
+
+    virtual ~LoadingScreen() = default;
+    // Enters a level scene behind the loading screen (or directly); false while an entry runs.
+    virtual bool enter_from_door(const std::string& scene_path) = 0;
+    // Continues into the level when it is ready and no failure is shown; false otherwise.
+    virtual bool request_touch_continue() = 0;
+    // The scene being entered, "" when idle.
+    virtual const std::string& target() const = 0;
+
+    // The tree's loading screen, or nullptr while there is none.
+    static LoadingScreen* find(const engine::SceneTree& tree);
+    // An entry is running.
+    static bool busy_in(const engine::SceneTree& tree) {
+        const LoadingScreen* screen = find(tree);
+        return screen && !screen->target().empty();
+    }
+};
+
+}  // namespace woolbane
