@@ -8,6 +8,7 @@
 #include "inventory/inventory_classes.h"
 #include "items/item_classes.h"
 #include "levels/level_classes.h"
+#include "localization/original_language_wheel.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
 #include "updates/update_gate.h"
@@ -27,6 +28,7 @@ void register_game_classes(engine::ClassRegistry& registry) {
     registry.register_type<UpdateGate>(UpdateGate::TYPE_NAME);
     register_inventory_classes(registry);
     register_item_classes(registry);
+    registry.register_type<OriginalLanguageWheel>(OriginalLanguageWheel::TYPE_NAME);
 }
 
 }  // namespace woolbane

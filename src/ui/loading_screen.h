@@ -6,23 +6,20 @@
 // request_touch_continue().
 #include <string>
 
+#include "levels/level_loading_contract.h"
+
 namespace engine {
 class SceneTree;
 }
 
 namespace woolbane {
 
-class LoadingScreen {
+// The touch controls' part (target, request_touch_continue) is LevelLoadingContract; the doors add
+// the entry itself.
+class LoadingScreen : public LevelLoadingContract {
 public:
-    static constexpr const char* NODE_NAME = "LevelLoading";
-
-    virtual ~LoadingScreen() = default;
     // Enters a level scene behind the loading screen (or directly); false while an entry runs.
     virtual bool enter_from_door(const std::string& scene_path) = 0;
-    // Continues into the level when it is ready and no failure is shown; false otherwise.
-    virtual bool request_touch_continue() = 0;
-    // The scene being entered, "" when idle.
-    virtual const std::string& target() const = 0;
 
     // The tree's loading screen, or nullptr while there is none.
     static LoadingScreen* find(const engine::SceneTree& tree);

@@ -7,6 +7,7 @@
 #include "input/mobile_controls.h"
 #include "input/touch_controls.h"
 #include "localization/language_menu.h"
+#include "ui/level_loading.h"
 
 namespace woolbane {
 
@@ -17,6 +18,7 @@ const std::map<std::string, Factory, std::less<>>& behaviours() {
     static const std::map<std::string, Factory, std::less<>> table = {
         {LanguageMenu::NODE_NAME, [] { return std::make_unique<LanguageMenu>(); }},
         {TouchControls::NODE_NAME, [] { return std::make_unique<MobileControls>(); }},
+        {LoadingScreen::NODE_NAME, [] { return std::make_unique<LevelLoading>(); }},
     };
     return table;
 }

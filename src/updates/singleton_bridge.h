@@ -5,7 +5,7 @@
 // hold gives an inert bridge node that does nothing. Content packs are data only, so no pack can
 // supply or replace a singleton's behaviour.
 //
-// The loading screen joins the table when it is built; until then its node is an inert bridge.
+// Every singleton it makes has its behaviour in the table.
 #include <memory>
 #include <string>
 #include <vector>

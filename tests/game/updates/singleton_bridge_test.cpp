@@ -7,6 +7,7 @@
 #include "input/touch_controls.h"
 #include "localization/language_menu.h"
 #include "ui/first_run_help.h"
+#include "ui/level_loading.h"
 #include "ui/optional_statistics.h"
 #include "update_test_support.h"
 #include "updates/singleton_bridge.h"
@@ -21,8 +22,11 @@ TEST(SingletonBridge, ANameInTheTableGetsItsBehaviourAndAnyOtherStaysInert) {
     const std::unique_ptr<engine::Node> touch = SingletonBridge::create(TouchControls::NODE_NAME);
     EXPECT_NE(dynamic_cast<MobileControls*>(touch.get()), nullptr);
     EXPECT_EQ(touch->name(), TouchControls::NODE_NAME);
-    // The loading screen is not built yet: inert.
-    for (const char* name : {"LevelLoading", "Unknown"}) {
+    const std::unique_ptr<engine::Node> loading = SingletonBridge::create(LoadingScreen::NODE_NAME);
+    EXPECT_NE(dynamic_cast<LevelLoading*>(loading.get()), nullptr);
+    EXPECT_EQ(loading->name(), LoadingScreen::NODE_NAME);
+    // Any other name stays inert.
+    for (const char* name : {"Unknown"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<engine::Node> node = SingletonBridge::create(name);
         EXPECT_EQ(node->name(), name);
