@@ -85,6 +85,7 @@ void RenderModule::draw_frame(SceneTree& tree) {
     last_layers_.clear();
     if (!drawn) {
         renderer_->end_frame();
+        tree.service<RenderService>().notify_frame_drawn();
         return;
     }
     if (auto* layers = tree.find_service<ScreenLayers>()) {

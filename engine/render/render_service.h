@@ -18,7 +18,8 @@ public:
     void set_renderer(Renderer* r, bool headless) { renderer_ = r; headless_ = headless; }
     void set_window_size(glm::ivec2 s) { window_size_ = s; }
 
-    // Emitted once the renderer has drawn a whole frame (views and screen layers), headless included.
+    // Emitted once the renderer has finished a frame (views and screen layers); the frames of a
+    // headless run, which go nowhere, count as well.
     Signal<> frame_drawn;
     uint64_t frames_drawn() const { return frames_drawn_; }
     void notify_frame_drawn() {

@@ -59,6 +59,7 @@ std::unique_ptr<Node> BackgroundSceneLoad::take(const ClassRegistry* registry) {
     if (!result_) return nullptr;
     auto node = result_->instantiate(registry ? *registry : ClassRegistry::instance());
     result_.reset();
+    if (node) SceneLoader::mark_scene_path(*node, path_);
     return node;
 }
 

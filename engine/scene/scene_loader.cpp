@@ -65,8 +65,18 @@ std::unique_ptr<Node> SceneLoader::load(std::string_view path, const ClassRegist
     }
     auto desc = cached_description(*file);
     if (!desc) return nullptr;
-    return desc->instantiate(registry ? *registry : ClassRegistry::instance());
+    std::unique_ptr<Node> root = desc->instantiate(registry ? *registry : ClassRegistry::instance());
+    if (root) mark_scene_path(*root, path);
+    return root;
 }
+
+std::string SceneLoader::scene_path_of(const Node& root) {
+    const Variant* value = root.get_meta(SCENE_PATH_META);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : std::string();
+}
+
+void SceneLoader::mark_scene_path(Node& root, std::string_view path) { root.set_meta(SCENE_PATH_META, std::string(path)); }
 
 std::unique_ptr<Node> SceneLoader::load_file(const std::string& disk_path, const ClassRegistry* registry) {
     std::ifstream in(disk_path, std::ios::binary);

@@ -14,6 +14,9 @@ class ClassRegistry;
 
 class SceneLoader {
 public:
+    // The metadata key under which a scene root loaded from a resource path keeps that path.
+    static constexpr const char* SCENE_PATH_META = "scene_path";
+
     // An extension-less resource path ("scenes/levels/Level01"), resolved through ResourceFS.
     static std::unique_ptr<Node> load(std::string_view path, const ClassRegistry* registry = nullptr);
     // A file on disk (command line, tools); instanced scenes inside still come from ResourceFS.
@@ -23,6 +26,9 @@ public:
                                            const ClassRegistry* registry = nullptr);
     // The resource file of a scene path, if it exists.
     static std::optional<std::string> resolve(std::string_view path);
+    // The resource path a scene root was loaded from ("" for a root made otherwise).
+    static std::string scene_path_of(const Node& root);
+    static void mark_scene_path(Node& root, std::string_view path);
 };
 
 }  // namespace engine

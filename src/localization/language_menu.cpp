@@ -3,6 +3,7 @@
 #include "localization/language_menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "effects/original_restart_fade.h"
 #include "engine/canvas/screen_view.h"
@@ -116,7 +117,7 @@ void LanguageMenu::step_phase(double delta) {
         case Phase::Revealing:
             if (step_fade(delta)) {
                 enter_phase(Phase::Idle);
-                if (auto cleared = std::move(reveal_cleared_)) cleared();
+                if (auto cleared = std::exchange(reveal_cleared_, nullptr)) cleared();
             }
             return;
         case Phase::OpeningToBlack:
@@ -173,7 +174,7 @@ void LanguageMenu::finish_change() {
     const bool entered = change_entered_ && changed_scene_ && tree()->current_scene() == changed_scene_.get();
     enter_phase(Phase::Idle);
     changed_scene_.reset();
-    if (auto finished = std::move(change_finished_)) finished(entered);
+    if (auto finished = std::exchange(change_finished_, nullptr)) finished(entered);
 }
 
 bool LanguageMenu::enter_saved_startup(const std::string& path) {

@@ -139,7 +139,8 @@ void OriginalLanguageWheel::on_ready() {
         // Without faces there is nothing to choose: the player goes on with no language saved.
         engine::Log::warning("OriginalLanguageWheel: no wheel data; going on to the studio without a language");
         order_.clear();
-        tree()->call_deferred(this, [this] { leave(); });
+        leave_in_ = 0.0;
+        set_process(true);
         return;
     }
     build(*source);
@@ -275,16 +276,15 @@ engine::Vec3 OriginalLanguageWheel::last_frame_rotation(const OriginalCinematicA
 // [SECTION] every frame
 
 void OriginalLanguageWheel::process(double delta) {
-    if (!built_) return;
-    elapsed_ += delta;
-    pose_wheel(delta);
-    pose_quillo();
+    if (built_) {
+        elapsed_ += delta;
+        pose_wheel(delta);
+        pose_quillo();
+    }
     if (leave_in_ >= 0.0) {
-        leave_in_ -= delta;
-        if (leave_in_ <= 0.0) {
-            leave_in_ = -1.0;
-            leave();
-        }
+        leave_in_ = std::max(0.0, leave_in_ - delta);
+        // A change refused while another transition runs is asked for again next frame.
+        if (leave_in_ <= 0.0 && leave()) leave_in_ = -1.0;
     }
 }
 
@@ -355,15 +355,16 @@ bool OriginalLanguageWheel::confirm(bool navigate) {
     return true;
 }
 
-void OriginalLanguageWheel::leave() {
+bool OriginalLanguageWheel::leave() {
     if (modal) {
         closed.emit();
-        return;
+        return true;
     }
-    if (!tree()) return;
+    if (!tree()) return true;
     const std::string path = next_scene;
-    if (LanguageMenu* menu = language_menu(*tree())) menu->change_scene(path);
-    else tree()->change_scene(path);
+    if (LanguageMenu* menu = language_menu(*tree())) return menu->change_scene(path);
+    if (!tree()->change_scene(path)) engine::Log::warning("OriginalLanguageWheel: the scene '" + path + "' could not be loaded");
+    return true;
 }
 
 void OriginalLanguageWheel::update_caption() {

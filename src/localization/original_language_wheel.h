@@ -127,7 +127,8 @@ private:
     void start_entry();
     void pose_wheel(double delta);
     void pose_quillo();
-    void leave();
+    // Goes on (the studio, or `closed` when modal); false while the change must be asked for again.
+    bool leave();
     double clip_duration(const OriginalCinematicActor* actor, const std::string& clip) const;
     engine::Vec3 last_frame_rotation(const OriginalCinematicActor& actor, const std::string& clip, int joint) const;
 

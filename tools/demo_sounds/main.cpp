@@ -1,7 +1,7 @@
 // demo_sounds: synthesises the demo content's sound effects and the level music as 16-bit mono WAV
 // files at 22050 Hz: soft noise bursts for steps, a thump for landing, whooshes for the run and the
 // jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, a gentle
-// four-second tune for level 01 and a snowy waltz for level 02, and the music catalog that lists them
+// four-second tune for level 01, a snowy waltz for level 02, the language wheel's theme, and the music catalog that lists them
 // with their loops. Every sound is made from fixed seeds, so each run writes the same bytes.
 //   demo_sounds [content root, default "."]     (run from the repository root)
 #include <algorithm>
@@ -384,6 +384,37 @@ Samples snow_music(size_t& loop_start) {
 }
 
 // The music catalog: each track's file, the levels it serves and its loop in sample frames.
+// The language wheel's theme: a bright game-show loop of four seconds in F major at 132 beats a
+// minute, a bouncing bass on every beat, off-beat chord stabs and a little xylophone tune. It loops
+// without a seam.
+Samples wheel_music() {
+    constexpr double BEAT = 60.0 / 132.0, BAR = 4 * BEAT, LENGTH = 2 * BAR;
+    Samples out(frames_for(LENGTH), 0.0);
+    const int chords[4][3] = {{65, 69, 72}, {62, 65, 69}, {70, 74, 77}, {72, 76, 79}};
+    for (int half = 0; half < 4; ++half) {
+        for (int b = 0; b < 2; ++b) {
+            const double start = (half * 2 + b) * BEAT;
+            const double bass = note_hz(chords[half][0] - 24 + (b ? 7 : 0));
+            mix_looped(out, start, 0.4, [=](double t) { return 0.24 * pluck(t, 0.005, 0.12) * std::sin(TAU * bass * t); });
+            for (int k = 0; k < 3; ++k) {
+                const double f = note_hz(chords[half][k]);
+                mix_looped(out, start + BEAT * 0.5, 0.25, [=](double t) {
+                    return 0.06 * pluck(t, 0.004, 0.08) * (std::sin(TAU * f * t) + 0.4 * std::sin(TAU * 3.0 * f * t));
+                });
+            }
+        }
+    }
+    const int tune[16] = {77, 81, 84, 81, 74, 77, 81, 0, 82, 86, 89, 86, 84, 0, 88, 84};
+    for (int i = 0; i < 16; ++i) {
+        if (tune[i] == 0) continue;
+        const double f = note_hz(tune[i]);
+        mix_looped(out, i * BEAT * 0.5, 0.35, [=](double t) {
+            return 0.14 * pluck(t, 0.002, 0.1) * (std::sin(TAU * f * t) + 0.25 * std::sin(TAU * 4.0 * f * t));
+        });
+    }
+    return out;
+}
+
 std::string catalog(size_t trip_frames, size_t snow_loop_start, size_t snow_frames) {
     char text[640];
     std::snprintf(text, sizeof text,
@@ -471,6 +502,9 @@ int main(int argc, char** argv) {
     Samples snow = snow_music(snow_loop);
     normalise(snow, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/snow_v1.wav", snow) && ok;
+    Samples wheel = wheel_music();
+    normalise(wheel, MUSIC_PEAK);
+    ok = write_wav(root / "assets/audio/music/wheel_theme.wav", wheel) && ok;
     const std::string text = catalog(tune.size(), snow_loop, snow.size());
     std::ofstream out(root / "assets/audio/music/catalog.json", std::ios::binary | std::ios::trunc);
     out << text;

@@ -33,6 +33,7 @@ TEST(ScreenViewTest, ItsSceneDrawsInItsOwnWorldAtTheWindowSizeEveryFrame) {
 
     auto* null = dynamic_cast<NullRenderer*>(module.renderer());
     ASSERT_TRUE(null);
+    null->set_recording(true);
     int drawn = 0;
     tree.service<RenderService>().frame_drawn.connect([&] { ++drawn; });
     for (int frame = 0; frame < 2; ++frame) {
