@@ -143,7 +143,7 @@ float ease_out(float x) {
 constexpr float HUB_HEIGHT = 1.35f;
 constexpr float DRUM_HALF = 0.55f;   // half the drum's side
 constexpr float DRUM_WIDTH = 1.5f;   // along x
-constexpr float FACE_DEPTH = 0.03f;
+constexpr float FACE_DEPTH = 0.012f;   // the height of one painted cell over the one below
 
 const Color RIM{0.82f, 0.66f, 0.3f, 1.0f};
 const Color POST{0.42f, 0.3f, 0.22f, 1.0f};
@@ -160,9 +160,12 @@ void add_face(Model& m, const Vec3& normal, const std::vector<Cell>& cells) {
     // The face's plane and its "up" across the face, seen from outside.
     const Vec3 across = normal.y != 0.0f ? Vec3(0.0f, 0.0f, normal.y > 0.0f ? 1.0f : -1.0f) : Vec3(0.0f, 1.0f, 0.0f);
     const float w = DRUM_WIDTH * 0.42f, h = DRUM_HALF * 0.8f;
-    for (const Cell& c : cells) {
+    // Each cell stands a little prouder than the one before, so that later cells lie on top.
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Cell& c = cells[k];
         const Vec3 a = hub + normal * DRUM_HALF + Vec3(-w + 2.0f * w * c.u0, 0, 0) + across * (-h + 2.0f * h * c.v0);
-        const Vec3 b = hub + normal * (DRUM_HALF + FACE_DEPTH) + Vec3(-w + 2.0f * w * c.u1, 0, 0) + across * (-h + 2.0f * h * c.v1);
+        const Vec3 b = hub + normal * (DRUM_HALF + FACE_DEPTH * float(k + 1)) + Vec3(-w + 2.0f * w * c.u1, 0, 0) +
+                       across * (-h + 2.0f * h * c.v1);
         m.blocks.push_back({1, glm::min(a, b), glm::max(a, b), c.colour, c.colour});
     }
 }
