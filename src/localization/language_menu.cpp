@@ -14,7 +14,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "localization/game_localization.h"
-#include "localization/localization_refresh.h"
+#include "localization/localization_contract.h"
 #include "localization/original_language_wheel.h"
 #include "player/tovik_controller.h"
 #include "player/wolf_contract.h"
@@ -27,7 +27,7 @@ namespace woolbane {
 
 namespace {
 void refresh_texts(engine::Node& node) {
-    if (auto* refresh = dynamic_cast<LocalizationRefresh*>(&node)) refresh->reload_localization();
+    if (auto* refresh = dynamic_cast<LocalizationContract*>(&node)) refresh->reload_localization();
     // A copy of the handles: a refresh may add or remove children.
     std::vector<engine::WeakRef<engine::Node>> children;
     for (const auto& child : node.children()) children.emplace_back(child.get());

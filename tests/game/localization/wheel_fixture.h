@@ -28,7 +28,7 @@
 #include "game/register_game_classes.h"
 #include "localization/game_localization.h"
 #include "localization/language_menu.h"
-#include "localization/localization_refresh.h"
+#include "localization/localization_contract.h"
 #include "localization/original_language_wheel.h"
 #include "save/save_files.h"
 #include "support/test_paths.h"
@@ -75,7 +75,7 @@ public:
 };
 
 // An object of the scene that shows translated text.
-class Translated : public engine::Node, public LocalizationRefresh {
+class Translated : public engine::Node, public LocalizationContract {
 public:
     explicit Translated(std::string name) : engine::Node(std::move(name)) {}
     void reload_localization() override { ++reloads; }
