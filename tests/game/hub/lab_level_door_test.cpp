@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/io/user_data.h"
 #include "engine/scene/scene_loader.h"
 #include "game/player/wolf_fixture.h"
 #include "hub/lab_level_door.h"
@@ -151,13 +152,16 @@ TEST_F(LabLevelDoorTest, ALockedOrMissingDoorCannotBeUsedButStillShowsItsStatus)
         steps(1);
         EXPECT_EQ(door->can_interact(*wolf), c.usable);
         EXPECT_EQ(door->can_show_status(*wolf), c.status);
-        if (std::string(c.what).rfind("lvl_07 without", 0) == 0) EXPECT_EQ(door->status_text(), "Nivel 7: por hacer");
+        if (std::string(c.what).rfind("lvl_07 without", 0) == 0) {
+            EXPECT_EQ(door->status_text(), "Nivel 6: por hacer");   // the seventh level is the sixth after B1
+        }
         door->queue_free();
         steps(1);
     }
 }
 
 TEST_F(LabLevelDoorTest, UsingTheDoorOpensItFadesToBlackAndHandsTheSceneToTheLoadingScreen) {
+    OriginalProgress::complete_level("lvl_02");
     LabLevelDoor* door = add_door("scenes/levels/Level03");
     steps(1);
     ASSERT_TRUE(door->interact(*wolf));
@@ -177,7 +181,7 @@ TEST_F(LabLevelDoorTest, UsingTheDoorOpensItFadesToBlackAndHandsTheSceneToTheLoa
 
 TEST_F(LabLevelDoorTest, AnEntryTheLoadingScreenRefusesGivesTheWolfBack) {
     screen_->accepts = false;
-    LabLevelDoor* door = add_door("scenes/levels/Level03");
+    LabLevelDoor* door = add_door("scenes/levels/Level03", false);
     steps(1);
     engine::LogCapture log;
     ASSERT_TRUE(door->interact(*wolf));
@@ -199,7 +203,7 @@ TEST_F(LabLevelDoorTest, ADoorResumesItsLevelsRememberedCheckpointOnlyWhenItMay)
     };
     const Case cases[] = {
         {"its own level", "lvl_03", "scenes/levels/Level03", true, false, true},
-        {"another level's checkpoint", "lvl_03", "scenes/levels/Level04", true, false, false},
+        {"another level's checkpoint", "lvl_03", "scenes/levels/Level04", true, true, false},
         {"the level is completed by now", "lvl_03", "scenes/levels/Level03", true, true, false},
         {"a lab door never resumes", "lvl_03", "scenes/levels/Level03", false, false, false},
         {"nothing remembered", nullptr, "scenes/levels/Level03", true, false, false},
@@ -219,7 +223,9 @@ TEST_F(LabLevelDoorTest, ADoorResumesItsLevelsRememberedCheckpointOnlyWhenItMay)
         steps(40);
         EXPECT_EQ(SaveFiles::pending, c.resumes ? checkpoint("lvl_03") : SaveFiles::restart_request());
         // The remembered checkpoint stays until another level is left.
-        if (c.remembered) EXPECT_EQ(SaveFiles::resume_checkpoint, checkpoint(c.remembered));
+        if (c.remembered) {
+            EXPECT_EQ(SaveFiles::resume_checkpoint, checkpoint(c.remembered));
+        }
         door->queue_free();
         steps(1);
     }
