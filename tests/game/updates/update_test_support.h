@@ -45,7 +45,7 @@ inline constexpr const char* PLATFORM = "windows-x86_64";
 inline constexpr const char* KEY_RESOURCE = "config/update_key.pem";
 inline constexpr const char* GREETING = "assets/data/greeting.txt";   // packaged "packaged", each pack its own
 inline constexpr int64_t MAX_PACK_BYTES = 1024 * 1024;
-inline constexpr int PUMP_FRAMES = 3000;   // bounded waits for answers from the loopback server
+inline constexpr int PUMP_FRAMES = 30000;   // bounded waits for answers from the loopback server: about a minute, for loaded sanitizer runs
 
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
