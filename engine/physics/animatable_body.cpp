@@ -30,6 +30,7 @@ void AnimatableBody::on_transform_changed() {
         for (size_t i = 0; i < objects.size(); ++i) {
             auto* rider = dynamic_cast<CharacterBody*>(objects[i]);
             if (!rider || !rider->is_on_floor() || rider->get_floor_collider() != this) continue;
+            if ((rider->platform_floor_layers & collision_layer()) == 0) continue;
             Vec3 p = rider->global_position();
             rider->carry(change.xform(p) - p, this);
         }

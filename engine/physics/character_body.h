@@ -43,6 +43,9 @@ public:
     float safe_margin = DEFAULT_SAFE_MARGIN;
     // Moves straight by the velocity through everything, with no contacts.
     bool no_collision = false;
+    // The layers whose moving floors carry the body along (a floor on none of them leaves it where it
+    // is; the body keeps nothing of a floor's velocity when it leaves it).
+    uint32_t platform_floor_layers = 0xffffffffu;
 
     // --- the capsule the body moves with (shape 0, owned by this body) ---
     void set_capsule(float radius, float height);   // TOTAL height; keeps the shape's offset

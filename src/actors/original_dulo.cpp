@@ -7,11 +7,11 @@
 
 #include "actors/dulo_flock_navigation.h"
 #include "actors/guard_sheep_recovery.h"
+#include "actors/resource_seed.h"
 #include "audio/original_character_audio.h"
 #include "cinematics/clip_cue_tracker.h"
 #include "cinematics/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
-#include "engine/core/variant.h"
 #include "engine/render/skeleton.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
@@ -114,9 +114,7 @@ void OriginalDulo::on_enter_tree() {
     sounds = DuloRules::read_sounds(audio_path);
     floor_snap_length = FLOOR_SNAP;
     // Each guard draws its own numbers: the run's seed mixed with its resource id.
-    const engine::Variant* res = get_meta("original_resource");
-    const uint64_t id = res ? uint64_t(engine::variant_int(*res).value_or(0)) : 0;
-    rng.set_seed(engine::Rng::global().seed() ^ (id * 0x9e3779b97f4a7c15ULL));
+    rng.set_seed(ResourceSeed::of(*this));
     auto voice = std::make_unique<OriginalCharacterAudio>("Voice");
     voice->configure_native(true);
     voices_.push_back({engine::WeakRef<OriginalCharacterAudio>(voice.get()), ""});

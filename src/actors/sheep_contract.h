@@ -1,6 +1,11 @@
 #pragma once
-// SheepContract: what the level root and the guard use of a sheep (OriginalSheep) built from an
-// entity record. The sheep node derives from it; they find it with dynamic_cast.
+// SheepContract: what the level root, the level flow and the guard use of a sheep (OriginalSheep)
+// built from an entity record. The sheep node derives from it; they find it with dynamic_cast on the
+// members of "sheep_targets" or of the flock.
+#include <optional>
+
+#include "engine/core/math.h"
+
 namespace engine { class Node; }
 
 namespace woolbane {
@@ -12,6 +17,15 @@ public:
     virtual void reset_to_home() = 0;
     // Who carries the sheep (the wolf while it is lifted), or nullptr.
     virtual engine::Node* carried_by() const = 0;
+    // Lost (fallen, blasted, crushed) and waiting for the level's reset.
+    virtual bool dead() const = 0;
+    // Where the sheep counts for a goal or a checkpoint: its carrier's position while it is carried,
+    // else its own.
+    virtual engine::Vec3 goal_position() const = 0;
+    // Where the respawn reset puts it instead of its home (a sheep checkpoint); none: its home.
+    virtual void set_respawn_position(std::optional<engine::Vec3> position) = 0;
+    // Silences its voice (the level completion).
+    virtual void stop_voice() = 0;
 };
 
 }  // namespace woolbane

@@ -226,6 +226,24 @@ TEST_F(CharacterBodyTest, TeleportIsNotCarriedByTheOldFloor) {
     EXPECT_NEAR(rider->global_position().y, 3.25f, 1e-3f);
 }
 
+TEST_F(CharacterBodyTest, APlatformOffTheRidersFloorLayersDoesNotCarryIt) {
+    auto platform = std::make_unique<AnimatableBody>();
+    platform->add_shape(Shape::box({2, 0.25f, 2}));
+    platform->set_position({0, 0.75f, 0});
+    platform->set_collision_layer(4);
+    AnimatableBody* p = add(std::move(platform));
+    CharacterBody* c = add_character({0, 1.0f, 0});
+    c->set_collision_mask(1 | 4);
+    settle(c);
+    ASSERT_EQ(c->get_floor_collider(), p);
+    c->platform_floor_layers = 1;   // the platform's layer 4 is not among them
+    p->set_position({0.5f, 0.75f, 0});
+    EXPECT_NEAR(c->global_position().x, 0.0f, 1e-4f);
+    c->platform_floor_layers = 1 | 4;
+    p->set_position({1.0f, 0.75f, 0});
+    EXPECT_NEAR(c->global_position().x, 0.5f, 1e-3f);
+}
+
 TEST_F(CharacterBodyTest, RecoversFromStartingInsideABox) {
     struct Case {
         const char* name;

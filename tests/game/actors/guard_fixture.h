@@ -63,6 +63,10 @@ public:
     }
     void reset_to_home() override { ++resets; }
     engine::Node* carried_by() const override { return carrier; }
+    bool dead() const override { return false; }
+    Vec3 goal_position() const override { return global_position(); }
+    void set_respawn_position(std::optional<Vec3>) override {}
+    void stop_voice() override {}
     engine::Node* carrier = nullptr;
     int resets = 0;
 };

@@ -70,6 +70,10 @@ class FakeSheep : public Logged, public SheepContract {
 public:
     void reset_to_home() override { ++resets; }
     engine::Node* carried_by() const override { return nullptr; }
+    bool dead() const override { return false; }
+    Vec3 goal_position() const override { return global_position(); }
+    void set_respawn_position(std::optional<Vec3>) override {}
+    void stop_voice() override {}
     int resets = 0;
 };
 

@@ -17,6 +17,10 @@ public:
     FakeSheep() : CharacterBody("Sheep") {}
     void reset_to_home() override {}
     Node* carried_by() const override { return nullptr; }
+    bool dead() const override { return false; }
+    Vec3 goal_position() const override { return global_position(); }
+    void set_respawn_position(std::optional<Vec3>) override {}
+    void stop_voice() override {}
 };
 
 class Placement : public WolfWorld {
