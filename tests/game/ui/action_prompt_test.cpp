@@ -39,6 +39,10 @@ public:
     Sheep() : Node3D("Sheep") {}
     void reset_to_home() override {}
     Node* carried_by() const override { return carrier; }
+    bool dead() const override { return false; }
+    Vec3 goal_position() const override { return global_position(); }
+    void set_respawn_position(std::optional<Vec3>) override {}
+    void stop_voice() override {}
     Node* carrier = nullptr;
 };
 
