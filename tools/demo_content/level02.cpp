@@ -283,8 +283,8 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
 constexpr int SNOWBALL_RES = 110;
 constexpr Vec3 SNOWBALL{-3.0f, 0.0f, -5.0f};
 
-// Kinds that are not built yet stand in as their models: the sheep graze in their pen, one of them
-// frozen at a nibble by its preview pose.
+// The sheep graze in their pen; the level has no guard, so none of them is kept in. Kinds that are
+// not built yet stand in as their models.
 json entities() {
     return json::array({
         entity(11, "Sheep", 40, 101, on_ground(-12.0f, 5.0f), 512),

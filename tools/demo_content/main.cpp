@@ -635,7 +635,10 @@ json guard_rules() {
 // The sound bank of the guard's clip cues (footsteps, the bark of the catch, the howl of the win).
 json guard_sounds() {
     return {{"301", "assets/audio/sfx/footstep.wav"}, {"302", "assets/audio/sfx/run_crash.wav"},
-            {"303", "assets/audio/sfx/howl.wav"}};
+            {"303", "assets/audio/sfx/howl.wav"},
+            // The sheep's: chewing, a hoof's hop and the sleeper's snore.
+            {"61", "assets/audio/sfx/sheep_chew.wav"}, {"62", "assets/audio/sfx/sheep_hop.wav"},
+            {"274", "assets/audio/sfx/sheep_snore.wav"}};
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -700,6 +703,11 @@ json entities() {
     json list = json::array({
         entity(1, "Dulo", 30, 100, on_ground(GUARD_HOME.x, GUARD_HOME.y), GUARD_YAW_UNITS),   // guards the plateau
         entity(11, "Sheep", 31, 101, on_ground(-13.0f, -8.0f), 512),
+        // The flock grazes at the back of the guard's plateau, just behind the goal.
+        entity(11, "Sheep", 31, 104, on_ground(16.0f, 17.6f), 1024),
+        entity(11, "Sheep", 31, 105, on_ground(17.6f, 18.4f), 2600),
+        entity(11, "Sheep", 31, 106, on_ground(14.4f, 18.5f), 300),
+        entity(11, "Sheep", 31, 107, on_ground(18.4f, 16.9f), 3500),
         entity(3, "Salad", 32, 102, on_ground(3.0f, -6.0f), 0),
         entity(19, "Trigger", 30, 103, {0.0f, 0.0f, 0.0f}, 0),   // logic only: never built
     });

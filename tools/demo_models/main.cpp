@@ -346,6 +346,26 @@ ModelSpec sheep() {
         {"walk1", 0.8f, {{0.0, 62}, {0.4, 62}}, walk(0.4f, 0.02f)},
         {"walk2", 0.6f, {{0.0, 62}, {0.3, 62}}, walk(0.55f, 0.03f)},
         {"walk3", 0.45f, {{0.0, 62}}, walk(0.75f, 0.06f)},
+        // The rare idle variants: a shake of the head, and a bleat with the head up.
+        {"stand4", 1.5f, {}, [](float ph, float, Pose& p) {
+             p.rotations[HEAD].z = 0.35f * std::sin(3 * ph);
+             p.rotations[EAR_L].z = 0.4f * std::sin(3 * ph);
+             p.rotations[EAR_R].z = 0.4f * std::sin(3 * ph);
+         }},
+        {"bah", 1.2f, {}, [](float ph, float, Pose& p) {
+             p.rotations[HEAD].x = -0.45f * std::max(0.0f, std::sin(0.5f * ph));
+             p.rotations[BODY].x = -0.04f * std::max(0.0f, std::sin(0.5f * ph));
+         }},
+        {"stand5", 2.0f, {}, [](float ph, float, Pose& p) { p.rotations[HEAD].y = -0.4f * std::sin(ph); }},
+        {"stand6", 2.0f, {}, [](float ph, float, Pose& p) { p.rotations[TAIL].y = 0.5f * std::sin(2 * ph); }},
+        {"stand7", 2.0f, {}, [](float ph, float, Pose& p) { p.rotations[HEAD].x = 0.3f + 0.1f * std::sin(ph); }},
+        // Held over the wolf's head: legs dangling and kicking now and then; running legs in the air.
+        {"stand8", 1.6f, {}, [](float ph, float, Pose& p) {
+             p.rotations[LEG_FL].x = p.rotations[LEG_FR].x = 0.5f + 0.15f * std::sin(ph);
+             p.rotations[LEG_BL].x = p.rotations[LEG_BR].x = -0.5f - 0.15f * std::sin(ph);
+             p.rotations[HEAD].x = -0.2f;
+         }},
+        {"run2", 0.35f, {}, walk(1.0f, 0.0f)},
     };
     return m;
 }
@@ -492,6 +512,14 @@ ModelSpec wolf() {
         };
     };
 
+    // The right front paw raised over the head (by `amount`), where a carried sheep sits.
+    auto carry_paw = [=](float amount) {
+        return [=](Pose& p) {
+            p.rotations[FR_UP].x = -2.7f * amount;
+            p.rotations[FR_LOW].x = 0.2f * amount;
+            p.rotations[NECK].x += -0.15f * amount;
+        };
+    };
     // Lying on its side (by `amount`), legs stretched out: the end of most deaths.
     auto lie = [=](float amount) {
         return [=](Pose& p) {
@@ -644,6 +672,58 @@ ModelSpec wolf() {
              p.rotations[FR_UP].x *= lower;
              p.rotations[FR_LOW].x *= lower;
              p.rotations[NECK].x = -0.3f * (1.0f - lower);
+         }},
+        // --- carrying a sheep over its head: the right front paw raised high ---
+        {"sheep_lift", 0.6f, {}, [=](float, float t, Pose& p) {
+             crouch(std::sin(engine::PI * std::clamp(t / 0.6f, 0.0f, 1.0f)))(p);
+             carry_paw(ease(t - 0.2f, 0.4f))(p);
+         }},
+        {"sheep_lift_end", 0.3f, {}, [=](float, float, Pose& p) { carry_paw(1.0f)(p); }},
+        {"sheep_drop", 0.6f, {}, [=](float, float t, Pose& p) {
+             crouch(std::sin(engine::PI * std::clamp(t / 0.6f, 0.0f, 1.0f)))(p);
+             carry_paw(1.0f - ease(t - 0.2f, 0.4f))(p);
+         }},
+        {"sheep_drop_end", 0.3f, {}, [=](float, float t, Pose& p) { crouch(0.3f * (1.0f - ease(t, 0.3f)))(p); }},
+        {"sheep_carry_idle", 2.0f, {}, [=](float ph, float, Pose& p) {
+             carry_paw(1.0f)(p);
+             p.rotations[TAIL].y = 0.12f * std::sin(ph);
+         }},
+        {"sheep_carry_tired", 2.0f, {}, [=](float ph, float, Pose& p) {   // the paw sags, the head droops
+             carry_paw(0.85f + 0.1f * std::sin(ph))(p);
+             p.rotations[NECK].x = 0.3f;
+             p.rotations[TAIL].x = 0.2f;
+         }},
+        {"sheep_carry_walk", 0.9f, {}, [=](float ph, float t, Pose& p) {
+             gait(0.35f, 0.45f, 0.012f, 0.0f, 0.0f)(ph, t, p);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_sneak", 1.4f, {}, [=](float ph, float t, Pose& p) {
+             gait(0.25f, 0.6f, 0.008f, 0.05f, 0.3f)(ph, t, p);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_jump_start", 0.25f, {{0.0, 261}}, [=](float, float t, Pose& p) {
+             crouch(ease(t, 0.25f))(p);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_jump", 0.3f, {}, [=](float, float t, Pose& p) {
+             leap(ease(t, 0.2f))(p);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_apex", 0.2f, {}, [=](float, float t, Pose& p) {
+             leap(1.0f - ease(t, 0.2f))(p);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_fall", 0.5f, {}, [=](float ph, float, Pose& p) {
+             p.rotations[BL_UP].x = p.rotations[BR_UP].x = 0.2f * std::sin(ph);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_land_move", 0.2f, {{0.0, 270}}, [=](float, float t, Pose& p) {
+             crouch(0.5f * (1.0f - ease(t, 0.2f)))(p);
+             carry_paw(1.0f)(p);
+         }},
+        {"sheep_carry_land_idle", 0.3f, {{0.0, 270}}, [=](float, float t, Pose& p) {
+             crouch(1.0f - ease(t, 0.3f))(p);
+             carry_paw(1.0f)(p);
          }},
         // --- deaths ---
         // Dropping into the void: legs paddling at nothing, the head craned down.
@@ -1007,7 +1087,12 @@ std::vector<GeneratedRecord> generated_records() {
                                {std::to_string(DEATH_CHOMP), sound("chomp.wav")}};
     return {
         {"tovik_held_idle_data.json", {"held_item_idle", "held_item_fidget", "flute_fidget", "rocket_idle"}, nullptr},
-        {"tovik_interaction_data.json", {"pickup_start", "pickup_end", "item_take_out", "item_stow"}, nullptr},
+        {"tovik_interaction_data.json",
+         {"pickup_start", "pickup_end", "item_take_out", "item_stow", "sheep_lift", "sheep_lift_end", "sheep_drop",
+          "sheep_drop_end", "sheep_carry_idle", "sheep_carry_tired", "sheep_carry_walk", "sheep_carry_sneak",
+          "sheep_carry_jump_start", "sheep_carry_jump", "sheep_carry_apex", "sheep_carry_fall", "sheep_carry_land_move",
+          "sheep_carry_land_idle"},
+         nullptr},
         {"tovik_dulo_attacks.json",
          {"dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
          death_sounds},

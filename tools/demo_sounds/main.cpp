@@ -208,6 +208,40 @@ Samples void_fall() {
     });
 }
 
+// --- the sheep -----------------------------------------------------------------------------------
+
+// A bleat: a nasal voice wobbling on one pitch, "baa-aa".
+Samples bleat() {
+    double phase = 0.0;
+    return render(0.75, [&](double t) {
+        const double pitch = 330.0 - 40.0 * t + 25.0 * std::sin(TAU * 7.0 * t);
+        phase += TAU * pitch / RATE;
+        const double voice = std::sin(phase) + 0.7 * std::sin(2.0 * phase) + 0.5 * std::sin(3.0 * phase) +
+                             0.3 * std::sin(5.0 * phase);
+        return voice * swell(t, 0.75, 0.6) * (0.75 + 0.25 * std::sin(TAU * 7.0 * t));
+    });
+}
+
+// Chewing grass: soft crunches four times a second; it loops.
+Samples chew() {
+    Noise noise(71);
+    LowPass filter;
+    return render(1.0, [&](double t) {
+        const double bite = std::fmod(t, 0.25);
+        return filter.step(noise.next(), 1800.0) * pluck(bite, 0.01, 0.05);
+    });
+}
+
+// A sleeper's snore: a low rasp rising and falling once a second; it loops.
+Samples snore() {
+    Noise noise(73);
+    LowPass filter;
+    return render(1.0, [&](double t) {
+        const double breath = std::max(0.0, std::sin(TAU * t));
+        return filter.step(noise.next(), 300.0) * breath * breath * (1.0 + 0.5 * std::sin(TAU * 40.0 * t));
+    });
+}
+
 // --- the deaths ---------------------------------------------------------------------------------
 
 // An explosion: a crack, then a long low rumble of noise.
@@ -489,12 +523,20 @@ int main(int argc, char** argv) {
     effects.push_back({"thud.wav", thud()});
     effects.push_back({"chomp.wav", chomp()});
     effects.push_back({"crunch.wav", crunch()});
+    effects.push_back({"sheep_chew.wav", chew()});
+    effects.push_back({"sheep_hop.wav", paw_step(5, 0.07, 1400.0)});
+    effects.push_back({"sheep_snore.wav", snore()});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
         if (e.fades) fade_ends(e.samples);
         ok = write_wav(sfx / e.file, e.samples, MAX_SFX_BYTES) && ok;
     }
+    // The bleat lives with the items' sounds, where every level's sheep find it.
+    Samples baa = bleat();
+    normalise(baa, TONE_PEAK);
+    fade_ends(baa);
+    ok = write_wav(root / "assets/items/audio/sheep_bleat.wav", baa, MAX_SFX_BYTES) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;
