@@ -1,5 +1,5 @@
 // The wolf and a sheep: the lift test's edges, lifting, carrying and putting a sheep down through the
-// staged actions and the placement probe, the carry's speeds, its crouch-then-rise jump and its
+// staged actions and the placement probe, also at the goal, the carry's speeds, its crouch-then-rise jump and its
 // walk-off, and a sheep knocked into the void ending the attempt with the iris.
 #include <cmath>
 #include <string>
@@ -139,6 +139,23 @@ TEST_F(SheepCarry, WithNoRoomInFrontTheSheepStaysUp) {
     steps(60);
     EXPECT_EQ(sheep->carried_by(), wolf);
     EXPECT_EQ(sheep->idle_clip(), "stand8");
+}
+
+TEST_F(SheepCarry, TheGoalPutDownSetsTheSheepDownAndCallsBackOnce) {
+    add_staged_wolf();
+    add_sheep(Vec3(0, 0, 1.0f));
+    EXPECT_FALSE(sheep->put_down_at_goal([] {})) << "not carried";
+    lift();
+    int done = 0;
+    ASSERT_TRUE(sheep->put_down_at_goal([&] { ++done; }));
+    ASSERT_TRUE(sheep->goal_putdown_target.has_value());
+    const Vec3 spot = *sheep->goal_putdown_target;
+    steps(60);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(sheep->carried_by(), nullptr);
+    EXPECT_FALSE(sheep->goal_putdown_target.has_value());
+    EXPECT_LT(glm::length(sheep->global_position() - spot), 0.01f);
+    EXPECT_GT(glm::dot(spot - wolf->global_position(), wolf->item_facing()), 0.5f);
 }
 
 struct SpeedCase {
