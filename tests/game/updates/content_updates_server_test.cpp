@@ -398,7 +398,7 @@ TEST_F(UpdateServerTest, AnAnswerForAFreedCallerIsDropped) {
     engine::Node* gate = tree_->root()->add_child(std::make_unique<engine::Node>("Gate"));
     bool answered = false;
     service->check_update(gate, [&](const UpdateResult&) { answered = true; });
-    gate->queue_free();
+    tree_->root()->remove_child(gate);   // gone before any frame can poll the answer
     ASSERT_TRUE(pump_until([&] { return service->state() == "available"; }));
     EXPECT_FALSE(answered);
 
