@@ -5,6 +5,7 @@
 #include "actors/actor_classes.h"
 #include "cinematics/cinematics_classes.h"
 #include "effects/effects_classes.h"
+#include "hub/hub_classes.h"
 #include "hub/lab_level_door.h"
 #include "inventory/inventory_classes.h"
 #include "items/item_classes.h"
@@ -26,6 +27,7 @@ void register_game_classes(engine::ClassRegistry& registry) {
     register_cinematics_classes(registry);
     register_effects_classes(registry);
     register_actor_classes(registry);
+    register_hub_classes(registry);
     registry.register_type<UpdateGate>(UpdateGate::TYPE_NAME);
     register_inventory_classes(registry);
     register_item_classes(registry);

@@ -19,6 +19,7 @@
 #include "cinematics/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
 #include "items/world_item_contract.h"
+#include "levels/entry_controller.h"
 #include "levels/game_space.h"
 #include "levels/imported_level_foundation.h"
 #include "levels/level_collision_classes.h"
@@ -72,6 +73,17 @@ void ImportedLevel::on_ready() {
     built_ = true;
     player_ = engine::WeakRef<engine::Node>(find_child("Player"));
     build();
+    enter_directly();
+}
+
+// No loading screen stands between a direct scene change and the level: once the level is the
+// current scene, its entry begins at the end of the frame.
+void ImportedLevel::enter_directly() {
+    engine::SceneTree* t = tree();
+    if (!t) return;
+    t->call_deferred(this, [this] {
+        if (tree() && tree()->current_scene() == this) EntryController::enter(*this);
+    });
 }
 
 bool ImportedLevel::fail(const std::string& error) {

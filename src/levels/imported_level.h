@@ -139,6 +139,7 @@ protected:
 
 private:
     bool read_required_files();
+    void enter_directly();
     void check_mailbox();
     bool fail(const std::string& error);
     void build();

@@ -4,6 +4,7 @@
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
 #include "levels/level_collision_classes.h"
+#include "levels/level_flow_classes.h"
 #include "levels/level_object_registry.h"
 #include "levels/original_early_polish.h"
 #include "levels/original_slope_zones.h"
@@ -23,6 +24,7 @@ void register_level_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalSnowEffects>("OriginalSnowEffects");
     register_level_collision_classes(registry);
     register_level_ground_objects();
+    register_level_flow_classes(registry);
     SaveFiles::set_ui_text_lookup(&LocalizedUiLookup::instance());
 }
 

@@ -298,6 +298,19 @@ void TovikController::set_restart_fade(bool iris, float amount, float remaining_
     restart_fade_remaining = std::max(0.0f, remaining_seconds);
 }
 
+void TovikController::set_checkpoint(const engine::Vec3& position, float facing, const engine::Vec3& camera_rotation) {
+    checkpoint_position = position;
+    checkpoint_facing = facing;
+    checkpoint_camera_rotation = camera_rotation;
+}
+
+engine::Vec3 TovikController::camera_pivot_rotation() const {
+    const engine::SpringArm* pivot = camera_pivot();
+    return pivot ? pivot->rotation() : engine::Vec3(0.0f);
+}
+
+void TovikController::commit_inventory_at_checkpoint() {}
+
 LevelEnvironmentContract* TovikController::level_environment() const {
     engine::Node* level = parent();
     return level ? dynamic_cast<LevelEnvironmentContract*>(level->find_child(LevelEnvironmentContract::NODE_NAME)) : nullptr;

@@ -26,6 +26,7 @@
 #include "player/tovik_sounds.h"
 #include "player/wolf_companions.h"
 #include "player/wolf_contract.h"
+#include "player/wolf_level_flow.h"
 #include "player/wolf_motion_mode.h"
 #include "player/wolf_movie_contract.h"
 
@@ -37,7 +38,10 @@ class OriginalCinematicActor;
 class WolfHeldItem;
 class WolfMotionLink;
 
-class TovikController : public engine::CharacterBody, public WolfContract, public WolfMovieContract {
+class TovikController : public engine::CharacterBody,
+                        public WolfContract,
+                        public WolfMovieContract,
+                        public WolfLevelFlow {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
     static constexpr const char* GROUP = "player";
@@ -217,6 +221,10 @@ public:
     engine::Node* item_wheel() const override;
     engine::Camera* follow_camera() const override { return camera(); }
     void set_restart_fade(bool iris, float amount, float remaining_seconds) override;
+    // --- WolfLevelFlow ---
+    void set_checkpoint(const engine::Vec3& position, float facing, const engine::Vec3& camera_rotation) override;
+    engine::Vec3 camera_pivot_rotation() const override;
+    void commit_inventory_at_checkpoint() override;
 
     // The open umbrella and the water mode write the state each step without the state's rules.
     void write_state_directly(WolfState state) { state_ = state; }
@@ -257,7 +265,7 @@ public:
     // --- falls, deaths and respawn (TovikDeaths) ---
     float ground_drop() const;
     bool check_void_below();
-    engine::Vec3 respawn_ground_position(const engine::Vec3& point) const;
+    engine::Vec3 respawn_ground_position(const engine::Vec3& point) const override;
     bool has_safe_footing() const;
     // The level root's "LevelEnvironment", when it offers one.
     LevelEnvironmentContract* level_environment() const;

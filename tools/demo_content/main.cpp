@@ -27,6 +27,7 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level02.h"
+#include "tools/demo_content/studio.h"
 
 namespace {
 
@@ -782,6 +783,7 @@ int main(int argc, char** argv) {
     size_t triangles = 0;
     bool ok = true;
     ok &= demo::write_level02(root);
+    ok &= demo::write_studio(root);
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
     ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
     ok &= write_mesh(level / "sky.wmesh", *sky_mesh());

@@ -20,6 +20,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/register_game_classes.h"
+#include "levels/entry_controller.h"
 #include "levels/game_space.h"
 #include "levels/imported_level.h"
 #include "levels/level_object_registry.h"
@@ -51,6 +52,13 @@ protected:
         ASSERT_FALSE(level_->build_failed()) << level_->build_error();
         wolf_ = level_->get_node_as<TovikController>("Player");
         ASSERT_NE(wolf_, nullptr);
+        // The level opens with the iris, and the wolf stands still until it has opened.
+        for (int i = 0; i < 120 && !entry_done(); ++i) tree_.run_frames(1);
+        ASSERT_TRUE(entry_done());
+    }
+    bool entry_done() const {
+        const auto* entry = level_->get_node_as<EntryController>(EntryController::NODE_NAME);
+        return entry && entry->stage() == EntryController::Stage::DONE;
     }
     void TearDown() override { GameLocalization::reset_for_tests(); }
 

@@ -1,0 +1,21 @@
+#pragma once
+// StudioStandIn: the root of the small studio that stands in for the studio hub (scenes/hub/Studio):
+// a floor, the wolf and doors into the levels. When it enters the tree it makes the save service's
+// visit decision, so that the first visit of a run takes the progress from the newest save, before
+// its doors label themselves.
+#include "engine/scene/node3d.h"
+
+namespace woolbane {
+
+class StudioStandIn : public engine::Node3D {
+public:
+    static constexpr const char* TYPE_NAME = "StudioStandIn";
+
+    StudioStandIn() : engine::Node3D("Studio") {}
+    const char* type_name() const override { return TYPE_NAME; }
+
+protected:
+    void on_enter_tree() override;
+};
+
+}  // namespace woolbane

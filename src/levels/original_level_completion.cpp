@@ -1,0 +1,79 @@
+#include "levels/original_level_completion.h"
+
+#include "actors/sheep_contract.h"
+#include "engine/core/log.h"
+#include "engine/core/format_checked.h"
+#include "engine/physics/character_body.h"
+#include "engine/scene/scene_tree.h"
+#include "levels/goal_sheep.h"
+#include "localization/faded_scene_change.h"
+#include "player/wolf_contract.h"
+#include "player/wolf_level_flow.h"
+#include "save/original_progress.h"
+#include "save/save_files.h"
+
+namespace woolbane {
+
+OriginalLevelCompletion::OriginalLevelCompletion() : engine::Node(NODE_NAME) {}
+
+void OriginalLevelCompletion::begin(const std::string& level_id, engine::Node* goal_sheep) {
+    if (running_ || done_) return;
+    running_ = true;
+    engine::Node* root = parent();
+    player_ = root ? root->find_child(PLAYER_NODE) : nullptr;
+    sheep_ = goal_sheep;
+    OriginalProgress::complete_level(level_id);
+
+    auto* wolf = dynamic_cast<WolfContract*>(player_.get());
+    if (wolf) {
+        wolf->interrupt_actions();
+        wolf->set_state(WolfState::IDLE);
+    }
+    stop_sheep();
+
+    // A sheep the wolf carries is set down first; the finish waits for the put-down.
+    const auto* carried = dynamic_cast<const SheepContract*>(sheep_.get());
+    auto* sheep = dynamic_cast<GoalSheep*>(sheep_.get());
+    if (wolf && carried && sheep && carried->carried_by() == player_.get()) {
+        engine::WeakRef<OriginalLevelCompletion> self(this);
+        if (sheep->put_down_at_goal([self] {
+                if (OriginalLevelCompletion* completion = self.get()) completion->finish();
+            }))
+            return;
+    }
+    finish();
+}
+
+void OriginalLevelCompletion::stop_sheep() {
+    engine::Node* node = sheep_.get();
+    if (!node) return;
+    if (auto* body = dynamic_cast<engine::CharacterBody*>(node)) body->velocity = engine::Vec3(0.0f);
+    if (auto* sheep = dynamic_cast<GoalSheep*>(node)) sheep->stop_voice();
+    node->set_physics_process(false);
+}
+
+void OriginalLevelCompletion::finish() {
+    if (!running_) return;
+    if (auto* wolf = dynamic_cast<WolfContract*>(player_.get())) wolf->set_cinematic_controls_locked(true);
+    if (auto* flow = dynamic_cast<WolfLevelFlow*>(player_.get())) flow->commit_inventory_at_checkpoint();
+    save_error_ = error_code(SaveFiles::save_level_completion(parent()));
+    done_ = true;
+    running_ = false;
+    if (save_error_ != 0) engine::Log::warning(engine::format_checked(SAVE_FAILED, save_error_));
+    if (engine::SceneTree* tree = this->tree()) tree->call_deferred(this, [this] { return_to_studio(); });
+}
+
+void OriginalLevelCompletion::return_to_studio() {
+    SaveFiles::remember_level_exit(parent());
+    engine::SceneTree* tree = this->tree();
+    if (!tree) return;
+    auto* faded = dynamic_cast<FadedSceneChange*>(tree->singleton(FadedSceneChange::NODE_NAME));
+    if (faded) {
+        faded->change_scene(SaveFiles::STUDIO_SCENE);
+        return;
+    }
+    if (!tree->change_scene(SaveFiles::STUDIO_SCENE))
+        engine::Log::warning(std::string("Studio scene missing: ") + SaveFiles::STUDIO_SCENE);
+}
+
+}  // namespace woolbane

@@ -1,0 +1,17 @@
+#pragma once
+// FadedSceneChange: the faded scene change that the process-wide "LanguageMenu" offers: black over a
+// second, the change, two frames, and back in. Callers find it with dynamic_cast on that singleton and
+// change the scene at once when it is missing.
+#include <string>
+
+namespace woolbane {
+
+class FadedSceneChange {
+public:
+    virtual ~FadedSceneChange() = default;
+    static constexpr const char* NODE_NAME = "LanguageMenu";
+    // Ignored while a change runs.
+    virtual void change_scene(const std::string& path) = 0;
+};
+
+}  // namespace woolbane
