@@ -2,7 +2,9 @@
 // StudioStandIn: the root of the small studio that stands in for the studio hub (scenes/hub/Studio):
 // a floor, the wolf and doors into the levels. When it enters the tree it makes the save service's
 // visit decision, so that the first visit of a run takes the progress from the newest save, before
-// its doors label themselves.
+// its doors label themselves; and it gives its "Collision" body the stage's collision mesh.
+#include <string>
+
 #include "engine/scene/node3d.h"
 
 namespace woolbane {
@@ -13,6 +15,9 @@ public:
 
     StudioStandIn() : engine::Node3D("Studio") {}
     const char* type_name() const override { return TYPE_NAME; }
+    void apply_settings(const nlohmann::json& settings) override;   // "collision_mesh"
+
+    std::string collision_mesh;
 
 protected:
     void on_enter_tree() override;

@@ -79,11 +79,12 @@ bool LevelTerrain::replace(const engine::Node& level, const std::vector<Face>& w
     return true;
 }
 
-bool LevelTerrain::ensure_loaded(ImportedLevel& level) {
-    engine::StaticBody* terrain = body(level);
+bool LevelTerrain::ensure_loaded(ImportedLevel& level) { return ensure_loaded(level, level.asset_path(MESH_NAME)); }
+
+bool LevelTerrain::ensure_loaded(const engine::Node& root, const std::string& path) {
+    engine::StaticBody* terrain = body(root);
     if (!terrain) return false;
     if (terrain->shape_count() > 0) return true;
-    const std::string path = level.asset_path(MESH_NAME);
     const auto mesh = engine::MeshCache::load(path);
     if (!mesh) return false;   // the cache has warned
     auto made = triangle_shape(mesh->triangles(), path);

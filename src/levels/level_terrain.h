@@ -38,6 +38,8 @@ public:
     // Gives a terrain body without shapes the triangles of the level's collision mesh. True when the
     // terrain has a shape afterwards.
     static bool ensure_loaded(ImportedLevel& level);
+    // The same for any scene root with a "Collision" body, from the collision mesh at `path`.
+    static bool ensure_loaded(const engine::Node& root, const std::string& path);
 
     // A triangle shape of `faces` (hit from both faces); nullptr, with a warning naming `source`, when
     // no usable triangle is left.
