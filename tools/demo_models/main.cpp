@@ -747,6 +747,15 @@ ModelSpec wolf() {
              if (t > 0.35f) lie(ease(t - 0.35f, 0.4f))(p);
              p.rotations[NECK].x += -0.5f * jolt;
          }},
+        // Held in the sheepdog's grip: lifted off its feet with a yelp, legs kicking, head thrown back.
+        {"dulo_caught", 1.2f, {{0.05, DEATH_YELP}}, [=](float ph, float t, Pose& p) {
+             const float lift = ease(t, 0.25f);
+             flail(ph * 3.0f, lift, p);
+             p.rotations[NECK].x = -0.5f * lift;
+             p.rotations[TAIL].x = 0.4f * lift;
+             p.has_root_position = true;
+             p.root_position = Vec3(0, ROOT_Y + 0.3f * lift, -0.18f);
+         }},
         // Caught by the sheepdog: a yelp, then it slumps onto its side.
         {"dulo_death", 1.5f, {{0.05, DEATH_YELP}}, [=](float, float t, Pose& p) { lie(ease(t - 0.2f, 0.6f))(p); }},
         {"dulo_hit", 1.2f, {{0.0, DEATH_THUD}}, [=](float ph, float t, Pose& p) {
@@ -1094,7 +1103,7 @@ std::vector<GeneratedRecord> generated_records() {
           "sheep_carry_land_idle"},
          nullptr},
         {"tovik_dulo_attacks.json",
-         {"dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
+         {"dulo_caught", "dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
          death_sounds},
         {"tovik_crush_data.json", {"crush_death"}, {{std::to_string(DEATH_CRUNCH), sound("crunch.wav")}}},
         {"tovik_shark_data.json", {"shark_death"}, nullptr},
