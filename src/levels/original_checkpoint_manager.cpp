@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/flock_contract.h"
+#include "actors/sheep_contract.h"
 #include "engine/scene/node3d.h"
-#include "levels/goal_sheep.h"
 #include "levels/mailbox_contract.h"
 #include "player/wolf_contract.h"
 #include "player/wolf_level_flow.h"
@@ -124,7 +124,7 @@ void OriginalCheckpointManager::physics_process(double delta) {
     // 4.
     const int wolf_entry = entry_at(body->global_position(), Destination::WOLF);
     engine::Node* sheep_node = outside_sheep();
-    auto* sheep = dynamic_cast<GoalSheep*>(sheep_node);
+    auto* sheep = dynamic_cast<SheepContract*>(sheep_node);
     const int sheep_entry = sheep ? entry_at(sheep->goal_position(), Destination::SHEEP) : -1;
     // 5. and 6. A joint entry holds the wolf and the sheep together.
     const bool wolf_takes =

@@ -5,7 +5,7 @@
 #include "engine/core/format_checked.h"
 #include "engine/physics/character_body.h"
 #include "engine/scene/scene_tree.h"
-#include "levels/goal_sheep.h"
+#include "levels/goal_put_down.h"
 #include "localization/faded_scene_change.h"
 #include "player/wolf_contract.h"
 #include "player/wolf_level_flow.h"
@@ -32,11 +32,11 @@ void OriginalLevelCompletion::begin(const std::string& level_id, engine::Node* g
     stop_sheep();
 
     // A sheep the wolf carries is set down first; the finish waits for the put-down.
-    const auto* carried = dynamic_cast<const SheepContract*>(sheep_.get());
-    auto* sheep = dynamic_cast<GoalSheep*>(sheep_.get());
-    if (wolf && carried && sheep && carried->carried_by() == player_.get()) {
+    const auto* sheep = dynamic_cast<const SheepContract*>(sheep_.get());
+    auto* put_down = dynamic_cast<GoalPutDown*>(sheep_.get());
+    if (wolf && sheep && put_down && sheep->carried_by() == player_.get()) {
         engine::WeakRef<OriginalLevelCompletion> self(this);
-        if (sheep->put_down_at_goal([self] {
+        if (put_down->put_down_at_goal([self] {
                 if (OriginalLevelCompletion* completion = self.get()) completion->finish();
             }))
             return;
@@ -48,7 +48,7 @@ void OriginalLevelCompletion::stop_sheep() {
     engine::Node* node = sheep_.get();
     if (!node) return;
     if (auto* body = dynamic_cast<engine::CharacterBody*>(node)) body->velocity = engine::Vec3(0.0f);
-    if (auto* sheep = dynamic_cast<GoalSheep*>(node)) sheep->stop_voice();
+    if (auto* sheep = dynamic_cast<SheepContract*>(node)) sheep->stop_voice();
     node->set_physics_process(false);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "levels/goal_sheep.h"
+#include "actors/sheep_contract.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/original_level_completion.h"
 #include "player/wolf_contract.h"
@@ -47,7 +47,7 @@ engine::Node* OriginalLevelGoal::goal_sheep() const {
     const engine::SceneTree* t = tree();
     if (!t) return nullptr;
     for (engine::Node* member : t->group_members(SHEEP_GROUP)) {
-        const auto* sheep = dynamic_cast<const GoalSheep*>(member);
+        const auto* sheep = dynamic_cast<const SheepContract*>(member);
         if (!sheep || sheep->dead() || member->world() != world()) continue;
         if (qualifies(sheep->goal_position(), false)) return member;
     }

@@ -18,7 +18,7 @@
 #include "engine/scene/class_registry.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
-#include "levels/goal_sheep.h"
+#include "levels/goal_put_down.h"
 #include "levels/mailbox_contract.h"
 #include "player/wolf_level_flow.h"
 #include "player/wolf_movie_contract.h"
@@ -86,7 +86,7 @@ public:
 
 // A sheep in "sheep_targets": it counts where its carrier is while carried, and a put-down it accepts
 // waits until the test ends it.
-class FlowSheep : public engine::CharacterBody, public SheepContract, public GoalSheep {
+class FlowSheep : public engine::CharacterBody, public SheepContract, public GoalPutDown {
 public:
     explicit FlowSheep(std::string name = "Sheep") : engine::CharacterBody(std::move(name)) {
         add_to_group("sheep_targets");
