@@ -309,7 +309,9 @@ engine::Vec3 TovikController::camera_pivot_rotation() const {
     return pivot ? pivot->rotation() : engine::Vec3(0.0f);
 }
 
-void TovikController::commit_inventory_at_checkpoint() {}
+void TovikController::commit_inventory_at_checkpoint() {
+    if (InventoryComponent* inventory = companions().inventory()) inventory->state.commit_at_checkpoint();
+}
 
 LevelEnvironmentContract* TovikController::level_environment() const {
     engine::Node* level = parent();
