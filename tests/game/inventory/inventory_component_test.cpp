@@ -358,5 +358,16 @@ TEST_F(InventoryComponentTest, ALanguageChangeReadsTheLabelsOfTheStoredRecordsAg
     EXPECT_EQ(changes, 1);
 }
 
+// The level's checkpoints commit through the wolf: what it holds then survives the next respawn, what
+// it picks up afterwards does not.
+TEST_F(InventoryComponentTest, WhatTheWolfHoldsWhenItTakesACheckpointSurvivesTheNextRespawn) {
+    give("kept stick", DYNAMITE);
+    wolf->commit_inventory_at_checkpoint();
+    give("late flute", FLUTE);
+    wolf->respawn_at_checkpoint();
+    EXPECT_TRUE(inventory->state.has("kept stick"));
+    EXPECT_FALSE(inventory->state.has("late flute"));
+}
+
 }  // namespace
 }  // namespace inventory_test

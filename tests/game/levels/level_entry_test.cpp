@@ -126,7 +126,9 @@ TEST_F(LevelEntryTest, TheOpeningPairTakesTheEntryThroughItsStages) {
             EXPECT_TRUE(wolf->iris);
         }
         step();
-        if (c.after_begin == Stage::CINEMATIC) EXPECT_EQ(entry->stage(), Stage::CINEMATIC);
+        if (c.after_begin == Stage::CINEMATIC) {
+            EXPECT_EQ(entry->stage(), Stage::CINEMATIC);
+        }
         wolf->fade = c.fade_at_finish;
         catalogue.pair.finished.emit();
         EXPECT_EQ(entry->stage(), c.after_finish);

@@ -148,7 +148,9 @@ TEST_F(LevelGoalTest, TheWolfInTheBoxWithALivingSheepOfItsWorldCompletesTheLevel
         step();
         EXPECT_EQ(goal->completed, c.completes);
         ASSERT_EQ(completion() != nullptr, c.completes);
-        if (c.completes) EXPECT_EQ(completion()->sheep(), sheep);
+        if (c.completes) {
+            EXPECT_EQ(completion()->sheep(), sheep);
+        }
     }
 }
 
