@@ -19,6 +19,7 @@ OriginalLevelCompletion::OriginalLevelCompletion() : engine::Node(NODE_NAME) {}
 void OriginalLevelCompletion::begin(const std::string& level_id, engine::Node* goal_sheep) {
     if (running_ || done_) return;
     running_ = true;
+    level_id_ = level_id;
     engine::Node* root = parent();
     player_ = root ? root->find_child(PLAYER_NODE) : nullptr;
     sheep_ = goal_sheep;
@@ -59,6 +60,7 @@ void OriginalLevelCompletion::finish() {
     save_error_ = error_code(SaveFiles::save_level_completion(parent()));
     done_ = true;
     running_ = false;
+    engine::Log::info("Level complete: " + level_id_);
     if (save_error_ != 0) engine::Log::warning(engine::format_checked(SAVE_FAILED, save_error_));
     if (engine::SceneTree* tree = this->tree()) tree->call_deferred(this, [this] { return_to_studio(); });
 }

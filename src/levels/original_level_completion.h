@@ -34,6 +34,7 @@ private:
 
     engine::WeakRef<engine::Node> player_;
     engine::WeakRef<engine::Node> sheep_;
+    std::string level_id_;
     bool running_ = false;
     bool done_ = false;
     int save_error_ = 0;
