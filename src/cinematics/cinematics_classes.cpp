@@ -3,11 +3,13 @@
 // level's dialogue triggers, the sequence player and the stand-in intro director.
 #include "cinematics/cinematics_classes.h"
 
+#include "cinematics/catalogue_entry_intro.h"
 #include "cinematics/dialogue_trigger.h"
 #include "cinematics/level_intro_director.h"
 #include "cinematics/original_cinematic_actor.h"
 #include "cinematics/original_sequence.h"
 #include "engine/scene/class_registry.h"
+#include "levels/entry_controller.h"
 #include "levels/level_object_registry.h"
 
 namespace woolbane {
@@ -21,6 +23,8 @@ void register_cinematics_classes(engine::ClassRegistry& registry) {
     registry.register_type<LevelIntroDirector>(LevelIntroDirector::TYPE_NAME);
     LevelObjectRegistry::register_object(LevelObjectRegistry::QUILLO_LESSONS,
                                          [](ImportedLevel&) { return std::make_unique<LevelIntroDirector>(); });
+    // A level entry opens with the pair of movies the catalogue plans for the level.
+    EntryController::set_intro_source(&CatalogueEntryIntro::instance());
 }
 
 }  // namespace woolbane

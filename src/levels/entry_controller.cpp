@@ -62,7 +62,7 @@ void EntryController::enter_cinematic() {
     }
     stage_ = Stage::CINEMATIC;
     if (auto* wolf = dynamic_cast<WolfMovieContract*>(player_.get())) wolf->set_restart_fade(false, 0.0f, 0.0f);
-    intro_->last_finished().connect(this, [this] { on_intro_finished(); }, true);
+    intro_->on_last_finished(this, [this] { on_intro_finished(); });
 }
 
 void EntryController::open_iris() {

@@ -3,9 +3,8 @@
 // The camera catalogue answers, for a level root, the pair its entry plan names (the director named
 // by the plan, default "QuilloLessons", and its first and last movies); a level without a plan, a
 // missing director or a missing movie has no pair, and the entry opens the iris instead.
+#include <functional>
 #include <memory>
-
-#include "engine/scene/signal.h"
 
 namespace engine { class Node; }
 
@@ -22,8 +21,9 @@ public:
     virtual bool director_busy() const = 0;
     // Starts the first movie through the director; false when it could not start.
     virtual bool start_first() = 0;
-    // Raised when the last movie ends or is skipped.
-    virtual engine::Signal<>& last_finished() = 0;
+    // Calls `done` once, when the last movie ends or is skipped; the call is dropped when `owner` is
+    // freed first.
+    virtual void on_last_finished(engine::Node* owner, std::function<void()> done) = 0;
 };
 
 class EntryIntroSource {

@@ -33,7 +33,9 @@ public:
         ++state_.start_calls;
         return state_.starts;
     }
-    engine::Signal<>& last_finished() override { return state_.finished; }
+    void on_last_finished(engine::Node* owner, std::function<void()> done) override {
+        state_.finished.connect(owner, std::move(done), true);
+    }
 
 private:
     PairState& state_;
@@ -51,9 +53,10 @@ public:
 class LevelEntryTest : public LevelFlowTest {
 protected:
     void TearDown() override {
-        EntryController::set_intro_source(nullptr);
+        EntryController::set_intro_source(installed_);
         LevelFlowTest::TearDown();
     }
+    EntryIntroSource* installed_ = EntryController::intro_source();
     EntryController* begin() { return EntryController::enter(*level); }
     FakeCatalogue catalogue;
 };
