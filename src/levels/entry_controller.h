@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/scene/node.h"
+#include "levels/level_entry.h"
 
 namespace woolbane {
 
@@ -19,10 +20,10 @@ class EntryIntro;
 class EntryIntroSource;
 class WolfContract;
 
-class EntryController : public engine::Node {
+class EntryController : public engine::Node, public LevelEntry {
 public:
     static constexpr const char* TYPE_NAME = "EntryController";
-    static constexpr const char* NODE_NAME = "EntryController";
+    static constexpr const char* NODE_NAME = LevelEntry::NODE_NAME;
     static constexpr const char* PLAYER_NODE = "Player";
     static constexpr float IRIS_DURATION = 1.0f;   // seconds of the opening iris
 
@@ -34,7 +35,7 @@ public:
     const char* type_name() const override { return TYPE_NAME; }
 
     // Acts only while waiting; see the stages above.
-    void begin();
+    void begin() override;
     Stage stage() const { return stage_; }
 
     // Where the opening pairs come from (the camera catalogue; not owned). None: every level opens

@@ -20,6 +20,7 @@
 #include "engine/audio/audio_player.h"
 #include "items/world_item_contract.h"
 #include "levels/entry_controller.h"
+#include "levels/level_loading_contract.h"
 #include "levels/game_space.h"
 #include "levels/imported_level_foundation.h"
 #include "levels/level_collision_classes.h"
@@ -76,13 +77,15 @@ void ImportedLevel::on_ready() {
     enter_directly();
 }
 
-// No loading screen stands between a direct scene change and the level: once the level is the
-// current scene, its entry begins at the end of the frame.
+// A level that became the current scene without the loading screen (the start, a scene change of
+// the level completion or the studio's doors) begins its entry at the end of that frame; the
+// loading screen begins the entry of the levels it loads itself.
 void ImportedLevel::enter_directly() {
     engine::SceneTree* t = tree();
     if (!t) return;
     t->call_deferred(this, [this] {
-        if (tree() && tree()->current_scene() == this) EntryController::enter(*this);
+        if (tree() && tree()->current_scene() == this && !LevelLoadingContract::loading(*tree()))
+            EntryController::enter(*this);
     });
 }
 

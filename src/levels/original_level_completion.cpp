@@ -70,10 +70,8 @@ void OriginalLevelCompletion::return_to_studio() {
     engine::SceneTree* tree = this->tree();
     if (!tree) return;
     auto* faded = dynamic_cast<FadedSceneChange*>(tree->singleton(FadedSceneChange::NODE_NAME));
-    if (faded) {
-        faded->change_scene(SaveFiles::STUDIO_SCENE);
-        return;
-    }
+    // A faded change is refused while another transition runs: the level is left at once then.
+    if (faded && faded->change_scene(SaveFiles::STUDIO_SCENE)) return;
     if (!tree->change_scene(SaveFiles::STUDIO_SCENE))
         engine::Log::warning(std::string("Studio scene missing: ") + SaveFiles::STUDIO_SCENE);
 }

@@ -26,6 +26,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "localization/faded_scene_change.h"
 #include "localization/scene_input_freeze.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ class OptionalStatistics;
 class OriginalLanguageWheel;
 class OriginalRestartFade;
 
-class LanguageMenu : public engine::Node {
+class LanguageMenu : public engine::Node, public FadedSceneChange {
 public:
     static constexpr const char* NODE_NAME = "LanguageMenu";
     static constexpr const char* FADE_NAME = "Transition";
@@ -67,7 +68,7 @@ public:
     // the answer is false and the drop is logged, so a caller that must leave (the level completion)
     // asks again. A scene that cannot be loaded is logged; the old scene stays and the fade clears.
     // `finished` (optional) is told at the end whether the scene at `path` became current.
-    bool change_scene(const std::string& path, std::function<void(bool entered)> finished = {});
+    bool change_scene(const std::string& path, std::function<void(bool entered)> finished = {}) override;
     // The start with a language already saved: a faded change to `path`; once it has finished with
     // that scene current, the start of a mounted content pack is confirmed and the statistics consent
     // opens when no choice is stored.

@@ -29,7 +29,10 @@ json goal_record() {
 class RecordingSceneChange : public Node, public FadedSceneChange {
 public:
     RecordingSceneChange() : Node(FadedSceneChange::NODE_NAME) {}
-    void change_scene(const std::string& path) override { paths.push_back(path); }
+    bool change_scene(const std::string& path, std::function<void(bool)>) override {
+        paths.push_back(path);
+        return true;
+    }
     std::vector<std::string> paths;
 };
 
