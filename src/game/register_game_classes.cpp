@@ -6,7 +6,6 @@
 #include "cinematics/cinematics_classes.h"
 #include "effects/effects_classes.h"
 #include "hub/hub_classes.h"
-#include "hub/lab_level_door.h"
 #include "inventory/inventory_classes.h"
 #include "items/item_classes.h"
 #include "levels/level_classes.h"
@@ -32,7 +31,6 @@ void register_game_classes(engine::ClassRegistry& registry) {
     register_inventory_classes(registry);
     register_item_classes(registry);
     registry.register_type<OriginalLanguageWheel>(OriginalLanguageWheel::TYPE_NAME);
-    registry.register_type<LabLevelDoor>(LabLevelDoor::TYPE_NAME);
 }
 
 }  // namespace woolbane

@@ -1,5 +1,5 @@
 #pragma once
-// The studio stand-in's node types.
+// The studio's node types: the stand-in studio and its doors, and the level door.
 namespace engine {
 class ClassRegistry;
 }

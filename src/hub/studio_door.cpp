@@ -53,7 +53,7 @@ void StudioDoor::enter() {
     entering = true;
     engine::SceneTree* t = tree();
     if (auto* faded = dynamic_cast<FadedSceneChange*>(t->singleton(FadedSceneChange::NODE_NAME))) {
-        if (!faded->change_scene(scene)) entering = false;   // another change runs: try again
+        entering = faded->change_scene(scene);   // refused while another change runs: try again next frame
         return;
     }
     if (!t->change_scene(scene)) engine::Log::warning("Studio door " + name() + ": scene missing: " + scene);

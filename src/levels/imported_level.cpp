@@ -77,15 +77,15 @@ void ImportedLevel::on_ready() {
     enter_directly();
 }
 
-// A level that became the current scene without the loading screen (the start, a scene change of
-// the level completion or the studio's doors) begins its entry at the end of that frame; the
-// loading screen begins the entry of the levels it loads itself.
+// After a direct scene change the level's entry begins at the end of the frame in which it became
+// the current scene. While the loading screen holds the level, the loading screen begins the entry
+// once the player continues.
 void ImportedLevel::enter_directly() {
     engine::SceneTree* t = tree();
     if (!t) return;
     t->call_deferred(this, [this] {
-        if (tree() && tree()->current_scene() == this && !LevelLoadingContract::loading(*tree()))
-            EntryController::enter(*this);
+        if (!tree() || tree()->current_scene() != this || LevelLoadingContract::loading(*tree())) return;
+        EntryController::enter(*this);
     });
 }
 

@@ -14,7 +14,11 @@
 
 namespace woolbane {
 
-OriginalLevelCompletion::OriginalLevelCompletion() : engine::Node(NODE_NAME) {}
+OriginalLevelCompletion::OriginalLevelCompletion() : engine::Node(NODE_NAME) {
+    // Asks again for the studio while paused too (a transition can pause the game).
+    set_process_mode(engine::ProcessMode::Always);
+    set_process(false);
+}
 
 void OriginalLevelCompletion::begin(const std::string& level_id, engine::Node* goal_sheep) {
     if (running_ || done_) return;
@@ -67,13 +71,23 @@ void OriginalLevelCompletion::finish() {
 
 void OriginalLevelCompletion::return_to_studio() {
     SaveFiles::remember_level_exit(parent());
+    if (!change_to_studio()) set_process(true);
+}
+
+void OriginalLevelCompletion::process(double) {
+    if (change_to_studio()) set_process(false);
+}
+
+// False while the faded change refuses (another transition runs); true once asked for, or when
+// there is nothing to ask.
+bool OriginalLevelCompletion::change_to_studio() {
     engine::SceneTree* tree = this->tree();
-    if (!tree) return;
-    auto* faded = dynamic_cast<FadedSceneChange*>(tree->singleton(FadedSceneChange::NODE_NAME));
-    // A faded change is refused while another transition runs: the level is left at once then.
-    if (faded && faded->change_scene(SaveFiles::STUDIO_SCENE)) return;
+    if (!tree) return true;
+    if (auto* faded = dynamic_cast<FadedSceneChange*>(tree->singleton(FadedSceneChange::NODE_NAME)))
+        return faded->change_scene(SaveFiles::STUDIO_SCENE);
     if (!tree->change_scene(SaveFiles::STUDIO_SCENE))
         engine::Log::warning(std::string("Studio scene missing: ") + SaveFiles::STUDIO_SCENE);
+    return true;
 }
 
 }  // namespace woolbane

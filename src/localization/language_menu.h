@@ -68,7 +68,8 @@ public:
     // the answer is false and the drop is logged, so a caller that must leave (the level completion)
     // asks again. A scene that cannot be loaded is logged; the old scene stays and the fade clears.
     // `finished` (optional) is told at the end whether the scene at `path` became current.
-    bool change_scene(const std::string& path, std::function<void(bool entered)> finished = {}) override;
+    bool change_scene(const std::string& path, std::function<void(bool entered)> finished);
+    bool change_scene(const std::string& path) override { return change_scene(path, {}); }
     // The start with a language already saved: a faded change to `path`; once it has finished with
     // that scene current, the start of a mounted content pack is confirmed and the statistics consent
     // opens when no choice is stored.

@@ -7,6 +7,8 @@
 #include "level_flow_fixture.h"
 #include "levels/entry_controller.h"
 #include "levels/entry_intro.h"
+#include "levels/level_entry.h"
+#include "engine/scene/class_registry.h"
 
 namespace woolbane::flow_test {
 namespace {
@@ -165,6 +167,22 @@ TEST_F(LevelEntryTest, BeginActsOnlyWhileWaitingAndTheLevelKeepsOneEntry) {
     int entries = 0;
     for (const auto& child : level->children()) entries += dynamic_cast<EntryController*>(child.get()) != nullptr;
     EXPECT_EQ(entries, 1);
+}
+
+// The loading screen knows the entry only through its contract: it makes one for a level that has
+// none and begins the one a level already has.
+TEST_F(LevelEntryTest, TheLoadingScreensLookupMakesOrFindsTheEntryController) {
+    auto& registry = engine::ClassRegistry::instance();
+    if (!registry.has(EntryController::TYPE_NAME)) registry.register_type<EntryController>(EntryController::TYPE_NAME);
+    LevelEntry* made = LevelEntry::ensure_in(*level);
+    auto* entry = dynamic_cast<EntryController*>(made);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name(), EntryController::NODE_NAME);
+    EXPECT_EQ(entry->stage(), Stage::WAITING);
+    EXPECT_EQ(LevelEntry::ensure_in(*level), made);
+    made->begin();
+    EXPECT_EQ(entry->stage(), Stage::IRIS);
+    EXPECT_EQ(begin(), entry);
 }
 
 }  // namespace

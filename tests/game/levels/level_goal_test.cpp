@@ -29,10 +29,11 @@ json goal_record() {
 class RecordingSceneChange : public Node, public FadedSceneChange {
 public:
     RecordingSceneChange() : Node(FadedSceneChange::NODE_NAME) {}
-    bool change_scene(const std::string& path, std::function<void(bool)>) override {
+    bool change_scene(const std::string& path) override {
         paths.push_back(path);
-        return true;
+        return accepting;
     }
+    bool accepting = true;   // false: refused, as while another change runs
     std::vector<std::string> paths;
 };
 
@@ -43,6 +44,7 @@ protected:
         if (!tree.singleton(FadedSceneChange::NODE_NAME)) tree.add_singleton(std::make_unique<RecordingSceneChange>());
         menu = static_cast<RecordingSceneChange*>(tree.singleton(FadedSceneChange::NODE_NAME));
         menu->paths.clear();
+        menu->accepting = true;
     }
     bool returned_to_studio() const { return menu->paths == std::vector<std::string>{SaveFiles::STUDIO_SCENE}; }
     OriginalLevelGoal* add_goal(const char* name = "Goal_90") {
@@ -265,6 +267,24 @@ TEST_F(LevelGoalTest, ASecondBeginDoesNothing) {
     for (const char* id : {"lvl_01", "lvl_02"}) EXPECT_FALSE(OriginalProgress::is_completed(id)) << id;
     EXPECT_TRUE(OriginalProgress::is_completed("lvl_00"));
     EXPECT_EQ(sheep->put_down_requests, 1);
+}
+
+// A level won while another transition runs (the language overlay fading, say) is refused the
+// studio at first; the completion asks each frame, paused or not, until the change is taken.
+TEST_F(LevelGoalTest, ARefusedReturnToTheStudioIsAskedForEachFrameUntilTaken) {
+    auto* completion = level->add_new_child<OriginalLevelCompletion>();
+    menu->accepting = false;
+    completion->begin("lvl_01", nullptr);
+    step();
+    ASSERT_EQ(menu->paths.size(), 1u);
+    tree.set_paused(true);
+    step(3);
+    EXPECT_EQ(menu->paths.size(), 4u);
+    menu->accepting = true;
+    step();
+    tree.set_paused(false);
+    step(3);
+    EXPECT_EQ(menu->paths, std::vector<std::string>(5, SaveFiles::STUDIO_SCENE));
 }
 
 // Without the language menu the studio scene replaces the level at once, at the end of the frame.

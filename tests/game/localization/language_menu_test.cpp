@@ -41,16 +41,18 @@ TEST_F(LanguageMenuTest, AFadedChangeDarkensChangesWaitsTwoFramesAndClears) {
     EXPECT_TRUE(entered);
 }
 
+// The level completion and the doors ask through the faded-change contract, and ask again when refused.
 TEST_F(LanguageMenuTest, AChangeDuringATransitionIsRefusedAndLogged) {
     launch();
+    FadedSceneChange& faded = *menu_;
     ASSERT_TRUE(menu_->change_scene(LEVEL_SCENE));
     engine::LogCapture log;
-    EXPECT_FALSE(menu_->change_scene(SaveFiles::STUDIO_SCENE));
+    EXPECT_FALSE(faded.change_scene(SaveFiles::STUDIO_SCENE));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "dropped"));
     run_seconds(2.2);
     EXPECT_EQ(scene_name(), "LevelFix");
     // Asked again once the first change is over, it is taken.
-    EXPECT_TRUE(menu_->change_scene(SaveFiles::STUDIO_SCENE));
+    EXPECT_TRUE(faded.change_scene(SaveFiles::STUDIO_SCENE));
     run_seconds(2.2);
     EXPECT_EQ(scene_name(), "Studio");
 }
