@@ -1,5 +1,6 @@
-// The studio stand-in's stage: a chequered floor inside low walls, a back wall with two doors, and
-// lamps on stands. The scene places the wolf and the doors at the points the meshes are built around.
+// The studio stand-in's stage: a chequered floor inside low walls, a back wall with two level doors
+// (each with a coloured mat in front), and lamps on stands. The scene places the wolf and the doors
+// at the points the meshes are built around; each door brings its own model.
 #include "tools/demo_content/studio.h"
 
 #include <cstdio>
@@ -18,24 +19,26 @@ constexpr float HALF_WIDTH = 9.0f;          // the floor spans x in -9..9
 constexpr float DOOR_WALL_Z = -8.0f, NEAR_Z = 8.0f;
 constexpr float TILE = 2.0f;
 constexpr float SIDE_WALL_HEIGHT = 1.0f, DOOR_WALL_HEIGHT = 4.0f, WALL_THICKNESS = 0.4f;
-constexpr float DOOR_WIDTH = 2.0f, DOOR_HEIGHT = 3.0f, DOOR_DEPTH = 0.3f;
+constexpr float MAT_WIDTH = 2.0f, MAT_DEPTH = 2.0f;
 constexpr Vec3 SPAWN{0.0f, 0.0f, 4.0f};
+
+// The door model's frame is this deep on either side of its foot; it faces +z, toward the wolf.
+constexpr float DOOR_HALF_DEPTH = 0.12f;
+constexpr float DOOR_Z = DOOR_WALL_Z + WALL_THICKNESS / 2 + DOOR_HALF_DEPTH;
 
 struct Door {
     const char* name;
     const char* scene;
-    const char* level_id;
     const char* label;
+    bool sequential;   // obeys the progress's unlock rule
     float x;
     Color colour;
 };
+// The second level stays open: the demo's first level cannot be won yet without the flock.
 const Door DOORS[] = {
-    {"DemoLevelDoor", "scenes/levels/Level01", "lvl_01", "Demo level", -3.5f, Color(0.25f, 0.62f, 0.3f, 1)},
-    {"Level02Door", "scenes/levels/Level02", "lvl_02", "Snowy valley", 3.5f, Color(0.3f, 0.45f, 0.8f, 1)},
+    {"Level01Door", "scenes/levels/Level01", "Nivel 01", true, -3.5f, Color(0.25f, 0.62f, 0.3f, 1)},
+    {"Level02Door", "scenes/levels/Level02", "Nivel 02", false, 3.5f, Color(0.3f, 0.45f, 0.8f, 1)},
 };
-// The door's box: the wolf walks into it in front of the door.
-constexpr Vec3 DOOR_BOX_HALF{0.9f, 1.5f, 0.6f};
-constexpr float DOOR_BOX_Z = DOOR_WALL_Z + WALL_THICKNESS / 2 + DOOR_BOX_HALF.z;
 
 void add_floor(engine::MeshBuilder& b) {
     int i = 0;
@@ -59,17 +62,11 @@ void add_walls(engine::MeshBuilder& b) {
               wall, top);
 }
 
-// A door: a frame and a coloured panel standing just in front of the door wall.
-void add_door(engine::MeshBuilder& b, const Door& door) {
+// A mat in front of a door shows where to stand to use it.
+void add_door_mat(engine::MeshBuilder& b, const Door& door) {
     const float z = DOOR_WALL_Z + WALL_THICKNESS / 2;
-    const float x0 = door.x - DOOR_WIDTH / 2, x1 = door.x + DOOR_WIDTH / 2;
-    const Color frame(0.92f, 0.88f, 0.8f, 1);
-    add_block(b, Vec3(x0 - 0.2f, 0, z), Vec3(x0, DOOR_HEIGHT + 0.2f, z + DOOR_DEPTH), frame, frame);
-    add_block(b, Vec3(x1, 0, z), Vec3(x1 + 0.2f, DOOR_HEIGHT + 0.2f, z + DOOR_DEPTH), frame, frame);
-    add_block(b, Vec3(x0, DOOR_HEIGHT, z), Vec3(x1, DOOR_HEIGHT + 0.2f, z + DOOR_DEPTH), frame, frame);
-    add_block(b, Vec3(x0, 0, z), Vec3(x1, DOOR_HEIGHT, z + 0.05f), door.colour, door.colour);
-    // A mat in front of the door shows where to walk.
-    add_block(b, Vec3(x0, 0.0f, z), Vec3(x1, 0.02f, z + 2.0f * DOOR_BOX_HALF.z), lit(door.colour, 1.2f), lit(door.colour, 1.2f));
+    const float x0 = door.x - MAT_WIDTH / 2, x1 = door.x + MAT_WIDTH / 2;
+    add_block(b, Vec3(x0, 0.0f, z), Vec3(x1, 0.02f, z + MAT_DEPTH), lit(door.colour, 1.2f), lit(door.colour, 1.2f));
 }
 
 void add_lamps(engine::MeshBuilder& b) {
@@ -84,7 +81,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     engine::MeshBuilder b;
     add_floor(b);
     add_walls(b);
-    for (const Door& door : DOORS) add_door(b, door);
+    for (const Door& door : DOORS) add_door_mat(b, door);
     add_lamps(b);
     return b.build(retro_material(), "studio");
 }
@@ -106,14 +103,14 @@ json scene() {
          {"settings", {{"background_color", {0.08f, 0.08f, 0.12f}}, {"ambient_color", {0.8f, 0.8f, 0.85f}}, {"ambient_energy", 1.0}}}},
     });
     for (const Door& door : DOORS) {
-        children.push_back({{"type", "StudioDoor"},
+        children.push_back({{"type", "LabLevelDoor"},
                             {"name", door.name},
                             {"settings",
-                             {{"position", {door.x, 0.0f, DOOR_BOX_Z}},
-                              {"scene", door.scene},
-                              {"level_id", door.level_id},
+                             {{"position", {door.x, 0.0f, DOOR_Z}},
+                              {"level_scene", door.scene},
                               {"level_label", door.label},
-                              {"half_extents", {DOOR_BOX_HALF.x, DOOR_BOX_HALF.y, DOOR_BOX_HALF.z}}}}});
+                              {"resume_saved_checkpoint", true},
+                              {"sequential_progress", door.sequential}}}});
     }
     return {{"type", "StudioStandIn"},
             {"name", "Studio"},
