@@ -82,9 +82,21 @@ def frames(args):
             ratio = counts[name] / counts["BM_BareFrame"]
             print(f"{name} / bare frame: {ratio:.2f} (at most {bound}: {verdict(ratio, bound)})")
         return
+    real, cpu = interleaved(bench, env, args.rounds, 0.3)
+    print(f"{display_name()}, {WIDTH}x{HEIGHT}, {args.rounds} interleaved rounds; medians, milliseconds a frame")
+    for name in FRAME_BENCHMARKS:
+        print(f"{name:20s} wall {statistics.median(real[name]):7.3f}   process CPU {statistics.median(cpu[name]):7.3f}")
+    for name, bound in FRAME_BUDGETS.items():
+        wall = statistics.median(real[name]) / statistics.median(real["BM_BareFrame"])
+        proc = statistics.median(cpu[name]) / statistics.median(cpu["BM_BareFrame"])
+        print(f"{name} / bare frame: wall {wall:.2f}, CPU {proc:.2f} (at most {bound}: {verdict(wall, bound)}, {verdict(proc, bound)})")
+
+
+def interleaved(bench, env, rounds, min_time):
+    """Runs every benchmark of `bench` `rounds` times, interleaved; each one's wall and CPU times."""
     out_file = f"/tmp/woolbane_budgets_{os.getpid()}.json"
-    out = subprocess.run([bench, f"--benchmark_repetitions={args.rounds}", "--benchmark_enable_random_interleaving=true",
-                          f"--benchmark_out={out_file}", "--benchmark_out_format=json", "--benchmark_min_time=0.3"],
+    out = subprocess.run([bench, f"--benchmark_repetitions={rounds}", "--benchmark_enable_random_interleaving=true",
+                          f"--benchmark_out={out_file}", "--benchmark_out_format=json", f"--benchmark_min_time={min_time}"],
                          env=env, cwd=SOURCE, capture_output=True, text=True)
     if out.returncode != 0:
         sys.exit(out.stderr)
@@ -94,17 +106,11 @@ def frames(args):
     real, cpu = {}, {}
     for b in runs:
         name = b["run_name"].split("/")[0]
-        if "error_occurred" in b and b["error_occurred"]:
+        if b.get("error_occurred"):
             sys.exit(f"{name}: {b.get('error_message')}")
         real.setdefault(name, []).append(b["real_time"])
         cpu.setdefault(name, []).append(b["cpu_time"])
-    print(f"{display_name()}, {WIDTH}x{HEIGHT}, {args.rounds} interleaved rounds; medians, milliseconds a frame")
-    for name in FRAME_BENCHMARKS:
-        print(f"{name:20s} wall {statistics.median(real[name]):7.3f}   process CPU {statistics.median(cpu[name]):7.3f}")
-    for name, bound in FRAME_BUDGETS.items():
-        wall = statistics.median(real[name]) / statistics.median(real["BM_BareFrame"])
-        proc = statistics.median(cpu[name]) / statistics.median(cpu["BM_BareFrame"])
-        print(f"{name} / bare frame: wall {wall:.2f}, CPU {proc:.2f} (at most {bound}: {verdict(wall, bound)}, {verdict(proc, bound)})")
+    return real, cpu
 
 
 def callgrind_per_call(cmd, env, function):
@@ -192,22 +198,7 @@ def loading(args):
     os.remove(empty)
     size = sum(os.path.getsize(os.path.join(SOURCE, f)) for f in files)
     env["WOOLBANE_LEVEL_JSON"] = "\n".join(files)
-    out_file = f"/tmp/woolbane_budgets_{os.getpid()}.json"
-    bench = os.path.join(args.build, "bench", "bench_loading")
-    out = subprocess.run([bench, f"--benchmark_repetitions={args.rounds}", "--benchmark_enable_random_interleaving=true",
-                          f"--benchmark_out={out_file}", "--benchmark_out_format=json", "--benchmark_min_time=0.5"],
-                         env=env, cwd=SOURCE, capture_output=True, text=True)
-    if out.returncode != 0:
-        sys.exit(out.stderr)
-    with open(out_file) as f:
-        runs = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
-    os.remove(out_file)
-    cpu = {}
-    for b in runs:
-        name = b["run_name"].split("/")[0]
-        if b.get("error_occurred"):
-            sys.exit(f"{name}: {b.get('error_message')}")
-        cpu.setdefault(name, []).append(b["cpu_time"])
+    _, cpu = interleaved(os.path.join(args.build, "bench", "bench_loading"), env, args.rounds, 0.5)
     print(f"{LEVEL}: {len(files)} JSON files opened for the level ({size / 1024:.0f} KiB); "
           f"{args.rounds} interleaved rounds, medians of process CPU, milliseconds")
     load, parse = statistics.median(cpu["BM_LoadLevel"]), statistics.median(cpu["BM_ParseLevelFiles"])
