@@ -223,7 +223,9 @@ std::optional<SequenceFile> SequenceFile::from_json(const json& document, const 
         }
     }
     if (const auto it = document.find("sounds"); it != document.end() && it->is_object()) {
-        for (const auto& [id_text, path] : it->items()) {
+        for (const auto& entry : it->items()) {
+            const std::string& id_text = entry.key();
+            const auto& path = entry.value();
             const auto id = decimal_text(id_text, INT32_MAX);
             if (id && path.is_string()) {
                 out.sounds[int(*id)] = path.get<std::string>();

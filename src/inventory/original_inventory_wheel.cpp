@@ -92,7 +92,9 @@ OriginalInventoryWheel::Look OriginalInventoryWheel::read_look() {
         return look;
     }
     engine::CappedWarnings warnings(file);
-    for (const auto& [key, entry] : icons->items()) {
+    for (const auto& field : icons->items()) {
+        const std::string& key = field.key();
+        const auto& entry = field.value();
         const std::optional<int> number = InventoryState::class_from_key(key);
         const bool valid_class = number.has_value();
         engine::FieldReader record(entry, file + " [icons." + key + "]");

@@ -21,7 +21,9 @@ std::map<int, ItemDefinition> ItemDefinitions::read() {
         return out;
     }
     engine::CappedWarnings warnings(file);
-    for (const auto& [key, entry] : data->items()) {
+    for (const auto& field : data->items()) {
+        const std::string& key = field.key();
+        const auto& entry = field.value();
         const std::optional<int> class_id = InventoryState::class_from_key(key);
         engine::FieldReader record(entry, file + " [" + key + "]");
         ItemDefinition definition;
