@@ -3,7 +3,9 @@
 // its wolf far off, four lettuces, and 0, 10 or 50 grazing sheep of the demo's sheep model: the
 // flock's share is the difference to the world without sheep. BM_DemoLevelFrame runs the same
 // headless frame of the demo level itself (the wolf, the guard, the sheep and everything else there
-// that steps). Each reports its share of the 16.7 ms budget.
+// that steps). Each reports its share of the 16.7 ms budget as "budget_percent" for the whole frame
+// and as "physics_percent" for its physics step alone: every node's physics step and the physics
+// world's, timed from the tree's hooks around the step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,6 +39,26 @@ using engine::Vec3;
 using nlohmann::json;
 
 constexpr double BUDGET_SECONDS = 1.0 / 60.0;
+constexpr const char* STEP_TIMER = "bench.physics_step_timer";
+// Ten seconds: the level's intro (six) and the iris after it are over, the wolf stands in play, the
+// guard walks its rounds and the flock grazes.
+constexpr int LEVEL_WARM_UP_FRAMES = 600;
+
+// Times every physics step of the tree: installed last, its hook before the step runs after the
+// other services' and its hook after the step after theirs, the physics world's stepping included.
+class PhysicsStepTimer : public engine::TreeService {
+public:
+    void before_physics_step(double) override { start_ = std::chrono::steady_clock::now(); }
+    void after_physics_step(double) override {
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        ++steps;
+    }
+    double total = 0.0;
+    int64_t steps = 0;
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
 
 // A lettuce lying in the field.
 class Lettuce : public engine::Node3D, public woolbane::SheepAttractor {
@@ -102,23 +124,31 @@ struct Field {
     engine::SceneTree tree;
 };
 
-// Times the frames itself and reports the mean as a share of the budget.
-template <typename Step>
-void run(benchmark::State& state, Step&& step) {
+// Times the frames of a warmed-up tree and reports the mean frame and the mean physics step as
+// shares of the budget.
+void run(benchmark::State& state, engine::SceneTree& tree) {
+    auto made = std::make_unique<PhysicsStepTimer>();
+    PhysicsStepTimer* timer = made.get();
+    tree.set_service(STEP_TIMER, std::move(made));
     double total = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        step();
+        tree.run_frames(1);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frames;
     }
-    state.counters["budget_percent"] = frames ? 100.0 * total / double(frames) / BUDGET_SECONDS : 0.0;
+    auto share = [](double seconds, int64_t count) {
+        return count ? 100.0 * seconds / double(count) / BUDGET_SECONDS : 0.0;
+    };
+    state.counters["budget_percent"] = share(total, frames);
+    state.counters["physics_percent"] = share(timer->total, timer->steps);
+    tree.set_service(STEP_TIMER, nullptr);
 }
 
 void BM_FlockFrame(benchmark::State& state) {
     Field field(int(state.range(0)));
-    run(state, [&] { field.tree.run_frames(1); });
+    run(state, field.tree);
 }
 BENCHMARK(BM_FlockFrame)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
@@ -140,8 +170,8 @@ void BM_DemoLevelFrame(benchmark::State& state) {
         return;
     }
     tree.set_current_scene(std::move(scene));
-    tree.run_frames(120);
-    run(state, [&] { tree.run_frames(1); });
+    tree.run_frames(LEVEL_WARM_UP_FRAMES);
+    run(state, tree);
 }
 BENCHMARK(BM_DemoLevelFrame)->Unit(benchmark::kMicrosecond);
 

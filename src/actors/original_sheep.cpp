@@ -6,6 +6,7 @@
 #include "actors/original_dulo.h"
 #include "actors/original_flock.h"
 #include "actors/resource_seed.h"
+#include "actors/sheep_animation_audio.h"
 #include "actors/sheep_attractor.h"
 #include "actors/sheep_carrying.h"
 #include "actors/sheep_deaths.h"
@@ -78,11 +79,14 @@ void OriginalSheep::on_enter_tree() {
     home = global_position();
     last_floor_y = home.y;
     if (engine::SceneTree* t = tree()) t->call_deferred(this, [this] { snap_to_ground(); });
-    // 5. The voice.
+    // 5. The voice and the hooves' hops.
     auto voice = std::make_unique<engine::AudioPlayer3D>("Voice");
     voice->set_max_distance(VOICE_DISTANCE);
     sheep_audio_ = engine::WeakRef<engine::AudioPlayer3D>(voice.get());
     add_child(std::move(voice));
+    auto hops = std::make_unique<SheepAnimationAudio>();
+    animation_audio_ = engine::WeakRef<SheepAnimationAudio>(hops.get());
+    add_child(std::move(hops));
     // 6. A sleepy sheep sleeps in its own model.
     const auto props = definition.find("props");
     if (props != definition.end() && props->is_object()) {
@@ -124,6 +128,7 @@ void OriginalSheep::snap_to_ground() {
 OriginalCinematicActor* OriginalSheep::visual() const { return visual_.get(); }
 OriginalCinematicActor* OriginalSheep::sleeping_visual() const { return sleeping_visual_.get(); }
 engine::AudioPlayer3D* OriginalSheep::sheep_audio() const { return sheep_audio_.get(); }
+SheepAnimationAudio* OriginalSheep::animation_audio() const { return animation_audio_.get(); }
 OriginalFlock* OriginalSheep::flock_node() const { return flock.get(); }
 TovikController* OriginalSheep::carrier() const { return dynamic_cast<TovikController*>(carrier_.get()); }
 engine::Node* OriginalSheep::carried_by() const { return carrier_.get(); }

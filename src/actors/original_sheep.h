@@ -1,10 +1,11 @@
 #pragma once
 // OriginalSheep: one sheep, the prize of every level. A kinematic character body with a 0.7 x 0.8 x
-// 0.7 m box, its model and its voice. As a member of the level's flock it grazes in
-// "idle" with rare variants, follows the lure the flock reserved for it (smelling, approaching,
-// eating; turning to, looking at and standing on a pressure button; walking up to a bush), answers a
-// call, walks back onto a moving support, sleeps when sleepy, and pauses while the wolf performs a
-// staged action or a cinematic. Without a flock it steers itself (SheepItemReceiver).
+// 0.7 m box, its model, its voice and its hooves' hops (SheepAnimationAudio). As a member of the
+// level's flock it grazes in "idle" with rare variants, follows the lure the flock reserved for it
+// (smelling, approaching, eating; turning to, looking at and standing on a pressure button; walking
+// up to a bush), answers a call, walks back onto a moving support, sleeps when sleepy, and pauses
+// while the wolf performs a staged action or a cinematic. Without a flock it steers itself
+// (SheepItemReceiver).
 //
 // The wolf lifts it, carries it over its head and sets it down (SheepCarrying); seesaw boards bear,
 // launch and tip it, rafts and ice blocks carry it (SheepFlights); it is lost by a drop into the
@@ -39,6 +40,7 @@ namespace woolbane {
 class OriginalCinematicActor;
 class OriginalFlock;
 class OriginalSheepCarry;
+class SheepAnimationAudio;
 class SheepAttractor;
 class TovikController;
 class WolfContract;
@@ -89,7 +91,7 @@ public:
     static constexpr double SLEEP_TICK = 1.0;
     static constexpr int SLEEP_STOP_CHANCE = 2;             // 1 in 2: the voice stops
     static constexpr int SLEEP_SOUND_CHANCE = 16;           // 1 in 16: the snore starts
-    static constexpr int EAT_SOUND = 61, HOP_SOUND = 62, SLEEP_SOUND = 274;
+    static constexpr int EAT_SOUND = 61, SLEEP_SOUND = 274;   // the hop, 62, is SheepAnimationAudio's
     static constexpr float MOVING_ANCHOR_RADIUS = 0.5f;
 
     OriginalSheep();
@@ -144,6 +146,7 @@ public:
     OriginalCinematicActor* visual() const;
     OriginalCinematicActor* sleeping_visual() const;
     engine::AudioPlayer3D* sheep_audio() const;
+    SheepAnimationAudio* animation_audio() const;
     OriginalFlock* flock_node() const;
     // The wolf whose locks pause the flock (the flock's), or the level's "player" when there is no flock.
     WolfContract* flock_player() const;
@@ -237,6 +240,7 @@ private:
     engine::WeakRef<OriginalCinematicActor> visual_;
     engine::WeakRef<OriginalCinematicActor> sleeping_visual_;
     engine::WeakRef<engine::AudioPlayer3D> sheep_audio_;
+    engine::WeakRef<SheepAnimationAudio> animation_audio_;
 };
 
 }  // namespace woolbane

@@ -700,13 +700,16 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
             {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", std::move(props)}};
 }
 
+constexpr int SLEEPY_SHEEP = 1;   // the lowest bit of a sheep's props "0x0"
+
 json entities() {
     json list = json::array({
         entity(1, "Dulo", 30, 100, on_ground(GUARD_HOME.x, GUARD_HOME.y), GUARD_YAW_UNITS),   // guards the plateau
         entity(11, "Sheep", 31, 101, on_ground(-13.0f, -8.0f), 512),
-        // The flock grazes at the back of the guard's plateau, just behind the goal.
+        // The flock grazes at the back of the guard's plateau, just behind the goal; one of them sleeps
+        // in the far corner, snoring now and then.
         entity(11, "Sheep", 31, 104, on_ground(16.0f, 17.6f), 1024),
-        entity(11, "Sheep", 31, 105, on_ground(17.6f, 18.4f), 2600),
+        entity(11, "Sheep", 31, 105, on_ground(17.6f, 18.4f), 2600, {{"0x0", SLEEPY_SHEEP}}),
         entity(11, "Sheep", 31, 106, on_ground(14.4f, 18.5f), 300),
         entity(11, "Sheep", 31, 107, on_ground(18.4f, 16.9f), 3500),
         entity(3, "Salad", 32, 102, on_ground(3.0f, -6.0f), 0),

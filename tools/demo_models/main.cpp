@@ -1,5 +1,5 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
-// crate with collision boxes, a sheep, the wolf, the sheepdog, a lettuce, level 02's boulder and
+// crate with collision boxes, a sheep and level 01's sleeping sheep, the wolf, the sheepdog, a lettuce, level 02's boulder and
 // snowball, a dynamite bundle, a flute, the dizzy stars of the run crash and the void impact's burst.
 // Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
@@ -370,6 +370,41 @@ ModelSpec sheep() {
     return m;
 }
 
+// The sleeping sheep of level 01: the same sheep lying on its folded legs, eyes shut, its head sunk
+// and its flanks rising and falling. A sleepy sheep shows it in place of its own model.
+ModelSpec sleeping_sheep() {
+    enum { BODY, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR, TAIL, EAR_L, EAR_R };
+    constexpr float LYING_ROOT_Y = 0.15f;   // the body's root, low enough for the folded legs to rest on the ground
+    constexpr float LEG_FOLD = 1.4f;        // radians: front legs tucked back, hind legs forward
+    ModelSpec m = sheep();
+    m.folder = "assets/levels/lvl_01/sheep_sleep";
+    m.export_name = "";
+    m.scene_root = "SheepSleep";
+    // Shut eyes: thin dark lids where the eyes were.
+    const Vec3 lid(0.12f, 0.1f, 0.1f);
+    for (Part& part : m.parts) {
+        if (part.joint == HEAD && part.size.z < 0.02f) {
+            part.size = Vec3(0.04f, 0.008f, 0.01f);
+            part.color = lid;
+        }
+    }
+    m.clips = {
+        {"sleep1", 3.0f, {}, [=](float ph, float, Pose& p) {
+             p.has_root_position = true;
+             p.root_position = Vec3(0, LYING_ROOT_Y + 0.006f * std::sin(ph), 0);
+             p.rotations[BODY].x = 0.01f * std::sin(ph);
+             p.rotations[LEG_FL].x = p.rotations[LEG_FR].x = LEG_FOLD;
+             p.rotations[LEG_BL].x = p.rotations[LEG_BR].x = -LEG_FOLD;
+             p.rotations[HEAD].x = 0.35f + 0.03f * std::sin(ph);
+             p.rotations[HEAD].y = 0.15f;
+             p.rotations[EAR_L].z = 0.35f;
+             p.rotations[EAR_R].z = -0.35f;
+             p.rotations[TAIL].x = 0.3f;
+         }},
+    };
+    return m;
+}
+
 // ------------------------------------------------------------------------------------------------
 // The wolf: box body, head, snout, ears, four legs and a tail; 20 joints (0 the body root, 3 the
 // rocket mount on the back, 18 the right front paw that holds items). It faces +z of the export space.
@@ -723,6 +758,16 @@ ModelSpec wolf() {
          }},
         {"sheep_carry_land_idle", 0.3f, {{0.0, 270}}, [=](float, float t, Pose& p) {
              crouch(1.0f - ease(t, 0.3f))(p);
+             carry_paw(1.0f)(p);
+         }},
+        // Sliding down a slope with the sheep held high: braced on its haunches as in "slope_slide".
+        {"sheep_carry_slide", 0.8f, {}, [=](float ph, float, Pose& p) {
+             crouch(0.8f)(p);
+             p.rotations[FL_UP].x = -0.9f;
+             p.rotations[FL_LOW].x = 0.2f;
+             p.rotations[CHEST].x = -0.15f + 0.03f * std::sin(2 * ph);
+             p.rotations[TAIL].x = -0.7f;
+             p.rotations[TAIL].y = 0.3f * std::sin(ph);
              carry_paw(1.0f)(p);
          }},
         // --- deaths ---
@@ -1107,7 +1152,7 @@ std::vector<GeneratedRecord> generated_records() {
          death_sounds},
         {"tovik_crush_data.json", {"crush_death"}, {{std::to_string(DEATH_CRUNCH), sound("crunch.wav")}}},
         {"tovik_shark_data.json", {"shark_death"}, nullptr},
-        {"tovik_slope_data.json", {"slope_slide"}, nullptr},
+        {"tovik_slope_data.json", {"slope_slide", "sheep_carry_slide"}, nullptr},
     };
 }
 constexpr double DURATION_TOLERANCE = 1e-6;
@@ -1185,7 +1230,7 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     const ModelSpec wolf_model = wolf();
-    for (const ModelSpec& m : {crate(), sheep(), wolf_model, dulo(), lettuce(), dynamite(), flute(), dizzy_stars(), void_impact()})
+    for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), lettuce(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;

@@ -494,6 +494,8 @@ bool write_wav(const fs::path& path, const Samples& s, size_t max_bytes = 0) {
     return true;
 }
 
+constexpr const char* SHEEP_HOP = "sheep_hop.wav";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -524,7 +526,7 @@ int main(int argc, char** argv) {
     effects.push_back({"chomp.wav", chomp()});
     effects.push_back({"crunch.wav", crunch()});
     effects.push_back({"sheep_chew.wav", chew()});
-    effects.push_back({"sheep_hop.wav", paw_step(5, 0.07, 1400.0)});
+    effects.push_back({SHEEP_HOP, paw_step(5, 0.07, 1400.0)});
     effects.push_back({"sheep_snore.wav", snore()});
     bool ok = true;
     for (Effect& e : effects) {
@@ -532,6 +534,11 @@ int main(int argc, char** argv) {
         if (e.fades) fade_ends(e.samples);
         ok = write_wav(sfx / e.file, e.samples, MAX_SFX_BYTES) && ok;
     }
+    // The same hop where a sheep looks for it when its level's sound bank has none (level 02 has no
+    // guard, so no bank).
+    for (const Effect& e : effects)
+        if (std::string(e.file) == SHEEP_HOP)
+            ok = write_wav(root / "assets/levels/lvl_03/audio/62.wav", e.samples, MAX_SFX_BYTES) && ok;
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
     normalise(baa, TONE_PEAK);

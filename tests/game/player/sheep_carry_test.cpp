@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "actors/original_sheep.h"
+#include "actors/sheep_animation_audio.h"
+#include "audio/original_character_audio.h"
 #include "player/original_item_actions.h"
 #include "player/original_sheep_carry.h"
 #include "wolf_fixture.h"
@@ -56,9 +58,9 @@ protected:
         wolf->set_skeleton_yaw(0.0f);
         ASSERT_TRUE(wolf->can_use_inventory());
     }
-    OriginalSheep* add_sheep(const Vec3& at) {
+    OriginalSheep* add_sheep(const Vec3& at, const char* model = "assets/models/none/worn") {
         auto made = std::make_unique<OriginalSheep>();
-        made->visual_scene = "assets/models/none/worn";
+        made->visual_scene = model;
         sheep = static_cast<OriginalSheep*>(scene->add_child(std::move(made)));
         sheep->set_position(at);
         steps(2);
@@ -156,6 +158,31 @@ TEST_F(SheepCarry, TheGoalPutDownSetsTheSheepDownAndCallsBackOnce) {
     EXPECT_FALSE(sheep->goal_putdown_target.has_value());
     EXPECT_LT(glm::length(sheep->global_position() - spot), 0.01f);
     EXPECT_GT(glm::dot(spot - wolf->global_position(), wolf->item_facing()), 0.5f);
+}
+
+TEST_F(SheepCarry, ACarriedSheepMakesNoHops) {
+    // The fixture rig's "run2" hops at 0.2 s of its 0.4 s, "stand8" at 0.5 s of its 1 s.
+    add_staged_wolf();
+    add_sheep(Vec3(0, 0, 1.0f), "assets/models/sheep/worn");
+    woolbane::OriginalCharacterAudio* hop = sheep->animation_audio()->voice();
+    auto hops = [&](int frames) {
+        int count = 0;
+        for (int i = 0; i < frames; ++i) {
+            steps(1);
+            if (hop->is_playing()) ++count;
+            hop->stop();
+        }
+        return count;
+    };
+    sheep->restart_clip("run2");
+    EXPECT_EQ(hops(50), 2) << "standing, its running legs hop";   // at 0.2 and 0.6 s
+    lift();
+    InputScript walk;
+    walk.press(0, "move_forward").release(60, "move_forward");
+    play(walk);
+    EXPECT_EQ(hops(30), 0);
+    EXPECT_EQ(sheep->idle_clip(), "run2");
+    EXPECT_EQ(hops(90), 0);
 }
 
 struct SpeedCase {
