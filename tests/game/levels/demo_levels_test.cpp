@@ -1,15 +1,25 @@
-// The second demo level as the game builds it, with every registered kind: it builds from its data
-// without a warning, its wolf slides down the slope its data names and leaves prints in its snow.
+// The demo levels as the game builds them, with every registered kind. Level 01: one sheep of the
+// pen sleeps in its own model and snores now and then. Level 02: it builds from its data without a
+// warning, its wolf slides down the slope its data names, also with a sheep held high in the carry's
+// own slide, and leaves prints in its snow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "actors/original_dulo.h"
+#include "actors/original_flock.h"
+#include "actors/original_sheep.h"
+#include "cinematics/original_cinematic_actor.h"
 #include "engine/app/platform_modules.h"
+#include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/io/json_access.h"
@@ -33,17 +43,19 @@
 namespace woolbane {
 namespace {
 
-class DemoLevel02Test : public ::testing::Test {
+class DemoLevelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Builds the level and lets its entry (its intro, then the iris) play out.
+    void load(const char* scene_path) {
         ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
         engine::UserData::set_root_for_tests(user_.path());
         GameLocalization::reset_for_tests();
+        engine::Rng::set_global_seed(engine::Rng::DEFAULT_SEED);   // the creatures seed their own streams from it
         // As the game does: the model scenes that objects load themselves use the same registry.
         engine::ClassRegistry& classes = engine::ClassRegistry::instance();
         engine::register_module_classes(classes);
         register_game_classes(classes);
-        auto scene = engine::SceneLoader::load("scenes/levels/Level02", &classes);
+        auto scene = engine::SceneLoader::load(scene_path, &classes);
         ASSERT_NE(scene, nullptr);
         level_ = dynamic_cast<ImportedLevel*>(scene.get());
         ASSERT_NE(level_, nullptr);
@@ -52,10 +64,11 @@ protected:
         ASSERT_FALSE(level_->build_failed()) << level_->build_error();
         wolf_ = level_->get_node_as<TovikController>("Player");
         ASSERT_NE(wolf_, nullptr);
-        // The level opens with the iris, and the wolf stands still until it has opened.
-        for (int i = 0; i < 120 && !entry_done(); ++i) tree_.run_frames(1);
+        // The level opens with its intro or the iris, and the wolf stands still until it has opened.
+        for (int i = 0; i < ENTRY_FRAMES && !entry_done(); ++i) tree_.run_frames(1);
         ASSERT_TRUE(entry_done());
     }
+    static constexpr int ENTRY_FRAMES = 900;
     bool entry_done() const {
         const auto* entry = level_->get_node_as<EntryController>(EntryController::NODE_NAME);
         return entry && entry->stage() == EntryController::Stage::DONE;
@@ -73,6 +86,36 @@ protected:
     ImportedLevel* level_ = nullptr;
     TovikController* wolf_ = nullptr;
 };
+
+class DemoLevel01Test : public DemoLevelTest {
+protected:
+    void SetUp() override { load("scenes/levels/Level01"); }
+};
+
+class DemoLevel02Test : public DemoLevelTest {
+protected:
+    void SetUp() override { load("scenes/levels/Level02"); }
+    // The wolf put down at the upper end of the slide box, on the ground.
+    void put_wolf_atop_the_slope() {
+        const auto box = GameSpace::original_box(data("slopes.json")["slide_boxes"][0]);
+        ASSERT_TRUE(box);
+        const engine::Vec3 top((box->upper.x + box->lower.x) * 0.5f + (box->upper.x - box->lower.x) * 0.4f,
+                               box->upper.y, (box->upper.z + box->lower.z) * 0.5f);
+        const auto ground =
+            level_->world()->ext<engine::PhysicsWorld>().intersect_ray(top, top - engine::Vec3(0, 20, 0), 1);
+        ASSERT_TRUE(ground);
+        slope_top_ = ground->point;
+        wolf_->set_position(slope_top_ + engine::Vec3(0, 0.05f, 0));
+    }
+    engine::Vec3 slope_top_{0.0f};
+};
+
+std::vector<OriginalSheep*> sheep_of(engine::Node& level) {
+    std::vector<OriginalSheep*> out;
+    for (engine::Node* node : level.tree()->group_members(SheepItemReceiver::GROUP))
+        if (auto* sheep = dynamic_cast<OriginalSheep*>(node)) out.push_back(sheep);
+    return out;
+}
 
 TEST_F(DemoLevel02Test, BuildsFromItsDataAlone) {
     EXPECT_TRUE(log_.contains(engine::LogLevel::Info, "[lvl_02] Native foundation: "));
@@ -110,13 +153,7 @@ TEST_F(DemoLevel02Test, TheWolfSlidesDownTheSlopeAndWalksItsPrintsIntoTheSnow) {
     tree_.run_frames(30);
 
     // Put down at the upper end of the slide box, the wolf slides.
-    const auto box = GameSpace::original_box(data("slopes.json")["slide_boxes"][0]);
-    ASSERT_TRUE(box);
-    const engine::Vec3 top((box->upper.x + box->lower.x) * 0.5f + (box->upper.x - box->lower.x) * 0.4f, box->upper.y,
-                           (box->upper.z + box->lower.z) * 0.5f);
-    const auto ground = level_->world()->ext<engine::PhysicsWorld>().intersect_ray(top, top - engine::Vec3(0, 20, 0), 1);
-    ASSERT_TRUE(ground);
-    wolf_->set_position(ground->point + engine::Vec3(0, 0.05f, 0));
+    put_wolf_atop_the_slope();
     auto* slopes = level_->get_node_as<OriginalSlopeZones>("SlopeZones");
     int slid = 0;
     for (int i = 0; i < 60; ++i) {
@@ -124,11 +161,61 @@ TEST_F(DemoLevel02Test, TheWolfSlidesDownTheSlopeAndWalksItsPrintsIntoTheSnow) {
         slid += wolf_->current_state() == WolfState::SLOPE_SLIDE;
     }
     EXPECT_GT(slid, 20);
-    EXPECT_LT(wolf_->global_position().y, ground->point.y - 0.5f);   // down the slope
+    EXPECT_LT(wolf_->global_position().y, slope_top_.y - 0.5f);   // down the slope
     // It ends on the valley floor.
     tree_.run_frames(120);
     EXPECT_FALSE(slopes->active);
     EXPECT_NE(wolf_->current_state(), WolfState::SLOPE_SLIDE);
+}
+
+TEST_F(DemoLevel02Test, CarryingASheepTheWolfSlidesDownInTheCarrysOwnSlide) {
+    std::vector<OriginalSheep*> sheep = sheep_of(*level_);
+    ASSERT_FALSE(sheep.empty());
+    OriginalSheep* carried = sheep.front();
+    carried->set_global_position(wolf_->global_position() + wolf_->item_facing() * 0.8f);
+    ASSERT_TRUE(carried->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(carried->carried_by(), wolf_);
+    put_wolf_atop_the_slope();
+    int slid = 0;
+    for (int i = 0; i < 60; ++i) {
+        tree_.run_frames(1);
+        if (wolf_->current_state() != WolfState::SLOPE_SLIDE) continue;
+        ++slid;
+        EXPECT_EQ(wolf_->current_clip(), "sheep_carry_slide");
+    }
+    EXPECT_GT(slid, 20);
+    EXPECT_EQ(carried->carried_by(), wolf_);
+}
+
+TEST_F(DemoLevel01Test, OneSheepOfThePenSleepsAndSnores) {
+    std::vector<OriginalSheep*> sleepers;
+    for (OriginalSheep* sheep : sheep_of(*level_))
+        if (sheep->sleepy) sleepers.push_back(sheep);
+    ASSERT_EQ(sleepers.size(), 1u);
+    OriginalSheep* sleeper = sleepers.front();
+    const OriginalFlock* flock = sleeper->flock_node();
+    ASSERT_TRUE(flock && flock->guard.get());
+    const OriginalDulo& guard = *flock->guard.get();
+    EXPECT_TRUE(OriginalDulo::contains(sleeper->home, guard.rules.orange));
+    // Lying in its own model, which has the sleep clip.
+    const OriginalCinematicActor* lying = sleeper->sleeping_visual();
+    ASSERT_NE(lying, nullptr);
+    EXPECT_TRUE(lying->is_visible_in_tree());
+    EXPECT_FALSE(sleeper->visual()->is_visible_in_tree());
+    EXPECT_EQ(lying->idle_clip, OriginalSheep::SLEEP_CLIP);
+    EXPECT_NE(lying->rig().clip(OriginalSheep::SLEEP_CLIP), nullptr);
+    // Its snore, the level's sound 274, starts within a minute; it never walks meanwhile.
+    const std::string snore = guard.sounds.at(std::to_string(OriginalSheep::SLEEP_SOUND));
+    const engine::Vec3 home = sleeper->global_position();
+    bool snored = false;
+    for (int i = 0; i < 60 * 60 && !snored; ++i) {
+        tree_.run_frames(1);
+        const engine::AudioPlayer3D* voice = sleeper->sheep_audio();
+        snored = voice->is_playing() && voice->stream() && voice->stream()->path() == snore;
+    }
+    EXPECT_TRUE(snored);
+    EXPECT_LT(glm::length(sleeper->global_position() - home), 1e-3f);
 }
 
 }  // namespace
