@@ -32,6 +32,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/register_game_classes.h"
+#include "levels/entry_controller.h"
 
 namespace {
 
@@ -171,6 +172,12 @@ void BM_DemoLevelFrame(benchmark::State& state) {
     }
     tree.set_current_scene(std::move(scene));
     tree.run_frames(LEVEL_WARM_UP_FRAMES);
+    using woolbane::EntryController;
+    const auto* entry = tree.current_scene()->get_node_as<EntryController>(EntryController::NODE_NAME);
+    if (!entry || entry->stage() != EntryController::Stage::DONE) {
+        state.SkipWithError("the level's entry is still running");
+        return;
+    }
     run(state, tree);
 }
 BENCHMARK(BM_DemoLevelFrame)->Unit(benchmark::kMicrosecond);
