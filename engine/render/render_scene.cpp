@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/visual_instance.h"
 #include "engine/render/world_environment.h"
 
@@ -13,24 +14,6 @@ namespace {
 template <typename T>
 void erase_value(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
-}
-
-// True when the box, carried into clip space, lies wholly outside one of the six planes.
-bool outside_frustum(const Mat4& clip_from_local, const Aabb& box) {
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner = box.position + box.size * Vec3(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
-        Vec4 c = clip_from_local * Vec4(corner, 1.0f);
-        if (c.x < -c.w) ++outside[0];
-        if (c.x > c.w) ++outside[1];
-        if (c.y < -c.w) ++outside[2];
-        if (c.y > c.w) ++outside[3];
-        if (c.z < -c.w) ++outside[4];
-        if (c.z > c.w) ++outside[5];
-    }
-    for (int n : outside)
-        if (n == 8) return true;
-    return false;
 }
 }  // namespace
 

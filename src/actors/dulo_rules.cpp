@@ -118,7 +118,7 @@ DuloRules DuloRules::read(const std::string& path) {
 std::map<std::string, std::string> DuloRules::parse_sounds(const json& data, const std::string& file) {
     std::map<std::string, std::string> out;
     if (!data.is_object()) {
-        engine::Log::warning(file + ": not a sound bank object; the guard plays no sounds");
+        engine::Log::warning(file + ": not a sound bank object; no sounds are played");
         return out;
     }
     for (const auto& [id, entry] : data.items()) {

@@ -24,15 +24,6 @@ namespace woolbane {
 namespace {
 using S = OriginalDulo::State;
 
-float horizontal_distance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-// The yaw that faces `to` from `from`.
-float bearing(const engine::Vec3& from, const engine::Vec3& to) { return std::atan2(to.x - from.x, to.z - from.z); }
-// A unit horizontal direction, or zero.
-engine::Vec3 flat_direction(const engine::Vec3& from, const engine::Vec3& to) {
-    const engine::Vec3 d(to.x - from.x, 0.0f, to.z - from.z);
-    const float length = glm::length(d);
-    return length > 0.0f ? d / length : engine::Vec3(0.0f);
-}
 bool noisy_state(WolfState s) {
     switch (s) {
         case WolfState::WALK: case WolfState::RUN_START: case WolfState::RUN:
@@ -76,12 +67,6 @@ WolfContract* OriginalDulo::player() const { return dynamic_cast<WolfContract*>(
 engine::Vec3 OriginalDulo::player_position() const {
     const auto* node = dynamic_cast<const engine::Node3D*>(player_.get());
     return node ? node->global_position() : engine::Vec3(0.0f);
-}
-
-void OriginalDulo::set_yaw(float radians) {
-    engine::Vec3 r = rotation();
-    r.y = radians;
-    set_rotation(r);
 }
 
 bool OriginalDulo::recovery_active() const { return sheep_recovery && sheep_recovery->active(); }

@@ -127,8 +127,6 @@ public:
     void set_physics(std::unique_ptr<GuardPhysics> physics);
     engine::Node* player_node() const { return player_.get(); }
     WolfContract* player() const;
-    float yaw() const { return rotation().y; }
-    void set_yaw(float radians);
     int voice_count() const { return int(voices_.size()); }
 
     // [SECTION] senses

@@ -1,6 +1,7 @@
 #include "actors/original_grounded_actor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cinematics/original_cinematic_actor.h"
 #include "engine/physics/physics_world.h"
@@ -30,7 +31,7 @@ void OriginalGroundedActor::on_enter_tree() {
     if (OriginalCinematicActor* v = visual()) v->sample_animation(START_CLIP, 0.0, false);
     set_capsule(CAPSULE_RADIUS, CAPSULE_HEIGHT);
     set_shape_transform(0, engine::Transform(engine::Basis(1.0f), engine::Vec3(0.0f, CAPSULE_CENTRE, 0.0f)));
-    if (engine::SceneTree* t = tree()) t->call_deferred(this, [this] { snap_to_ground(); });
+    if (engine::SceneTree* t = tree()) t->call_deferred(this, [this] { settle_on_ground(); });
 }
 
 OriginalCinematicActor* OriginalGroundedActor::visual() const { return visual_.get(); }
@@ -41,10 +42,30 @@ double OriginalGroundedActor::clip_duration(const std::string& clip) const {
     return c ? c->duration : 0.0;
 }
 
-void OriginalGroundedActor::snap_to_ground() {
+void OriginalGroundedActor::set_yaw(float radians) {
+    engine::Vec3 r = rotation();
+    r.y = radians;
+    set_rotation(r);
+}
+
+float OriginalGroundedActor::horizontal_distance(const engine::Vec3& a, const engine::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+float OriginalGroundedActor::bearing(const engine::Vec3& from, const engine::Vec3& to) {
+    return std::atan2(to.x - from.x, to.z - from.z);
+}
+
+engine::Vec3 OriginalGroundedActor::flat_direction(const engine::Vec3& from, const engine::Vec3& to) {
+    const engine::Vec3 d(to.x - from.x, 0.0f, to.z - from.z);
+    const float length = glm::length(d);
+    return length > 0.0f ? d / length : engine::Vec3(0.0f);
+}
+
+void OriginalGroundedActor::snap_to_ground(const engine::ExcludeList& also_excluded) {
     const engine::PhysicsWorld* world = physics_world();
     if (!world) return;
-    engine::ExcludeList exclude;
+    engine::ExcludeList exclude = also_excluded;
     if (engine::SceneTree* t = tree())
         for (engine::Node* member : t->group_members(GROUNDED_GROUP)) exclude.push_back(member);
     const engine::Vec3 at = global_position();

@@ -9,6 +9,7 @@
 
 #include "cinematics/original_cinematic_actor.h"
 #include "engine/physics/character_body.h"
+#include "engine/physics/physics_types.h"
 #include "engine/scene/node.h"
 
 namespace woolbane {
@@ -42,14 +43,27 @@ public:
     OriginalCinematicActor* visual() const;
     // The rig's length of a clip; 0 when the model lacks it.
     double clip_duration(const std::string& clip) const;
+    // The facing: yaw 0 looks along world +z.
+    float yaw() const { return rotation().y; }
+    void set_yaw(float radians);
 
-    // The ground snap: onto the world layer under the actor, leaving out every grounded actor.
-    void snap_to_ground();
+    // The ground snap: onto the world layer under the actor, leaving out every grounded actor and
+    // `also_excluded`.
+    void snap_to_ground(const engine::ExcludeList& also_excluded = {});
     // Vertical velocity under gravity: 0 on the floor, else down by FALL_GRAVITY to -TERMINAL_VELOCITY.
     void fall(double delta);
 
+    // Horizontal measures the creatures steer by.
+    static float horizontal_distance(const engine::Vec3& a, const engine::Vec3& b);
+    // The yaw that faces `to` from `from`.
+    static float bearing(const engine::Vec3& from, const engine::Vec3& to);
+    // The unit horizontal direction from `from` to `to`, or zero.
+    static engine::Vec3 flat_direction(const engine::Vec3& from, const engine::Vec3& to);
+
 protected:
     void on_enter_tree() override;
+    // Runs at the end of the frame the actor was attached in, once the level build has placed it.
+    virtual void settle_on_ground() { snap_to_ground(); }
     void physics_process(double delta) override;
     void process(double delta) override;
 

@@ -274,7 +274,7 @@ public:
     void on_blast(const engine::Vec3& origin);
     void on_piranha_attack();
     bool on_shark_attack(engine::Node* shark);
-    bool on_bull_attack(engine::Node* bull);
+    bool on_bull_attack(engine::Node* bull) override;
     bool on_rock_crush(engine::Node* rock);
 
     // --- items and the pose ---

@@ -331,7 +331,7 @@ void TovikLocomotion::run_contacts(TovikController& wolf, const engine::Vec3& in
         }
         if (!RunRules::is_run_crash(incoming, c.normal, height, wolf.run_speed, exempt)) continue;
         wolf.set_state(S::RUN_CRASH);
-        if (auto* receiver = dynamic_cast<RunImpactReceiver*>(collider))
+        if (RunImpactReceiver* receiver = RunImpactReceiver::of(collider))
             receiver->on_tovik_run_impact(wolf, c.position, c.normal, std::hypot(incoming.x, incoming.z));
         return;
     }

@@ -92,6 +92,11 @@ public:
     virtual void release_carried() = 0;
     // Fires the sound cues of one of the wolf's clips whose time lies in (previous, time].
     virtual void fire_clip_cues(const std::string& clip, double previous, double time, bool falloff) = 0;
+
+    // Hazards that kill the wolf where it stands.
+    // The bull's charge: the wolf dies facing the bull ("bull_death"); refused (false) while it is
+    // locked, fading in or already dying.
+    virtual bool on_bull_attack(engine::Node* bull) = 0;
 };
 
 }  // namespace woolbane

@@ -41,6 +41,10 @@ public:
     void fire_clip_cues(const std::string& clip, double previous, double time, bool) override {
         cue_spans.push_back({clip, previous, time});
     }
+    bool on_bull_attack(engine::Node* by) override {
+        bull_attacks.push_back(by);
+        return !locked && fade <= 0.0f && !is_death_state(state);
+    }
 
     WolfState state = WolfState::IDLE;
     engine::Vec3 safe{0.0f};
@@ -59,6 +63,7 @@ public:
         double previous, time;
     };
     std::vector<CueSpan> cue_spans;
+    std::vector<engine::Node*> bull_attacks;
 
 private:
     engine::Signal<> respawned_;

@@ -1,0 +1,31 @@
+#pragma once
+// CreatureRecords: what the creatures' record readers share. Zone lists are read whole (every element
+// a raw box); a creature made from a record is tagged with the record's resource id, which seeds its
+// own random stream.
+#include <cstdint>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class FieldReader;
+class Node;
+class Rng;
+}
+
+namespace woolbane {
+
+class CreatureRecords {
+public:
+    CreatureRecords() = delete;
+
+    // The list of raw boxes {min, max} under `key`. A list with an element that is no box fails the
+    // reader; an absent list is empty, and fails it only when `required`.
+    static nlohmann::json zone_list(engine::FieldReader& reader, std::string_view key, bool required);
+
+    // Tags `creature` with `resource_id` (as the level build tags its entities) and seeds `rng` from
+    // it: the run's seed mixed with the id, so that a replay of a level draws the same numbers.
+    static void seed(engine::Node& creature, int64_t resource_id, engine::Rng& rng);
+};
+
+}  // namespace woolbane
