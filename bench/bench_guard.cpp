@@ -56,6 +56,7 @@ public:
     void release_carried() override {}
     void fire_clip_cues(const std::string&, double, double, bool) override {}
     bool on_bull_attack(engine::Node*) override { return false; }
+    bool protected_from_void() const override { return false; }
 
 protected:
     // 12 m/s round a circle of 12 m: always ahead of guards that run at 11 m/s.

@@ -17,9 +17,7 @@
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/imported_level.h"
-#include "player/tovik_controller.h"
 #include "player/wolf_contract.h"
-#include "player/wolf_motion_link.h"
 
 namespace woolbane {
 
@@ -222,15 +220,8 @@ bool OriginalBull::player_noisy() const {
 bool OriginalBull::in_paddock(const engine::Vec3& point) const { return OriginalDulo::contains(point, record.movement_boxes); }
 
 bool OriginalBull::runoff() const {
-    if (!OriginalDulo::contains(player_position(), record.no_return_boxes)) return false;
-    const auto* wolf = dynamic_cast<const TovikController*>(player_.get());
-    engine::SceneTree* t = tree();
-    if (!wolf || !t) return false;
-    for (engine::Node* member : t->group_members(ELASTIC_GROUP)) {
-        const auto* band = dynamic_cast<const WolfMotionLink*>(member);
-        if (band && member->world() == wolf->world() && band->protects_from_void(*wolf)) return true;
-    }
-    return false;
+    const WolfContract* wolf = player();
+    return wolf && OriginalDulo::contains(player_position(), record.no_return_boxes) && wolf->protected_from_void();
 }
 
 // The physics step, in a fixed order.

@@ -34,7 +34,6 @@ public:
     static constexpr const char* TYPE_NAME = "OriginalBull";
     static constexpr int CLASS_ID = 43;
     static constexpr const char* PLAYER_NODE = "Player";
-    static constexpr const char* ELASTIC_GROUP = "elastic_controllers";
     static constexpr const char* DATA_FILE = "wildlife.json";
     // --- sounds ---
     static constexpr const char* CHARGE_LOOP = "253";

@@ -273,6 +273,7 @@ void TovikController::on_blast(const engine::Vec3&) { TovikDeaths::on_blast(*thi
 void TovikController::on_piranha_attack() { TovikDeaths::on_piranha_attack(*this); }
 bool TovikController::on_shark_attack(engine::Node* shark) { return TovikDeaths::on_shark_attack(*this, shark); }
 bool TovikController::on_bull_attack(engine::Node* bull) { return TovikDeaths::on_bull_attack(*this, bull); }
+bool TovikController::protected_from_void() const { return TovikDeaths::protected_from_void(*this); }
 bool TovikController::on_rock_crush(engine::Node* rock) { return TovikDeaths::on_rock_crush(*this, rock); }
 
 void TovikController::release_carried() {

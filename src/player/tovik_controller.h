@@ -275,6 +275,7 @@ public:
     void on_piranha_attack();
     bool on_shark_attack(engine::Node* shark);
     bool on_bull_attack(engine::Node* bull) override;
+    bool protected_from_void() const override;
     bool on_rock_crush(engine::Node* rock);
 
     // --- items and the pose ---

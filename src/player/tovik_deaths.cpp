@@ -38,12 +38,17 @@ void set_orientation(engine::Node3D& node, const engine::Quat& q) {
 // ------------------------------------------------------------------------------------------------
 // The void test
 
-bool TovikDeaths::check_void_below(TovikController& wolf) {
+bool TovikDeaths::protected_from_void(const TovikController& wolf) {
     if (engine::SceneTree* t = wolf.tree())
         for (engine::Node* member : t->group_members(ELASTIC_GROUP))
             if (auto* link = dynamic_cast<WolfMotionLink*>(member);
                 link && member->world() == wolf.world() && link->protects_from_void(wolf))
-                return false;
+                return true;
+    return false;
+}
+
+bool TovikDeaths::check_void_below(TovikController& wolf) {
+    if (protected_from_void(wolf)) return false;
     if (wolf.floor_probe_warmup > 0) return false;
     if (wolf.state_ == S::PIT_FALL || wolf.active_rocket || wolf.cinematic_lock_ || wolf.tutorial_lock_) return false;
     if (const LevelEnvironmentContract* environment = wolf.level_environment();

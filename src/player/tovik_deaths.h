@@ -45,6 +45,8 @@ public:
     static constexpr float IMPACT_WALL_MAX_NORMAL_Y = 0.65f;
 
     // The void test; true when it put the wolf into PIT_FALL.
+    // An elastic controller holds the wolf on its band above the void.
+    static bool protected_from_void(const TovikController& wolf);
     static bool check_void_below(TovikController& wolf);
 
     // Part of set_state: the entry into a death state, after the releases.

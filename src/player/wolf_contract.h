@@ -97,6 +97,8 @@ public:
     // The bull's charge: the wolf dies facing the bull ("bull_death"); refused (false) while it is
     // locked, fading in or already dying.
     virtual bool on_bull_attack(engine::Node* bull) = 0;
+    // True while an elastic controller holds the wolf on its band above the void.
+    virtual bool protected_from_void() const = 0;
 };
 
 }  // namespace woolbane

@@ -3,6 +3,7 @@
 // sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
 // snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
 // near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
+// Right of the start a bull sleeps in its paddock.
 // The snow takes the wolf's prints everywhere on the valley floor.
 #include "tools/demo_content/level02.h"
 
@@ -151,6 +152,78 @@ std::vector<std::pair<Vec2, Vec2>> pen_sides() {
             {{PEN_LOWER.x, PEN_UPPER.y}, {PEN_LOWER.x, PEN_LOWER.y}}};
 }
 
+// ------------------------------------------------------------------------------------------------
+// The bull's paddock, on the player's right of the start: a fenced rectangle with a gate toward the
+// start, the bull asleep at its back. Its movement area reaches a little beyond the fence, so that a
+// charge at a wolf just outside runs into the fence and skids; the wolf's noisy steps inside the
+// fence, or coming close, wake it.
+
+constexpr Vec2 PADDOCK_LOWER{-18.0f, -18.5f}, PADDOCK_UPPER{-7.0f, -8.0f};
+constexpr float PADDOCK_GATE_Z0 = -14.5f, PADDOCK_GATE_Z1 = -12.0f;   // in its side toward the start
+constexpr float PADDOCK_HEIGHT = 1.3f;
+constexpr float PADDOCK_REACH = 1.5f;   // the movement area beyond the fence
+constexpr Vec3 BULL_HOME{-15.0f, 0.0f, -13.0f};
+constexpr int BULL_RES = 140, BULL_MODEL_RES = 44, PADDOCK_FIRST_RES = 321;
+constexpr const char* DUST_TEXTURES[] = {"assets/levels/lvl_02/textures/dust_0", "assets/levels/lvl_02/textures/dust_1"};
+constexpr int DUST_SIZE = 16;
+
+std::vector<std::pair<Vec2, Vec2>> paddock_sides() {
+    const Vec2 lo = PADDOCK_LOWER, hi = PADDOCK_UPPER;
+    return {{{hi.x, lo.y}, {hi.x, PADDOCK_GATE_Z0}}, {{hi.x, PADDOCK_GATE_Z1}, {hi.x, hi.y}},
+            {{hi.x, hi.y}, {lo.x, hi.y}}, {{lo.x, hi.y}, {lo.x, lo.y}}, {{lo.x, lo.y}, {hi.x, lo.y}}};
+}
+
+json paddock_solids() {
+    json list = json::array();
+    int res = PADDOCK_FIRST_RES;
+    for (const auto& [from, to] : paddock_sides()) {
+        const Vec2 mid = (from + to) * 0.5f, half = glm::abs(to - from) * 0.5f + Vec2(0.1f);
+        list.push_back({{"class_name", "Fence"}, {"res", res++}, {"position", export_point(Vec3(mid.x, 0.0f, mid.y))},
+                        {"boxes", json::array({raw_box(Vec3(-half.x, 0.0f, -half.y), Vec3(half.x, PADDOCK_HEIGHT, half.y))})}});
+    }
+    return list;
+}
+
+// The bull's record and the wildlife sound bank (its loops and its clips' cues).
+json wildlife() {
+    const Vec2 lo = PADDOCK_LOWER, hi = PADDOCK_UPPER;
+    const Vec3 inside_lo(lo.x + 0.2f, -2.0f, lo.y + 0.2f), inside_hi(hi.x - 0.2f, 4.0f, hi.y - 0.2f);
+    const Vec3 reach(PADDOCK_REACH, 0.0f, PADDOCK_REACH);
+    const json bull = {{"res", BULL_RES},
+                       {"directory", "assets/models/bull"},
+                       {"boxes", json::array({raw_box(Vec3(-0.45f, 0.0f, -0.9f), Vec3(0.45f, 1.4f, 0.9f))})},
+                       {"dust_frames", json::array({DUST_TEXTURES[0], DUST_TEXTURES[1]})},
+                       {"asleep", true},
+                       {"wake_speed_pct", 100},
+                       {"close_wake_distance", 4.0},
+                       {"activation_boxes", json::array({raw_box(inside_lo, inside_hi)})},
+                       {"movement_boxes", json::array({raw_box(inside_lo - reach, inside_hi + reach)})},
+                       {"hit_distance", 1.4},
+                       {"retarget_seconds", 1.2},
+                       {"charge_speed", 7.0},
+                       {"hit_recovery_seconds", 2.5}};
+    return {{"bulls", json::array({bull})},
+            {"sounds",
+             {{"253", "assets/audio/sfx/bull_charge_loop.wav"}, {"202", "assets/audio/sfx/bull_fall_loop.wav"},
+              {"254", "assets/audio/sfx/bull_hoof.wav"}, {"255", "assets/audio/sfx/bull_snort.wav"},
+              {"256", "assets/audio/sfx/bull_bellow.wav"}}}};
+}
+
+// A puff of kicked-up snow: a soft white blob fading to its edge, the second frame more spread out.
+engine::Image dust_puff(bool spread) {
+    engine::Image image(DUST_SIZE, DUST_SIZE);
+    const float radius = spread ? 7.5f : 6.0f, c = DUST_SIZE * 0.5f;
+    for (int y = 0; y < DUST_SIZE; ++y) {
+        for (int x = 0; x < DUST_SIZE; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / radius;
+            const float grain = 0.85f + 0.15f * speckle(x + (spread ? 40 : 0), y);
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f) * (spread ? 0.55f : 0.75f) * grain;
+            image.set_color(x, y, Color(0.93f, 0.94f, 0.97f, a));
+        }
+    }
+    return image;
+}
+
 // Snowy pines outside the fence: a trunk and three tiers.
 void add_pines(engine::MeshBuilder& b) {
     const Color bark(0.35f, 0.25f, 0.16f, 1), needles(0.12f, 0.3f, 0.2f, 1);
@@ -219,6 +292,10 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     for (const Step& s : steps()) add_block(things, s.lower, s.upper, STONE, SNOW);
     add_edge_fence(things);
     for (const auto& [from, to] : pen_sides()) add_fence_run(things, from, to, PEN_HEIGHT);
+    for (const auto& [from, to] : paddock_sides()) add_fence_run(things, from, to, PADDOCK_HEIGHT);
+    const Color trodden(0.8f, 0.8f, 0.78f, 1);
+    add_block(things, Vec3(PADDOCK_LOWER.x, 0.0f, PADDOCK_LOWER.y), Vec3(PADDOCK_UPPER.x, 0.02f, PADDOCK_UPPER.y), trodden,
+              trodden);
     // Straw in the pen, so that the white sheep stand out from the snow.
     const Color straw(0.86f, 0.74f, 0.42f, 1);
     add_block(things, Vec3(PEN_LOWER.x, 0.0f, PEN_LOWER.y), Vec3(PEN_UPPER.x, 0.03f, PEN_UPPER.y), straw, straw);
@@ -269,7 +346,8 @@ json manifest(size_t triangles) {
              {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
               {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
               {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
-              {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}}}},
+              {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
+              {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
 }
@@ -293,6 +371,7 @@ json entities() {
         entity(3, "Salad", 41, 120, on_ground(3.0f, -9.0f), 0),
         entity(75, "Snowball", 43, SNOWBALL_RES, SNOWBALL, 0),
         entity(16, "Rock", 42, 49, BOULDER, 700),
+        entity(43, "Bull", BULL_MODEL_RES, BULL_RES, BULL_HOME, -1024),   // asleep, facing the gate
         entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
     });
 }
@@ -310,6 +389,7 @@ json solid_boxes() {
         list.push_back({{"class_name", "Fence"}, {"res", res++}, {"position", export_point(Vec3(mid.x, 0.0f, mid.y))},
                         {"boxes", json::array({raw_box(Vec3(-half.x, 0.0f, -half.y), Vec3(half.x, PEN_HEIGHT, half.y))})}});
     }
+    for (json& fence : paddock_solids()) list.push_back(std::move(fence));
     return list;
 }
 
@@ -391,6 +471,9 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "player_boundaries.json", player_boundaries());
     ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
+    ok &= write_json(data / "wildlife.json", wildlife());
+    ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
+    ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
                 triangles);
     return ok;

@@ -26,6 +26,7 @@
 #include "engine/render/texture.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
+#include "tools/demo_content/level01_life.h"
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/studio.h"
 
@@ -727,6 +728,7 @@ json solid_boxes() {
     }
     add_fall_solids(list);
     for (json& fence : edge_fence_solids()) list.push_back(std::move(fence));
+    for (json& solid : demo::level01_life_solids()) list.push_back(std::move(solid));
     return list;
 }
 
@@ -804,6 +806,7 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
     ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
+    ok &= demo::write_level01_life(data);
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
-// crate with collision boxes, a sheep and level 01's sleeping sheep, the wolf, the sheepdog, a lettuce, level 02's boulder and
-// snowball, a dynamite bundle, a flute, the dizzy stars of the run crash and the void impact's burst.
+// crate with collision boxes, a sheep and level 01's sleeping sheep, the wolf, the sheepdog, a lettuce,
+// level 02's boulder, snowball and bull, level 01's birds, butterflies and cactus, a dynamite bundle, a
+// flute, the dizzy stars of the run crash and the void impact's burst.
 // Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
@@ -1059,6 +1060,239 @@ ModelSpec flute() {
 }
 
 // ------------------------------------------------------------------------------------------------
+// Level life: the bull of level 02's paddock, and level 01's birds, butterflies and cactus.
+
+// Turns a model built facing +z half round, as the grounded creatures' models face (see the dulo).
+void turn_round(ModelSpec& m) {
+    for (RigJoint& j : m.joints) j.offset = half_turn(j.offset);
+    for (Part& part : m.parts) part.center = half_turn(part.center);
+    for (ClipSpec& clip : m.clips) {
+        auto facing_z = clip.pose;
+        clip.pose = [facing_z](float ph, float t, Pose& p) {
+            facing_z(ph, t, p);
+            for (Vec3& r : p.rotations) r = Vec3(-r.x, r.y, -r.z);
+            p.root_position = half_turn(p.root_position);
+        };
+    }
+}
+
+// Sound ids of the bull's clip cues; their files are in level 02's wildlife.json.
+constexpr int BULL_HOOF = 254, BULL_SNORT = 255, BULL_BELLOW = 256;
+
+// A heavy brown bull with pale horns: body, head, horns, four legs and a tail. It sleeps lying down,
+// gets up, gallops head low, brakes with its forelegs out, tosses its head after a hit, and flails
+// as it falls.
+ModelSpec bull() {
+    enum { BODY, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR, TAIL };
+    constexpr float ROOT_Y = 0.85f, LYING_Y = 0.42f;
+    ModelSpec m;
+    m.folder = "assets/models/bull";
+    m.scene_root = "Bull";
+    m.joints = {
+        {-1, {0, ROOT_Y, 0}},          {BODY, {0, 0.18f, 0.78f}},       {BODY, {-0.28f, -0.3f, 0.5f}},
+        {BODY, {0.28f, -0.3f, 0.5f}},  {BODY, {-0.28f, -0.3f, -0.52f}}, {BODY, {0.28f, -0.3f, -0.52f}},
+        {BODY, {0, 0.22f, -0.8f}},
+    };
+    const Vec3 hide(0.36f, 0.2f, 0.12f), dark(0.22f, 0.12f, 0.07f), horn(0.93f, 0.9f, 0.78f), nose(0.75f, 0.5f, 0.45f);
+    const Vec3 eye(0.04f, 0.03f, 0.03f);
+    m.parts = {
+        {BODY, {0, 0, 0}, {0.8f, 0.72f, 1.6f}, hide},
+        {BODY, {0, 0.3f, 0.45f}, {0.84f, 0.24f, 0.62f}, dark},      // the hump over the shoulders
+        {HEAD, {0, 0, 0.2f}, {0.44f, 0.44f, 0.5f}, dark},
+        {HEAD, {0, -0.08f, 0.5f}, {0.34f, 0.26f, 0.16f}, nose},
+        {HEAD, {-0.3f, 0.18f, 0.12f}, {0.28f, 0.08f, 0.08f}, horn},
+        {HEAD, {0.3f, 0.18f, 0.12f}, {0.28f, 0.08f, 0.08f}, horn},
+        {HEAD, {-0.44f, 0.28f, 0.12f}, {0.06f, 0.16f, 0.06f}, horn},
+        {HEAD, {0.44f, 0.28f, 0.12f}, {0.06f, 0.16f, 0.06f}, horn},
+        {HEAD, {-0.12f, 0.1f, 0.46f}, {0.05f, 0.05f, 0.02f}, eye},
+        {HEAD, {0.12f, 0.1f, 0.46f}, {0.05f, 0.05f, 0.02f}, eye},
+        {LEG_FL, {0, -0.27f, 0}, {0.18f, 0.56f, 0.18f}, hide},
+        {LEG_FR, {0, -0.27f, 0}, {0.18f, 0.56f, 0.18f}, hide},
+        {LEG_BL, {0, -0.27f, 0}, {0.18f, 0.56f, 0.18f}, hide},
+        {LEG_BR, {0, -0.27f, 0}, {0.18f, 0.56f, 0.18f}, hide},
+        {LEG_FL, {0, -0.53f, 0}, {0.2f, 0.06f, 0.2f}, dark},
+        {LEG_FR, {0, -0.53f, 0}, {0.2f, 0.06f, 0.2f}, dark},
+        {LEG_BL, {0, -0.53f, 0}, {0.2f, 0.06f, 0.2f}, dark},
+        {LEG_BR, {0, -0.53f, 0}, {0.2f, 0.06f, 0.2f}, dark},
+        {TAIL, {0, -0.3f, -0.04f}, {0.06f, 0.6f, 0.06f}, dark},
+    };
+    auto ease = [](float t, float d) { const float x = std::clamp(t / d, 0.0f, 1.0f); return x * x * (3 - 2 * x); };
+    auto root = [](Pose& p, float y, float z = 0.0f) {
+        p.has_root_position = true;
+        p.root_position = Vec3(0, y, z);
+    };
+    // Lying (amount 1) to standing (0): the legs folded under, the body down.
+    auto lie = [=](float amount, Pose& p) {
+        p.rotations[LEG_FL].x = p.rotations[LEG_FR].x = -1.45f * amount;
+        p.rotations[LEG_BL].x = p.rotations[LEG_BR].x = 1.45f * amount;
+        root(p, ROOT_Y + (LYING_Y - ROOT_Y) * amount);
+    };
+    auto gallop = [=](float ph, Pose& p) {
+        const float a = std::sin(ph);
+        p.rotations[LEG_FL].x = p.rotations[LEG_FR].x = -0.8f * a;
+        p.rotations[LEG_BL].x = p.rotations[LEG_BR].x = 0.7f * a;
+        p.rotations[BODY].x = 0.08f * a;
+        p.rotations[HEAD].x = 0.45f;   // head low, horns first
+        p.rotations[TAIL].x = -0.9f;
+        root(p, ROOT_Y + 0.08f * std::fabs(a));
+    };
+    auto stand = [=](float ph, Pose& p) {
+        p.rotations[TAIL].z = 0.35f * std::sin(ph);
+        p.rotations[HEAD].x = 0.05f * std::sin(ph);
+        root(p, ROOT_Y + 0.01f * std::sin(ph));
+    };
+    m.clips = {
+        {"sleep1", 3.0f, {}, [=](float ph, float, Pose& p) {
+             lie(1.0f, p);
+             p.rotations[HEAD].x = 0.35f + 0.03f * std::sin(ph);   // resting its chin, breathing
+             p.rotations[HEAD].y = 0.25f;
+             p.root_position.y += 0.015f * std::sin(ph);
+         }},
+        {"stand1", 2.5f, {}, [=](float ph, float, Pose& p) { stand(ph, p); }},
+        {"up1a", 1.2f, {{0.15, BULL_SNORT}}, [=](float, float t, Pose& p) {
+             lie(1.0f - ease(t - 0.3f, 0.9f), p);
+             p.rotations[HEAD].x = -0.35f * std::sin(engine::PI * std::min(t / 0.6f, 1.0f));   // looks up first
+         }},
+        {"run2", 0.5f, {{0.0, BULL_HOOF}, {0.25, BULL_HOOF}}, [=](float ph, float, Pose& p) { gallop(ph, p); }},
+        {"brake1b", 0.6f, {}, [=](float, float t, Pose& p) {
+             const float k = std::sin(engine::PI * std::min(t / 0.6f, 1.0f));
+             p.rotations[LEG_FL].x = p.rotations[LEG_FR].x = -0.7f * k;   // forelegs braced ahead
+             p.rotations[LEG_BL].x = p.rotations[LEG_BR].x = -0.3f * k;
+             p.rotations[BODY].x = -0.15f * k;
+             p.rotations[HEAD].x = -0.3f * k;
+             root(p, ROOT_Y - 0.1f * k);
+         }},
+        {"hit1", 0.8f, {{0.1, BULL_BELLOW}}, [=](float, float t, Pose& p) {
+             p.rotations[HEAD].x = 0.5f - 1.1f * std::sin(engine::PI * std::min(t / 0.5f, 1.0f));   // the toss
+             p.rotations[BODY].x = -0.1f * std::sin(engine::PI * std::min(t / 0.5f, 1.0f));
+             root(p, ROOT_Y);
+         }},
+        {"stand2", 2.0f, {{1.0, BULL_SNORT}}, [=](float ph, float, Pose& p) {
+             stand(ph, p);
+             p.rotations[HEAD].y = 0.3f * std::sin(2 * ph);   // shakes its head, snorting
+         }},
+        {"fall", 0.6f, {}, [=](float ph, float, Pose& p) {
+             p.rotations[LEG_FL].x = 1.0f * std::sin(2 * ph);
+             p.rotations[LEG_FR].x = -1.0f * std::sin(2 * ph);
+             p.rotations[LEG_BL].x = -0.9f * std::sin(2 * ph + 1.0f);
+             p.rotations[LEG_BR].x = 0.9f * std::sin(2 * ph + 1.0f);
+             p.rotations[BODY].x = -0.3f;
+             p.rotations[HEAD].x = -0.6f;
+             root(p, ROOT_Y);
+         }},
+        {"strike2", 1.5f, {{0.0, BULL_BELLOW}}, [=](float, float t, Pose& p) {
+             const float k = ease(t, 1.2f);   // sags down, dazed, and stays
+             lie(0.8f * k, p);
+             p.rotations[HEAD].x = 0.5f * k;
+             p.rotations[BODY].z = 0.25f * k * std::cos(6.0f * t);
+         }},
+    };
+    turn_round(m);
+    return m;
+}
+
+// A small bird lying along +y (its head), wings out along x, back toward -z: the bird stands it up
+// with a quarter turn about x. It flaps ("fly"), glides with a beat now and then ("fly2"), beats hard
+// climbing ("speed") and glides down ("slow").
+ModelSpec bird() {
+    enum { BODY, WING_L, WING_R, TAIL };
+    ModelSpec m;
+    m.folder = "assets/models/bird";
+    m.scene_root = "Bird";
+    m.joints = {{-1, {0, 0, 0}}, {BODY, {-0.06f, 0.02f, -0.02f}}, {BODY, {0.06f, 0.02f, -0.02f}}, {BODY, {0, -0.14f, 0}}};
+    const Vec3 feathers(0.25f, 0.24f, 0.3f), belly(0.85f, 0.8f, 0.72f), beak(0.95f, 0.7f, 0.2f);
+    m.parts = {
+        {BODY, {0, 0, 0}, {0.1f, 0.26f, 0.1f}, feathers},
+        {BODY, {0, 0.02f, 0.04f}, {0.08f, 0.2f, 0.03f}, belly},
+        {BODY, {0, 0.16f, -0.01f}, {0.08f, 0.08f, 0.08f}, feathers},
+        {BODY, {0, 0.22f, 0}, {0.03f, 0.05f, 0.03f}, beak},
+        {WING_L, {-0.2f, 0, 0}, {0.4f, 0.12f, 0.02f}, feathers},
+        {WING_R, {0.2f, 0, 0}, {0.4f, 0.12f, 0.02f}, feathers},
+        {TAIL, {0, -0.05f, 0}, {0.12f, 0.1f, 0.02f}, feathers},
+    };
+    auto flap = [](float beats, float swing, float lift) {
+        return [=](float ph, float, Pose& p) {
+            const float a = swing * std::sin(beats * ph) + lift;
+            p.rotations[WING_L].y = a;
+            p.rotations[WING_R].y = -a;
+            p.rotations[TAIL].x = 0.1f * std::sin(ph);
+        };
+    };
+    m.clips = {
+        {"fly", 0.8f, {}, flap(2.0f, 0.7f, 0.0f)},
+        {"fly2", 1.2f, {}, [](float ph, float, Pose& p) {   // a beat, then a glide
+             const float a = ph < engine::PI ? 0.8f * std::sin(2 * ph) : 0.05f * std::sin(ph);
+             p.rotations[WING_L].y = a;
+             p.rotations[WING_R].y = -a;
+         }},
+        {"speed", 0.5f, {}, flap(2.0f, 0.9f, 0.1f)},
+        {"slow", 1.0f, {}, flap(1.0f, 0.15f, -0.1f)},
+    };
+    return m;
+}
+
+// A butterfly of two bright wing pairs about a thin body; wings flap about the body's axis.
+ModelSpec butterfly() {
+    enum { BODY, WING_L, WING_R };
+    ModelSpec m;
+    m.folder = "assets/models/butterfly";
+    m.scene_root = "Butterfly";
+    m.joints = {{-1, {0, 0, 0}}, {BODY, {-0.01f, 0.01f, 0}}, {BODY, {0.01f, 0.01f, 0}}};
+    const Vec3 body(0.15f, 0.12f, 0.1f), wing(0.98f, 0.62f, 0.12f), spot(0.35f, 0.15f, 0.55f);
+    m.parts = {
+        {BODY, {0, 0, 0}, {0.02f, 0.02f, 0.12f}, body},
+        {WING_L, {-0.05f, 0, 0.02f}, {0.1f, 0.01f, 0.08f}, wing},
+        {WING_L, {-0.04f, 0, -0.04f}, {0.07f, 0.01f, 0.05f}, spot},
+        {WING_R, {0.05f, 0, 0.02f}, {0.1f, 0.01f, 0.08f}, wing},
+        {WING_R, {0.04f, 0, -0.04f}, {0.07f, 0.01f, 0.05f}, spot},
+    };
+    auto flutter = [](float beats, float swing) {
+        return [=](float ph, float, Pose& p) {
+            const float a = swing * (0.5f + 0.5f * std::sin(beats * ph));
+            p.rotations[WING_L].z = -a;
+            p.rotations[WING_R].z = a;
+        };
+    };
+    m.clips = {
+        {"fly", 0.4f, {}, flutter(2.0f, 1.2f)},
+        {"fly1", 0.5f, {}, flutter(2.0f, 1.0f)},
+        {"fly1a", 0.5f, {}, flutter(3.0f, 0.9f)},
+        {"fly2", 0.6f, {}, flutter(2.0f, 1.3f)},
+    };
+    return m;
+}
+
+// A tall green cactus with two arms; it sways into place ("stand1") and shakes when hit ("boom").
+ModelSpec cactus() {
+    enum { TRUNK, ARM_L, ARM_R };
+    ModelSpec m;
+    m.folder = "assets/models/cactus";
+    m.scene_root = "Cactus";
+    m.joints = {{-1, {0, 0, 0}}, {TRUNK, {-0.22f, 0.9f, 0}}, {TRUNK, {0.22f, 1.2f, 0}}};
+    const Vec3 green(0.25f, 0.55f, 0.25f), dark(0.16f, 0.4f, 0.18f), flower(0.95f, 0.35f, 0.55f);
+    m.parts = {
+        {TRUNK, {0, 0.9f, 0}, {0.4f, 1.8f, 0.4f}, green},
+        {TRUNK, {0, 0.9f, 0.21f}, {0.08f, 1.7f, 0.02f}, dark},
+        {TRUNK, {0, 1.85f, 0}, {0.14f, 0.1f, 0.14f}, flower},
+        {ARM_L, {-0.15f, 0, 0}, {0.3f, 0.2f, 0.2f}, green},
+        {ARM_L, {-0.25f, 0.3f, 0}, {0.2f, 0.5f, 0.2f}, green},
+        {ARM_R, {0.15f, 0, 0}, {0.3f, 0.2f, 0.2f}, green},
+        {ARM_R, {0.25f, 0.25f, 0}, {0.2f, 0.4f, 0.2f}, green},
+    };
+    m.clips = {
+        {"stand1", 1.0f, {}, [](float, float t, Pose& p) { p.rotations[TRUNK].z = 0.04f * (1.0f - t) * std::sin(8.0f * t); }},
+        {"boom", 1.2f, {}, [](float, float t, Pose& p) {
+             const float shake = 0.18f * (1.0f - t / 1.2f) * std::sin(30.0f * t);
+             p.rotations[TRUNK].z = shake;
+             p.rotations[TRUNK].x = 0.5f * shake;
+             p.rotations[ARM_L].z = -1.5f * shake;
+             p.rotations[ARM_R].z = 1.5f * shake;
+         }},
+    };
+    return m;
+}
+
+// ------------------------------------------------------------------------------------------------
 // The dizzy stars: five little yellow stars circling over a dazed head. The effect hangs the model
 // 1.5 m above the wolf's body joint; the ring sits lower in the model so it circles just over the
 // demo wolf's head.
@@ -1233,6 +1467,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), lettuce(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     return ok ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 // demo_sounds: synthesises the demo content's sound effects and the level music as 16-bit mono WAV
 // files at 22050 Hz: soft noise bursts for steps, a thump for landing, whooshes for the run and the
-// jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, a gentle
-// four-second tune for level 01, a snowy waltz for level 02, the language wheel's theme, and the music catalog that lists them
-// with their loops. Every sound is made from fixed seeds, so each run writes the same bytes.
+// jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, the bull's
+// hooves, snorts, bellows and charge loop, a stream and the wind as loops, a gentle four-second tune
+// for level 01, a snowy waltz for level 02, the language wheel's theme, and the music catalog that
+// lists them with their loops. Every sound is made from fixed seeds, so each run writes the same bytes.
 //   demo_sounds [content root, default "."]     (run from the repository root)
 #include <algorithm>
 #include <cmath>
@@ -496,6 +497,93 @@ bool write_wav(const fs::path& path, const Samples& s, size_t max_bytes = 0) {
 
 constexpr const char* SHEEP_HOP = "sheep_hop.wav";
 
+// --- level life ---------------------------------------------------------------------------------
+
+// A loop of `seconds` from a longer sound: its overrun is cross-faded into its start, so the loop's
+// end runs on into its beginning without a seam.
+Samples seamless(Samples s, double seconds) {
+    const size_t n = frames_for(seconds), overlap = s.size() - n;
+    for (size_t i = 0; i < overlap; ++i) {
+        const double g = double(i) / double(overlap);
+        s[i] = s[i] * g + s[n + i] * (1.0 - g);
+    }
+    s.resize(n);
+    return s;
+}
+
+// A hoof on hard ground: a dull knock with a spray of grit.
+Samples hoof(uint32_t seed) {
+    Noise noise(seed);
+    LowPass filter;
+    return render(0.16, [&](double t) {
+        const double knock = std::sin(TAU * (85.0 + 70.0 * std::exp(-t * 40.0)) * t) * pluck(t, 0.002, 0.04);
+        return knock + 1.3 * filter.step(noise.next(), 1400.0) * pluck(t, 0.002, 0.03);
+    });
+}
+
+// Air blown hard through the nose: two quick bursts of breathy noise.
+Samples snort() {
+    Noise noise(71);
+    BandPass band;
+    return render(0.45, [&](double t) {
+        const double env = swell(t, 0.16, 0.7) + 0.8 * swell(t - 0.2, 0.22, 0.7);
+        return band.step(noise.next(), 700.0 + 500.0 * std::sin(TAU * 3.0 * t), 1.2) * env;
+    });
+}
+
+// A low bellowing moo that rises, holds and sags; `falling` drops it away like a voice going down.
+Samples bellow(double seconds, bool falling) {
+    double phase = 0.0;
+    return render(seconds, [&](double t) {
+        const double x = t / seconds;
+        const double pitch = falling ? 160.0 * std::exp(-x * 1.2) + 40.0 : 95.0 + 35.0 * std::sin(TAU * 0.5 * std::min(1.0, x * 1.5));
+        phase += TAU * pitch * (1.0 + 0.02 * std::sin(TAU * 6.0 * t)) / RATE;
+        const double voice = std::sin(phase) + 0.6 * std::sin(2.0 * phase) + 0.35 * std::sin(3.0 * phase) +
+                             0.2 * std::sin(5.0 * phase);
+        return voice * swell(t, seconds, 0.6);
+    });
+}
+
+// The charge: a gallop of heavy hooves (four falls in the run clip's half second) over a snorting
+// rumble, as a seamless one-second loop.
+Samples charge_loop() {
+    constexpr double LENGTH = 1.0;
+    const double falls[] = {0.0, 0.11, 0.25, 0.36, 0.5, 0.61, 0.75, 0.86};
+    Samples s(frames_for(LENGTH), 0.0);
+    for (size_t k = 0; k < std::size(falls); ++k) {
+        const Samples step = hoof(uint32_t(80 + k));
+        const size_t at = frames_for(falls[k]);
+        for (size_t i = 0; i < step.size(); ++i) s[(at + i) % s.size()] += step[i] * (k % 2 ? 0.75 : 1.0);
+    }
+    Noise noise(89);
+    LowPass rumble;
+    Samples bed = seamless(render(LENGTH + 0.2, [&](double) { return rumble.step(noise.next(), 160.0); }), LENGTH);
+    for (size_t i = 0; i < s.size(); ++i) s[i] += 1.5 * bed[i];
+    return s;
+}
+
+// Running water: noise through a few bands whose centres wander, a babble of small splashes.
+Samples stream_loop() {
+    Noise noise(93);
+    BandPass low, mid, high;
+    return seamless(render(1.25, [&](double t) {
+        const double a = low.step(noise.next(), 420.0 + 160.0 * std::sin(TAU * 3.1 * t), 2.5);
+        const double b = mid.step(noise.next(), 1100.0 + 400.0 * std::sin(TAU * 5.3 * t + 1.0), 3.0);
+        const double c = high.step(noise.next(), 2600.0 + 900.0 * std::sin(TAU * 7.7 * t + 2.0), 4.0);
+        return a + 0.7 * b * (0.6 + 0.4 * std::sin(TAU * 9.0 * t)) + 0.35 * c;
+    }), 1.0);
+}
+
+// Wind over the field: low noise in a band that rises and falls, slowly gusting.
+Samples wind_loop() {
+    Noise noise(97);
+    BandPass band;
+    return seamless(render(1.25, [&](double t) {
+        const double gust = 0.65 + 0.35 * std::sin(TAU * 0.8 * t);
+        return band.step(noise.next(), 300.0 + 250.0 * gust, 1.4) * gust;
+    }), 1.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -528,6 +616,13 @@ int main(int argc, char** argv) {
     effects.push_back({"sheep_chew.wav", chew()});
     effects.push_back({SHEEP_HOP, paw_step(5, 0.07, 1400.0)});
     effects.push_back({"sheep_snore.wav", snore()});
+    effects.push_back({"bull_hoof.wav", hoof(79)});
+    effects.push_back({"bull_snort.wav", snort()});
+    effects.push_back({"bull_bellow.wav", bellow(0.9, false), TONE_PEAK});
+    effects.push_back({"bull_charge_loop.wav", charge_loop(), NOISE_PEAK, false});
+    effects.push_back({"bull_fall_loop.wav", bellow(1.0, true), TONE_PEAK, false});
+    effects.push_back({"stream_loop.wav", stream_loop(), NOISE_PEAK, false});
+    effects.push_back({"wind_loop.wav", wind_loop(), NOISE_PEAK, false});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);

@@ -45,6 +45,7 @@ public:
         bull_attacks.push_back(by);
         return !locked && fade <= 0.0f && !is_death_state(state);
     }
+    bool protected_from_void() const override { return on_band_over_void; }
 
     WolfState state = WolfState::IDLE;
     engine::Vec3 safe{0.0f};
@@ -64,6 +65,7 @@ public:
     };
     std::vector<CueSpan> cue_spans;
     std::vector<engine::Node*> bull_attacks;
+    bool on_band_over_void = false;
 
 private:
     engine::Signal<> respawned_;
