@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/resource_seed.h"
+#include "cinematics/original_cinematic_actor.h"
 #include "engine/core/rng.h"
 #include "engine/io/field_reader.h"
 #include "engine/scene/node.h"
@@ -27,6 +28,19 @@ nlohmann::json CreatureRecords::zone_list(engine::FieldReader& reader, std::stri
 void CreatureRecords::seed(engine::Node& creature, int64_t resource_id, engine::Rng& rng) {
     creature.set_meta("original_resource", resource_id);
     rng.set_seed(ResourceSeed::of(creature));
+}
+
+void CreatureRecords::pose_by_hand(OriginalCinematicActor& model) {
+    model.idle_clip.clear();
+    model.set_process(false);
+}
+
+OriginalCinematicActor* CreatureRecords::attach_posed_model(engine::Node& owner, const std::string& worn_scene) {
+    std::unique_ptr<engine::Node> made = OriginalCinematicActor::instantiate_model(worn_scene);
+    auto* model = dynamic_cast<OriginalCinematicActor*>(made.get());
+    if (model) pose_by_hand(*model);
+    owner.add_child(std::move(made));
+    return model;
 }
 
 }  // namespace woolbane

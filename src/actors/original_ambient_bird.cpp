@@ -50,13 +50,7 @@ void OriginalAmbientBird::on_enter_tree() {
     if (set_up_) return;
     set_up_ = true;
     add_to_group(GROUP);
-    std::unique_ptr<engine::Node> model = OriginalCinematicActor::instantiate_model(directory + "/worn");
-    if (auto* actor = dynamic_cast<OriginalCinematicActor*>(model.get())) {
-        actor->idle_clip.clear();
-        actor->set_process(false);
-        visual_ = engine::WeakRef<OriginalCinematicActor>(actor);
-    }
-    add_child(std::move(model));
+    visual_ = engine::WeakRef<OriginalCinematicActor>(CreatureRecords::attach_posed_model(*this, directory + "/worn"));
     auto* view = add_new_child<engine::VisibleOnScreenNotifier>("OnScreen");
     view->aabb = engine::Aabb(engine::Vec3(-0.5f * VIEW_CUBE), engine::Vec3(VIEW_CUBE));
     view_test_ = engine::WeakRef<engine::VisibleOnScreenNotifier>(view);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/creature_records.h"
 #include "actors/dulo_rules.h"
 #include "actors/original_dulo.h"
 #include "cinematics/clip_cue_tracker.h"
@@ -73,10 +74,7 @@ void OriginalBull::on_enter_tree() {
     OriginalGroundedActor::on_enter_tree();
     if (set_up_) return;
     set_up_ = true;
-    if (OriginalCinematicActor* v = visual()) {
-        v->idle_clip.clear();
-        v->set_process(false);
-    }
+    if (OriginalCinematicActor* v = visual()) CreatureRecords::pose_by_hand(*v);
     build_shapes();
     sound_ = engine::WeakRef<engine::AudioPlayer3D>(add_new_child<engine::AudioPlayer3D>("Sound"));
     charge_sound_ = engine::WeakRef<engine::AudioPlayer3D>(add_new_child<engine::AudioPlayer3D>("ChargeSound"));

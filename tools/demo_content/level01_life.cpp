@@ -12,11 +12,11 @@ constexpr Vec3 CACTUS{-2.6f, 0.0f, -6.5f};   // just right of the path, a few st
 constexpr int STREAM_SOUND = 501, WIND_SOUND = 502;
 
 // The birds: one over the start, one over the pond and the plateau; each appears at its zone's
-// centre, 4-6 m up, while the wolf is in the zone's ground plan.
+// centre, 4 m up and more, while the wolf is in the zone's ground plan.
 json birds() {
     return json::array({
-        {{"res", 401}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(-9, 4, -18), Vec3(9, 6, 0))})}},
-        {{"res", 402}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(2, 4, -6), Vec3(20, 7, 18))})}},
+        {{"res", 401}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(-9, 3, -18), Vec3(9, 5, 0))})}},
+        {{"res", 402}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(-2, 3, -6), Vec3(20, 6, 18))})}},
     });
 }
 
@@ -54,7 +54,7 @@ json butterflies() {
             {"quarter_turn_units", 1024},
             {"vertical_range_m", 0.8},
             {"vertical_speed", 0.4},
-            {"butterflies", json::array({one(421, 0, Vec3(-6, 0.4f, -15), Vec3(-1.8f, 1.4f, -5)),
+            {"butterflies", json::array({one(421, 0, Vec3(-6, 0.4f, -15), Vec3(1.5f, 1.4f, -5)),
                                          one(422, 1, Vec3(4, 0.3f, -6), Vec3(11, 1.3f, 2)),
                                          one(423, 2, Vec3(-16, 1.2f, 6), Vec3(-6, 2.2f, 16))})}};
 }

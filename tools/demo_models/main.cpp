@@ -1199,16 +1199,18 @@ ModelSpec bird() {
     ModelSpec m;
     m.folder = "assets/models/bird";
     m.scene_root = "Bird";
-    m.joints = {{-1, {0, 0, 0}}, {BODY, {-0.06f, 0.02f, -0.02f}}, {BODY, {0.06f, 0.02f, -0.02f}}, {BODY, {0, -0.14f, 0}}};
-    const Vec3 feathers(0.25f, 0.24f, 0.3f), belly(0.85f, 0.8f, 0.72f), beak(0.95f, 0.7f, 0.2f);
+    m.joints = {{-1, {0, 0, 0}}, {BODY, {-0.09f, 0.03f, -0.03f}}, {BODY, {0.09f, 0.03f, -0.03f}}, {BODY, {0, -0.21f, 0}}};
+    const Vec3 feathers(0.16f, 0.15f, 0.2f), belly(0.85f, 0.8f, 0.72f), beak(0.95f, 0.7f, 0.2f), tips(0.06f, 0.06f, 0.08f);
     m.parts = {
-        {BODY, {0, 0, 0}, {0.1f, 0.26f, 0.1f}, feathers},
-        {BODY, {0, 0.02f, 0.04f}, {0.08f, 0.2f, 0.03f}, belly},
-        {BODY, {0, 0.16f, -0.01f}, {0.08f, 0.08f, 0.08f}, feathers},
-        {BODY, {0, 0.22f, 0}, {0.03f, 0.05f, 0.03f}, beak},
-        {WING_L, {-0.2f, 0, 0}, {0.4f, 0.12f, 0.02f}, feathers},
-        {WING_R, {0.2f, 0, 0}, {0.4f, 0.12f, 0.02f}, feathers},
-        {TAIL, {0, -0.05f, 0}, {0.12f, 0.1f, 0.02f}, feathers},
+        {BODY, {0, 0, 0}, {0.16f, 0.4f, 0.16f}, feathers},
+        {BODY, {0, 0.03f, 0.07f}, {0.12f, 0.3f, 0.04f}, belly},
+        {BODY, {0, 0.24f, -0.01f}, {0.12f, 0.12f, 0.12f}, feathers},
+        {BODY, {0, 0.33f, 0}, {0.04f, 0.07f, 0.04f}, beak},
+        {WING_L, {-0.3f, 0, 0}, {0.6f, 0.2f, 0.05f}, feathers},
+        {WING_L, {-0.55f, -0.02f, 0}, {0.12f, 0.16f, 0.06f}, tips},
+        {WING_R, {0.3f, 0, 0}, {0.6f, 0.2f, 0.05f}, feathers},
+        {WING_R, {0.55f, -0.02f, 0}, {0.12f, 0.16f, 0.06f}, tips},
+        {TAIL, {0, -0.07f, 0}, {0.18f, 0.15f, 0.03f}, feathers},
     };
     auto flap = [](float beats, float swing, float lift) {
         return [=](float ph, float, Pose& p) {

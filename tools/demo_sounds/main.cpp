@@ -142,18 +142,24 @@ Samples whoosh(uint32_t seed, double seconds, double from, double to, double pow
     });
 }
 
+// Footfalls laid into a loop of `seconds`, at the times `falls`, each one that runs past the end
+// wrapping round to the start; every other one at `soft` of the others' loudness.
+Samples footfall_loop(double seconds, const std::vector<double>& falls, double soft,
+                      const std::function<Samples(size_t k)>& footfall) {
+    Samples s(frames_for(seconds), 0.0);
+    for (size_t k = 0; k < falls.size(); ++k) {
+        const Samples step = footfall(k);
+        const size_t at = frames_for(falls[k]);
+        for (size_t i = 0; i < step.size(); ++i) s[(at + i) % s.size()] += step[i] * (k % 2 ? soft : 1.0);
+    }
+    return s;
+}
+
 // The gallop under the run: four soft footfalls in the run clip's half second, as a seamless loop
 // (every footfall dies away before the loop's end, and the rustle is faded to a constant bed).
 Samples run_loop() {
-    constexpr double LENGTH = 0.5;
-    const double falls[] = {0.0, 0.09, 0.25, 0.33};
-    Samples s(frames_for(LENGTH), 0.0);
-    for (size_t k = 0; k < std::size(falls); ++k) {
-        Samples step = paw_step(uint32_t(40 + k), 0.12, 800.0 + 200.0 * double(k % 2));
-        const size_t at = frames_for(falls[k]);
-        for (size_t i = 0; i < step.size(); ++i) s[(at + i) % s.size()] += step[i] * (k % 2 ? 0.8 : 1.0);
-    }
-    return s;
+    return footfall_loop(0.5, {0.0, 0.09, 0.25, 0.33}, 0.8,
+                         [](size_t k) { return paw_step(uint32_t(40 + k), 0.12, 800.0 + 200.0 * double(k % 2)); });
 }
 
 Samples skid() {
@@ -548,13 +554,8 @@ Samples bellow(double seconds, bool falling) {
 // rumble, as a seamless one-second loop.
 Samples charge_loop() {
     constexpr double LENGTH = 1.0;
-    const double falls[] = {0.0, 0.11, 0.25, 0.36, 0.5, 0.61, 0.75, 0.86};
-    Samples s(frames_for(LENGTH), 0.0);
-    for (size_t k = 0; k < std::size(falls); ++k) {
-        const Samples step = hoof(uint32_t(80 + k));
-        const size_t at = frames_for(falls[k]);
-        for (size_t i = 0; i < step.size(); ++i) s[(at + i) % s.size()] += step[i] * (k % 2 ? 0.75 : 1.0);
-    }
+    Samples s = footfall_loop(LENGTH, {0.0, 0.11, 0.25, 0.36, 0.5, 0.61, 0.75, 0.86}, 0.75,
+                              [](size_t k) { return hoof(uint32_t(80 + k)); });
     Noise noise(89);
     LowPass rumble;
     Samples bed = seamless(render(LENGTH + 0.2, [&](double) { return rumble.step(noise.next(), 160.0); }), LENGTH);
