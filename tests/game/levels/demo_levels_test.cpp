@@ -1,7 +1,8 @@
 // The demo levels as the game builds them, with every registered kind. Level 01: one sheep of the
 // pen sleeps in its own model and snores now and then. Level 02: it builds from its data without a
 // warning, its wolf slides down the slope its data names, also with a sheep held high in the carry's
-// own slide, and leaves prints in its snow.
+// own slide, and leaves prints in its snow; the bull in its paddock wakes, charges, skids into its
+// fence and goes back to sleep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/original_bull.h"
 #include "actors/original_dulo.h"
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
@@ -216,6 +218,59 @@ TEST_F(DemoLevel01Test, OneSheepOfThePenSleepsAndSnores) {
     }
     EXPECT_TRUE(snored);
     EXPECT_LT(glm::length(sleeper->global_position() - home), 1e-3f);
+}
+
+// The bull of the level's class-43 entity, made from its wildlife record: asleep at home in its
+// paddock, woken by the wolf walking in through the gate; a charge at a wolf just outside the fence
+// stalls at the fence and skids, and once the wolf is clear of the paddock it goes home to sleep.
+TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
+    using BullState = OriginalBull::State;
+    auto* bull = level_->get_node_as<OriginalBull>("Bull_140");
+    ASSERT_NE(bull, nullptr);
+    tree_.run_frames(2);
+    ASSERT_TRUE(bull->grounded);
+    EXPECT_EQ(bull->state, BullState::ASLEEP);
+    EXPECT_DOUBLE_EQ(bull->record.charge_speed, 7.0);
+    EXPECT_TRUE(bull->in_paddock(bull->home));
+    EXPECT_FALSE(bull->in_paddock(wolf_->global_position()));
+
+    // Walking right from the start goes in through the gate.
+    auto& input = tree_.service<engine::Input>();
+    engine::InputScript walk;
+    walk.press(input.physics_steps_done() + 1, "move_right");
+    input.set_replay(std::move(walk));
+    int frames = 0;
+    while (bull->state == BullState::ASLEEP && frames < 600) {
+        tree_.run_frames(1);
+        ++frames;
+    }
+    input.release_all();
+    ASSERT_EQ(bull->state, BullState::WAKING);
+    EXPECT_TRUE(bull->in_paddock(wolf_->global_position()));
+
+    // Just outside the fence's side with the gate, beside the gate, where the paddock reaches.
+    const float fence_x = -7.0f;
+    const engine::Vec3 outside(fence_x + 1.0f, wolf_->global_position().y, -9.5f);
+    wolf_->set_global_position(outside);
+    tree_.run_frames(10);
+    wolf_->set_global_position(outside);
+    ASSERT_TRUE(bull->in_paddock(outside));
+    bool skidded = false;
+    for (int i = 0; i < 60 * 8 && !skidded; ++i) {
+        tree_.run_frames(1);
+        wolf_->set_global_position(outside);
+        skidded = bull->state == BullState::SKID;
+        ASSERT_NE(bull->state, BullState::HIT);
+        ASSERT_LT(bull->global_position().x, fence_x);   // the fence holds it in
+    }
+    EXPECT_TRUE(skidded);
+
+    // Clear of the paddock: home, and asleep again.
+    wolf_->set_global_position(outside + engine::Vec3(6.0f, 0, 0));
+    for (int i = 0; i < 60 * 10 && bull->state != BullState::ASLEEP; ++i) tree_.run_frames(1);
+    EXPECT_EQ(bull->state, BullState::ASLEEP);
+    EXPECT_NEAR(bull->global_position().x, bull->home.x, 1e-4f);
+    EXPECT_NEAR(bull->global_position().z, bull->home.z, 1e-4f);
 }
 
 }  // namespace
