@@ -12,10 +12,12 @@ constexpr Vec3 CACTUS{-2.6f, 0.0f, -6.5f};   // just right of the path, a few st
 constexpr int STREAM_SOUND = 501, WIND_SOUND = 502;
 
 // The birds: one over the start, one over the pond and the plateau; each appears at its zone's
-// centre, 4 m up and more, while the wolf is in the zone's ground plan.
+// centre while the wolf is in the zone's ground plan, and waits there until it has been out of view.
+// The start's bird appears far to the right of the camera at the start, where nobody sees it: its
+// arcs and flights carry it in over the path and away, and out of its zone it leaves and comes back.
 json birds() {
     return json::array({
-        {{"res", 401}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(-9, 3, -18), Vec3(9, 5, 0))})}},
+        {{"res", 401}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(-41, 2.5f, -20), Vec3(1, 4.5f, 4))})}},
         {{"res", 402}, {"directory", "assets/models/bird"}, {"zones", json::array({raw_box(Vec3(-2, 3, -6), Vec3(20, 6, 18))})}},
     });
 }
