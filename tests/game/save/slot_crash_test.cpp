@@ -38,10 +38,14 @@ json without_stamps(json record) {
 
 // Runs in the forked child: only the slot writer, then _exit, never the test framework. Slots are
 // written in turn, alternating records; odd rounds start with B, so each round replaces what the
-// previous one wrote.
-[[noreturn]] void write_until_killed(int round, const json& a, const json& b) {
+// previous one wrote. A byte on `done_fd` tells the parent of each finished write.
+[[noreturn]] void write_until_killed(int round, const json& a, const json& b, int done_fd) {
     constexpr int SLOTS = SaveFiles::LAST_SLOT + 1;
-    for (int i = 0; i < CHILD_WRITE_LIMIT; ++i) SaveFiles::write_slot(i % SLOTS, (round + i / SLOTS) % 2 ? b : a);
+    for (int i = 0; i < CHILD_WRITE_LIMIT; ++i) {
+        SaveFiles::write_slot(i % SLOTS, (round + i / SLOTS) % 2 ? b : a);
+        const char done = 1;
+        if (write(done_fd, &done, 1) != 1) break;
+    }
     _exit(0);
 }
 
@@ -57,13 +61,24 @@ TEST_F(SlotCrashTest, KilledWritesLeaveEverySlotWithItsOldOrItsNewRecord) {
     int changed = 0;
     json previous[SaveFiles::LAST_SLOT + 1] = {a, a, a, a};
     for (int round = 0; round < ROUNDS; ++round) {
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) write_until_killed(round, a, b);
+        if (child == 0) {
+            close(done[0]);
+            write_until_killed(round, a, b, done[1]);
+        }
+        close(done[1]);
+        // The kill comes at a random moment after the child's first finished write, however slow a
+        // loaded machine makes that first write.
+        char first = 0;
+        ASSERT_EQ(read(done[0], &first, 1), 1) << "round " << round << ": the child wrote nothing";
         usleep(useconds_t(delay(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(done[0]);
 
         for (int slot = 0; slot <= SaveFiles::LAST_SLOT; ++slot) {
             const json record = without_stamps(SaveFiles::read_slot(slot));
