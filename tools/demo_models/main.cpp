@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../demo_content/demo_clips.h"
 #include "cinematics/model_rig.h"
 #include "cinematics/native_resource_builder.h"
 #include "engine/core/math.h"
@@ -50,11 +51,7 @@ struct Part {
 };
 
 // The pose of a clip at a time: per-joint rotation (Euler angles, radians) and an optional root position.
-struct Pose {
-    std::vector<Vec3> rotations;
-    bool has_root_position = false;
-    Vec3 root_position{0.0f};
-};
+using demo::Pose;
 
 struct ClipSpec {
     std::string name;
@@ -74,11 +71,7 @@ struct ModelSpec {
     std::vector<ModelRig::RawBox> collision_boxes;
 };
 
-std::string joint_name(int j) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "joint_%02d", j);
-    return buffer;
-}
+using demo::joint_name;
 
 std::vector<Vec3> global_rests(const ModelSpec& m) {
     std::vector<Vec3> out;
@@ -204,36 +197,12 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         if (!library.set_rig(std::move(skeleton))) ok = false;
     }
     for (const ClipSpec& spec : m.clips) {
-        RigClip clip;
-        clip.duration = spec.duration;
-        clip.sound_cues = spec.cues;
-        engine::Clip out;
-        out.name = spec.name;
-        out.duration = spec.duration;
-        out.fps = CLIP_FPS;
-        out.tracks.resize(m.joints.size());
-        for (size_t j = 0; j < m.joints.size(); ++j) out.tracks[j].joint = joint_name(int(j));
-        const int frames = std::max(1, int(std::lround(spec.duration * CLIP_FPS)));
-        for (int f = 0; f <= frames; ++f) {
-            const float t = spec.duration * float(f) / float(frames);
-            Pose pose;
-            pose.rotations.assign(m.joints.size(), Vec3(0.0f));
+        demo::SampledClip clip = demo::sample_clip(spec.name, spec.duration, CLIP_FPS, m.joints.size(), [&](float t, Pose& pose) {
             spec.pose(engine::TAU * t / spec.duration, t, pose);
-            woolbane::RigFrame frame;
-            for (size_t j = 0; j < m.joints.size(); ++j) {
-                frame.joint_rotations.push_back(pose.rotations[j]);
-                out.tracks[j].rotation.times.push_back(t);
-                out.tracks[j].rotation.values.push_back(
-                    engine::math::basis_to_quat(engine::math::basis_from_euler(pose.rotations[j])));
-            }
-            if (pose.has_root_position) {
-                out.tracks[0].translation.times.push_back(t);
-                out.tracks[0].translation.values.push_back(pose.root_position);
-            }
-            clip.frames.push_back(std::move(frame));
-        }
-        rig.animations[spec.name] = std::move(clip);
-        if (!library.add_clip(std::move(out))) ok = false;
+        });
+        clip.rig.sound_cues = spec.cues;
+        rig.animations[spec.name] = std::move(clip.rig);
+        if (!library.add_clip(std::move(clip.library))) ok = false;
     }
     ok = write_text(root / m.folder / ModelRig::FILE_NAME, ModelRig::to_json(rig).dump() + "\n") && ok;
     if (skinned) {

@@ -28,6 +28,7 @@
 #include <stb/stb_easy_font.h>
 #pragma GCC diagnostic pop
 
+#include "../demo_content/demo_clips.h"
 #include "../demo_content/demo_shapes.h"
 #include "cinematics/model_rig.h"
 #include "engine/render/clip_library.h"
@@ -68,11 +69,7 @@ struct Model {
     std::vector<Clip> clips;
 };
 
-std::string joint_name(int j) {
-    char name[16];
-    std::snprintf(name, sizeof(name), "joint_%02d", j);
-    return name;
-}
+using demo::joint_name;
 
 bool write_model(const fs::path& root, const Model& m) {
     engine::MeshBuilder builder;
@@ -95,29 +92,10 @@ bool write_model(const fs::path& root, const Model& m) {
     for (size_t j = 0; j < m.joints.size(); ++j) skeleton.push_back({joint_name(int(j)), m.joints[j].parent, m.joints[j].offset});
     bool ok = library.set_rig(std::move(skeleton));
     for (const Clip& spec : m.clips) {
-        woolbane::RigClip clip;
-        clip.duration = spec.duration;
-        engine::Clip out;
-        out.name = spec.name;
-        out.duration = spec.duration;
-        out.fps = CLIP_FPS;
-        out.tracks.resize(m.joints.size());
-        for (size_t j = 0; j < m.joints.size(); ++j) out.tracks[j].joint = joint_name(int(j));
-        const int frames = std::max(1, int(std::lround(spec.duration * CLIP_FPS)));
-        for (int f = 0; f <= frames; ++f) {
-            const float t = spec.duration * float(f) / float(frames);
-            std::vector<Vec3> rotations = spec.rotations(t);
-            rotations.resize(m.joints.size(), Vec3(0.0f));
-            woolbane::RigFrame frame;
-            for (size_t j = 0; j < m.joints.size(); ++j) {
-                frame.joint_rotations.push_back(rotations[j]);
-                out.tracks[j].rotation.times.push_back(t);
-                out.tracks[j].rotation.values.push_back(engine::math::basis_to_quat(engine::math::basis_from_euler(rotations[j])));
-            }
-            clip.frames.push_back(std::move(frame));
-        }
-        rig.animations[spec.name] = std::move(clip);
-        ok = library.add_clip(std::move(out)) && ok;
+        demo::SampledClip clip = demo::sample_clip(spec.name, spec.duration, CLIP_FPS, m.joints.size(),
+                                                   [&](float t, demo::Pose& pose) { pose.rotations = spec.rotations(t); });
+        rig.animations[spec.name] = std::move(clip.rig);
+        ok = library.add_clip(std::move(clip.library)) && ok;
     }
     const fs::path dir = root / m.folder;
     ok = demo::write_mesh(dir / "worn.wmesh", *builder.build(demo::retro_material(), "mat_page_-1")) && ok;
