@@ -1,10 +1,13 @@
 // Finding a surface's closed shells: corners welded by position, directed edges paired with their
 // reverse, triangles joined across shared edges, and each closed group's winding from the sign of
-// the volume it encloses.
+// the volume it encloses. Shells that touch along an edge (boxes stacked face to face) share it
+// between four or more triangles; such a group is kept only when the winding test shows it encloses
+// space one way only.
 #include "engine/render/closed_shells.h"
 
 #include <bit>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/render/mesh.h"
@@ -14,6 +17,14 @@ namespace engine {
 namespace {
 // A shell whose enclosed volume is below this share of its bounds' volume counts as flat.
 constexpr double FLAT_VOLUME_SHARE = 1e-4;
+// Groups joined across edges that more than two triangles share are tested point by point against
+// all their triangles; bigger ones are left as they are.
+constexpr size_t MAX_TOUCHING_GROUP_TRIANGLES = 512;
+// The test points lie this share of the group's size off each triangle's centre.
+constexpr float PROBE_OFFSET_SHARE = 1e-3f;
+// A ray that passes this close to a triangle's edge (in barycentric terms) could be counted on the
+// wrong side: the test then gives up and the group is left as it is.
+constexpr double EDGE_GRAZE = 1e-6;
 
 struct PositionKey {
     uint32_t x, y, z;
@@ -36,6 +47,50 @@ uint64_t edge_key(uint32_t from, uint32_t to) { return uint64_t(from) << 32 | to
 uint32_t find(std::vector<uint32_t>& parent, uint32_t i) {
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
+}
+
+struct Triangle {
+    glm::dvec3 p[3];
+};
+
+// How many times the closed group of `triangles` winds round `point`, counted along a ray: +1 for
+// each triangle the ray leaves through its front, -1 for each it enters. Empty when the ray grazes
+// an edge and the count cannot be trusted.
+std::optional<int> winding_at(const glm::dvec3& point, const std::vector<Triangle>& triangles) {
+    // Off every axis and diagonal, so that the ray runs along no edge of boxy content.
+    const glm::dvec3 dir = glm::normalize(glm::dvec3(0.5772156649, 0.6180339887, 0.5358979324));
+    int winding = 0;
+    for (const Triangle& t : triangles) {
+        const glm::dvec3 e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0];
+        const glm::dvec3 h = glm::cross(dir, e2);
+        const double det = glm::dot(e1, h);
+        if (std::abs(det) < 1e-18) continue;   // the ray runs parallel to the triangle
+        const glm::dvec3 s = point - t.p[0];
+        const double u = glm::dot(s, h) / det;
+        const glm::dvec3 q = glm::cross(s, e1);
+        const double v = glm::dot(dir, q) / det;
+        const double along = glm::dot(e2, q) / det;
+        if (u < -EDGE_GRAZE || v < -EDGE_GRAZE || u + v > 1.0 + EDGE_GRAZE || along <= 0.0) continue;
+        if (u < EDGE_GRAZE || v < EDGE_GRAZE || u + v > 1.0 - EDGE_GRAZE) return std::nullopt;
+        winding += glm::dot(glm::cross(e1, e2), dir) > 0.0 ? 1 : -1;
+    }
+    return winding;
+}
+
+// Whether the closed group of `triangles` winds round space one way only (never below zero for
+// `sign` 1, never above for -1): tested just in front of and just behind every triangle, which
+// reaches every region its faces bound. Two shells wound opposite ways that touch fail it.
+bool winds_one_way(const std::vector<Triangle>& triangles, int sign, double offset) {
+    for (const Triangle& t : triangles) {
+        const glm::dvec3 centre = (t.p[0] + t.p[1] + t.p[2]) / 3.0;
+        const glm::dvec3 n = glm::cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
+        if (glm::length(n) <= 0.0) return false;
+        for (double side : {1.0, -1.0}) {
+            const std::optional<int> w = winding_at(centre + glm::normalize(n) * (offset * side), triangles);
+            if (!w || *w * sign < 0) return false;
+        }
+    }
+    return true;
 }
 }  // namespace
 
@@ -60,39 +115,41 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
         weld_of[v] = welded.emplace(key_of(a.positions[v]), uint32_t(welded.size())).first->second;
     auto corner = [&](size_t t, int k) { return a.indices.empty() ? uint32_t(t * 3 + size_t(k)) : a.indices[t * 3 + size_t(k)]; };
 
-    // Each directed edge with the triangle that runs it; an edge run twice the same way spoils it.
-    constexpr uint32_t SPOILT = UINT32_MAX;
-    std::unordered_map<uint64_t, uint32_t> runs;
+    // Each directed edge with the triangles that run it.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> runs;
     std::vector<bool> open(count, false);
     for (size_t t = 0; t < count; ++t) {
         const uint32_t w[3] = {weld_of[corner(t, 0)], weld_of[corner(t, 1)], weld_of[corner(t, 2)]};
         if (w[0] == w[1] || w[1] == w[2] || w[2] == w[0]) open[t] = true;
-        for (int k = 0; k < 3; ++k) {
-            auto [it, fresh] = runs.emplace(edge_key(w[k], w[(k + 1) % 3]), uint32_t(t));
-            if (!fresh) it->second = SPOILT;
-        }
+        for (int k = 0; k < 3; ++k) runs[edge_key(w[k], w[(k + 1) % 3])].push_back(uint32_t(t));
     }
 
-    // Triangles joined across edges; a triangle with an edge that is not paired exactly once is open.
+    // Triangles joined across edges. An edge run as often one way as the other closes there; one
+    // that is not is open. An edge shared by more than two triangles marks its group as touching.
     std::vector<uint32_t> parent(count);
     std::iota(parent.begin(), parent.end(), 0u);
-    for (size_t t = 0; t < count; ++t) {
-        const uint32_t w[3] = {weld_of[corner(t, 0)], weld_of[corner(t, 1)], weld_of[corner(t, 2)]};
-        for (int k = 0; k < 3; ++k) {
-            const auto forward = runs.find(edge_key(w[k], w[(k + 1) % 3]));
-            const auto back = runs.find(edge_key(w[(k + 1) % 3], w[k]));
-            if (forward->second == SPOILT || back == runs.end() || back->second == SPOILT) {
-                open[t] = true;
-                if (back != runs.end() && back->second != SPOILT) parent[find(parent, back->second)] = find(parent, uint32_t(t));
-                continue;
+    std::vector<bool> touching(count, false);
+    static const std::vector<uint32_t> none;
+    for (const auto& [key, forward] : runs) {
+        const uint32_t from = uint32_t(key >> 32), to = uint32_t(key);
+        const auto back_it = runs.find(edge_key(to, from));
+        const std::vector<uint32_t>& back = back_it == runs.end() ? none : back_it->second;
+        // Each edge once: from its lower corner, or from the only way it is run.
+        if (from > to && !back.empty()) continue;
+        const bool balanced = forward.size() == back.size();
+        for (const std::vector<uint32_t>* side : {&forward, &back})
+            for (uint32_t t : *side) {
+                parent[find(parent, t)] = find(parent, forward.front());
+                if (!balanced) open[t] = true;
+                if (forward.size() > 1) touching[t] = true;
             }
-            parent[find(parent, back->second)] = find(parent, uint32_t(t));
-        }
     }
 
     // Per group: closed or not, enclosed volume, bounds.
     struct Group {
         bool open = false;
+        bool touching = false;
+        std::vector<Triangle> triangles;   // of a touching group, for the winding test
         double volume = 0.0;
         Vec3 lo{0.0f}, hi{0.0f};
         bool any = false;
@@ -101,6 +158,7 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
     for (size_t t = 0; t < count; ++t) {
         Group& g = groups[find(parent, uint32_t(t))];
         g.open = g.open || open[t];
+        g.touching = g.touching || touching[t];
         const Vec3 p0 = a.positions[corner(t, 0)], p1 = a.positions[corner(t, 1)], p2 = a.positions[corner(t, 2)];
         g.volume += glm::dot(glm::dvec3(p0), glm::cross(glm::dvec3(p1), glm::dvec3(p2))) / 6.0;
         for (const Vec3& p : {p0, p1, p2}) {
@@ -108,6 +166,12 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
             g.hi = g.any ? glm::max(g.hi, p) : p;
             g.any = true;
         }
+    }
+    for (size_t t = 0; t < count; ++t) {
+        Group& g = groups[find(parent, uint32_t(t))];
+        if (!g.touching || g.open || g.triangles.size() > MAX_TOUCHING_GROUP_TRIANGLES) continue;
+        g.triangles.push_back({{glm::dvec3(a.positions[corner(t, 0)]), glm::dvec3(a.positions[corner(t, 1)]),
+                                glm::dvec3(a.positions[corner(t, 2)])}});
     }
     // 1: wound outward, -1: inward, 0: left as it is.
     std::vector<int> winding(count, 0);
@@ -117,7 +181,11 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
         const Vec3 extent = g.hi - g.lo;
         const double box_volume = double(extent.x) * double(extent.y) * double(extent.z);
         if (box_volume <= 0.0 || std::abs(g.volume) < FLAT_VOLUME_SHARE * box_volume) continue;
-        winding[r] = g.volume > 0.0 ? 1 : -1;
+        const int sign = g.volume > 0.0 ? 1 : -1;
+        if (g.touching && (g.triangles.size() > MAX_TOUCHING_GROUP_TRIANGLES ||
+                           !winds_one_way(g.triangles, sign, double(glm::length(extent)) * PROBE_OFFSET_SHARE)))
+            continue;
+        winding[r] = sign;
         out.bounds.push_back(Aabb(g.lo, extent));
     }
     if (out.bounds.empty()) return out;

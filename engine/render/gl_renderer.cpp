@@ -34,6 +34,12 @@ constexpr float CUT_OUT_MARGIN = 1.0f / 255.0f;
 // Smaller surfaces are drawn whole: skipping their far faces saves less than the extra draws cost.
 constexpr size_t SHELL_MIN_TRIANGLES = 64;
 
+// A software rasteriser starts on the triangles it has been given only when they are flushed to it,
+// and then draws them on its own threads while this one goes on: handing a view over in parts of
+// about this many triangles lets it draw one part while the next is set up. A GPU's driver takes the
+// flushes as the hints they are.
+constexpr int HAND_OVER_TRIANGLES = 1500;
+
 // A build of a shader is named by a bit set: CUT_OUT for its cut-out, then one bit per switch.
 constexpr int CUT_OUT = 1;
 constexpr int FIRST_SWITCH_BIT = 1;
@@ -320,6 +326,7 @@ struct GlRenderer::Impl {
     uint64_t frame = 0;
     int draw_calls = 0;
     int last_draw_calls = 0;
+    int unflushed_triangles = 0;       // given to the driver since the last flush
 
     ~Impl() {
         for (auto& [id, p] : programs)
@@ -654,12 +661,21 @@ struct GlRenderer::Impl {
         if (d.skip_far_faces) {
             draw_shells(s, glm::determinant(glm::mat3(item.model)) < 0.0f);
             cursor.item = nullptr;   // the culling changed
-            return;
+        } else {
+            glBindVertexArray(s.vao);
+            if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+            else glDrawArrays(GL_TRIANGLES, 0, s.count);
+            ++draw_calls;
         }
-        glBindVertexArray(s.vao);
-        if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
-        else glDrawArrays(GL_TRIANGLES, 0, s.count);
-        ++draw_calls;
+        hand_over(s.count / 3);
+    }
+
+    // Flushes once HAND_OVER_TRIANGLES triangles wait for the rasteriser.
+    void hand_over(int triangles) {
+        unflushed_triangles += triangles;
+        if (unflushed_triangles < HAND_OVER_TRIANGLES) return;
+        glFlush();
+        unflushed_triangles = 0;
     }
 
     // The regrouped surface: outward shells without their faces turned away from the eye, inward
@@ -742,6 +758,7 @@ void GlRenderer::begin_frame(glm::ivec2 window_size) {
     Impl& g = *impl_;
     ++g.frame;
     g.draw_calls = 0;
+    g.unflushed_triangles = 0;
     g.window = glm::max(window_size, glm::ivec2(1));
     if (g.keep_copy) ensure_target(g.main, g.window);
     // Cleared when first drawn into: the main view clears it anyway.

@@ -67,14 +67,40 @@ TEST(ClosedShellsTest, AnythingNotClosedOrEnclosingNothingIsLeftWhole) {
     std::swap(twisted.indices[1], twisted.indices[2]);
     std::swap(twisted.indices[4], twisted.indices[5]);
 
-    MeshBuilder stacked;                    // two boxes sharing a whole face: edges joined three ways
-    stacked.add_box(Vec3(0), Vec3(1));
-    stacked.add_box(Vec3(0, 1, 0), Vec3(1));
-
-    for (const SurfaceArrays& a : {missing_face, two_sided, twisted, stacked.arrays(), SurfaceArrays()}) {
+    for (const SurfaceArrays& a : {missing_face, two_sided, twisted, SurfaceArrays()}) {
         ClosedShells shells = ClosedShells::build(a);
         EXPECT_TRUE(shells.empty());
         EXPECT_EQ(shells.outward_index_count + shells.inward_index_count, 0u);
+    }
+}
+
+TEST(ClosedShellsTest, ShellsTouchingAlongEdgesCloseOnlyWhenTheyEncloseSpaceOneWay) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Vec3, Vec3>> boxes;   // centre, size
+        size_t inside_out_from;                     // boxes from this one on are turned inside out
+        uint32_t outward, inward;                   // indices of each kind expected
+    };
+    const std::vector<Case> cases = {
+        {"stacked face to face", {{Vec3(0), Vec3(1)}, {Vec3(0, 1, 0), Vec3(1)}}, 2, 2 * BOX_INDICES, 0},
+        {"meeting along one edge", {{Vec3(0), Vec3(1)}, {Vec3(1, 1, 0), Vec3(1)}}, 2, 2 * BOX_INDICES, 0},
+        {"stacked, both inside out", {{Vec3(0), Vec3(1)}, {Vec3(0, 1, 0), Vec3(1)}}, 0, 0, 2 * BOX_INDICES},
+        // An outward box under an inside-out one twice its height: the pair encloses space both ways,
+        // so neither may lose its far faces.
+        {"wound against each other", {{Vec3(0), Vec3(1)}, {Vec3(0, 1.5f, 0), Vec3(1, 2, 1)}}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshBuilder b;
+        for (const auto& [centre, size] : c.boxes) b.add_box(centre, size);
+        SurfaceArrays a = b.arrays();
+        reverse_from(a, c.inside_out_from * BOX_INDICES);
+        for (const SurfaceArrays& arrays : {a, unindexed(a)}) {
+            const ClosedShells shells = ClosedShells::build(arrays);
+            EXPECT_EQ(shells.outward_index_count, c.outward);
+            EXPECT_EQ(shells.inward_index_count, c.inward);
+            EXPECT_EQ(shells.empty(), c.outward + c.inward == 0);
+        }
     }
 }
 
