@@ -95,10 +95,12 @@ struct Stage {
             if (!m->init(*level, options)) return;
             if (auto* r = dynamic_cast<RenderModule*>(m.get())) render = r;
         }
-        if (!render || !render->has_window()) return;
         auto scene = SceneLoader::load(LEVEL);
         if (!scene) return;
         level->set_current_scene(std::move(scene));
+        for (auto& m : modules)
+            if (!m->prepare(*level)) return;
+        if (!render || !render->has_window()) return;
         level->render_hook = [this](double) {
             for (auto& m : modules) m->present(*level);
         };

@@ -309,11 +309,11 @@ int Application::run(const AppOptions& options) {
     if (!start_failed) {
         std::unique_ptr<Node> scene =
             is_scene_file_on_disk(scene_path) ? SceneLoader::load_file(scene_path) : SceneLoader::load(scene_path);
-        if (scene) {
-            tree->set_current_scene(std::move(scene));
-            exit_code = run_frames(*tree, modules, options);
-        } else {
+        if (!scene) {
             Log::error("Scene '" + scene_path + "' did not load");
+        } else {
+            tree->set_current_scene(std::move(scene));
+            if (prepare_modules(*tree, modules)) exit_code = run_frames(*tree, modules, options);
         }
     }
 
@@ -324,6 +324,15 @@ int Application::run(const AppOptions& options) {
     modules.clear();
     ResourceFS::shutdown();
     return exit_code;
+}
+
+bool Application::prepare_modules(SceneTree& tree, std::vector<std::unique_ptr<AppModule>>& modules) {
+    for (auto& m : modules) {
+        if (m->prepare(tree)) continue;
+        Log::error(std::string("Module '") + m->name() + "' failed to start");
+        return false;
+    }
+    return true;
 }
 
 int Application::run_frames(SceneTree& tree, std::vector<std::unique_ptr<AppModule>>& modules,

@@ -59,6 +59,9 @@ private:
     CreateModules create_modules_;
     CreateSingletons create_singletons_;
 
+    // With the first scene in the tree, before the first frame: each module finishes its start
+    // (false, said why, fails the run).
+    static bool prepare_modules(SceneTree& tree, std::vector<std::unique_ptr<AppModule>>& modules);
     // Frames until the run ends, then the modules' finish; the run's exit code.
     int run_frames(SceneTree& tree, std::vector<std::unique_ptr<AppModule>>& modules, const AppOptions& options);
 };

@@ -16,7 +16,8 @@ namespace {
 class AudioModule : public AppModule {
 public:
     const char* name() const override { return "audio"; }
-    int order() const override { return 20; }
+    // Starts after the render module, whose window opens on a thread of its own meanwhile.
+    int order() const override { return 200; }
 
     bool init(SceneTree& tree, const AppOptions& options) override {
         // No sound device is not an error: the game runs silently with the same timing.

@@ -4,12 +4,14 @@
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
+#include "engine/core/sdl_thread.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/label3d.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/render_service.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/spring_arm.h"
@@ -23,35 +25,84 @@
 
 namespace engine {
 
+namespace {
+
+// Where SDL lets a window made on one thread be used from another (X11, Wayland), it opens on a
+// start-up thread; elsewhere (Windows, macOS) it opens on the main thread in init.
+#if defined(__linux__) && !defined(__ANDROID__)
+constexpr bool OPENS_ON_START_UP_THREAD = true;
+#else
+constexpr bool OPENS_ON_START_UP_THREAD = false;
+#endif
+
+}  // namespace
+
 RenderModule::RenderModule(const AppOptions& options) : options_(options) {}
 
 RenderModule::~RenderModule() { shutdown(); }
 
+RenderModule::Opened RenderModule::open_window(const AppOptions& options) {
+    // On the start-up thread SDL goes back to the main thread on every way out, a failed one too.
+    struct GiveBack {
+        ~GiveBack() {
+            if (OPENS_ON_START_UP_THREAD) SdlThread::give_back();
+        }
+    } give_back;
+    Opened o;
+    // Window::create and GlRenderer::create say why they fail.
+    o.window = Window::create("Woolbane", options.window_width, options.window_height);
+    if (!o.window) return o;
+    o.renderer = GlRenderer::create();
+    if (!o.renderer) {
+        o.window.reset();
+        return o;
+    }
+    // The screenshot is read after the last frame was shown.
+    o.renderer->keep_frame_copy(!options.screenshot.empty());
+    if (OPENS_ON_START_UP_THREAD) o.window->release_current();
+    return o;
+}
+
 bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
     options_ = options;
+    auto& service = tree.service<RenderService>();
     if (options.headless) {
         renderer_ = std::make_unique<NullRenderer>();
-    } else {
-        // Window::create and GlRenderer::create say why they fail.
-        window_ = Window::create("Woolbane", options.window_width, options.window_height);
-        if (window_) {
-            if (auto gl = GlRenderer::create()) {
-                // The screenshot is read after the last frame was shown.
-                gl->keep_frame_copy(!options.screenshot.empty());
-                renderer_ = std::move(gl);
-            }
-        }
-        if (!renderer_) {
-            window_.reset();
-            return false;
-        }
+        service.set_renderer(renderer_.get(), true);
+        report_size(tree, glm::ivec2(options.window_width, options.window_height));
+        return true;
     }
-    auto& service = tree.service<RenderService>();
-    service.set_renderer(renderer_.get(), options.headless);
-    const glm::ivec2 size = window_ ? window_->drawable_size() : glm::ivec2(options.window_width, options.window_height);
-    service.set_window_size(size);
-    Platform::set_screen_size(size.x, size.y);
+    if (!OPENS_ON_START_UP_THREAD) return take(open_window(options), tree);
+    // Opening the window and its GL context takes longer than starting a level: the first scene
+    // loads and enters the tree meanwhile, and the main thread's SDL code waits for the window or
+    // puts its calls off until the thread is done with SDL (SdlThread).
+    service.set_renderer(nullptr, false);
+    report_size(tree, glm::ivec2(options.window_width, options.window_height));
+    SdlThread::lend();
+    opening_ = std::async(std::launch::async, open_window, options);
     return true;
+}
+
+bool RenderModule::prepare(SceneTree& tree) {
+    if (!opening_.valid()) return true;
+    Opened o = opening_.get();
+    if (o.window) o.window->make_current();
+    return take(std::move(o), tree);
+}
+
+bool RenderModule::take(Opened o, SceneTree& tree) {
+    if (!o.renderer) return false;
+    window_ = std::move(o.window);
+    gl_ = o.renderer.get();
+    renderer_ = std::move(o.renderer);
+    tree.service<RenderService>().set_renderer(renderer_.get(), false);
+    report_size(tree, window_->drawable_size());
+    return true;
+}
+
+void RenderModule::report_size(SceneTree& tree, glm::ivec2 size) {
+    tree.service<RenderService>().set_window_size(size);
+    Platform::set_screen_size(size.x, size.y);
 }
 
 void RenderModule::poll_events(SceneTree&, bool& quit) {
@@ -62,9 +113,9 @@ void RenderModule::draw_frame(SceneTree& tree) {
     if (!renderer_) return;
     glm::ivec2 size = window_ ? window_->drawable_size() : glm::ivec2(options_.window_width, options_.window_height);
     size = glm::max(size, glm::ivec2(1));
-    tree.service<RenderService>().set_window_size(size);
-    Platform::set_screen_size(size.x, size.y);
+    report_size(tree, size);
     renderer_->begin_frame(size);
+    if (gl_ && !warmed_up_) warm_up(tree, size);
     // A frame that goes nowhere builds no views or layers; the worlds still learn their views' sizes.
     const bool drawn = renderer_->draws_frames();
     if (auto* views = tree.find_service<ViewRegistry>()) {
@@ -98,6 +149,27 @@ void RenderModule::draw_frame(SceneTree& tree) {
     tree.service<RenderService>().notify_frame_drawn();
 }
 
+void RenderModule::warm_up(SceneTree& tree, glm::ivec2 size) {
+    // Every instance of the worlds this frame draws, hidden and out of view ones too, through one
+    // pixel: no later frame meets a shader program or GPU copy still to build. The frame's own
+    // drawing then covers that pixel.
+    gl_->set_warming_up(true);
+    auto draw_all = [this](World3D& world, glm::ivec2 view_size, const std::string& name, ViewTexture* target,
+                           bool transparent) {
+        ViewSetup setup = make_view_setup(world, view_size, name, target, transparent);
+        if (setup.camera.empty()) return;
+        setup.items = world.ext<RenderScene>().collect_everything(setup.view);
+        renderer_->draw_view(setup);
+    };
+    if (auto* views = tree.find_service<ViewRegistry>())
+        for (SubView* v : views->views())
+            if (v->wants_render() && v->own_world())
+                draw_all(*v->own_world(), v->size(), v->path(), v->texture().get(), v->transparent_background());
+    if (World3D* world = tree.main_world()) draw_all(*world, size, "main", nullptr, false);
+    gl_->set_warming_up(false);
+    warmed_up_ = true;
+}
+
 void RenderModule::present(SceneTree& tree) {
     draw_frame(tree);
     if (window_) window_->swap();
@@ -121,9 +193,18 @@ bool RenderModule::finish(SceneTree&, const AppOptions& options) {
 }
 
 void RenderModule::shutdown() {
+    // A start that ended before prepare() (the first scene did not load): the window thread is
+    // joined here and what it opened closed.
+    if (opening_.valid()) {
+        Opened o = opening_.get();
+        if (o.window) o.window->make_current();
+        o.renderer.reset();
+    }
     // GPU resources go while the context still exists.
     renderer_.reset();
+    gl_ = nullptr;
     window_.reset();
+    warmed_up_ = false;
 }
 
 std::unique_ptr<AppModule> make_render_module(const AppOptions& options) {

@@ -1,9 +1,13 @@
 #pragma once
 // RenderModule: the application's window and renderer. Windowed runs open an SDL window with an
-// OpenGL 3.3 core context (and fail to start without one); headless runs use the null renderer and
-// never touch SDL video or GL.
+// OpenGL 3.3 core context (and fail to start without one), where SDL allows it on a start-up thread
+// while the first scene loads and enters the tree; headless runs use the null renderer and never
+// touch SDL video or GL, nor start a thread.
 // After every frame it draws the sub-views, the main world from its current camera, then the
-// screen layers in order; after the last frame it writes the --screenshot PNG.
+// screen layers in order; after the last frame it writes the --screenshot PNG. The first frame
+// begins by drawing every instance of those worlds through one pixel, so that its own drawing and
+// later frames' find their shader programs and GPU copies built.
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -13,6 +17,7 @@
 
 namespace engine {
 
+class GlRenderer;
 class Renderer;
 class Window;
 class ClassRegistry;
@@ -25,6 +30,8 @@ public:
     const char* name() const override { return "render"; }
     int order() const override { return 100; }   // presents after the other modules' updates
     bool init(SceneTree& tree, const AppOptions& options) override;
+    // Joins the window thread and makes its GL context current on this one.
+    bool prepare(SceneTree& tree) override;
     void poll_events(SceneTree& tree, bool& quit) override;
     void present(SceneTree& tree) override;
     bool visible() const override;
@@ -39,9 +46,23 @@ public:
     const std::vector<DrawnLayer>& last_layers() const { return last_layers_; }
 
 private:
+    // What the window thread opened: both, or neither (the failure was logged).
+    struct Opened {
+        std::unique_ptr<Window> window;
+        std::unique_ptr<GlRenderer> renderer;
+    };
+    static Opened open_window(const AppOptions& options);
+    // Adopts the opened window (its context current on this thread); false when it did not open.
+    bool take(Opened o, SceneTree& tree);
+    static void report_size(SceneTree& tree, glm::ivec2 size);
+    void warm_up(SceneTree& tree, glm::ivec2 size);
+
     AppOptions options_;
+    std::future<Opened> opening_;      // the window thread, from init to prepare
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    GlRenderer* gl_ = nullptr;         // renderer_ when it is the GL one
+    bool warmed_up_ = false;
     Canvas canvas_;
     std::vector<DrawnLayer> last_layers_;
 };

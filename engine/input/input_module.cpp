@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/sdl_thread.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/platform.h"
@@ -131,19 +133,29 @@ public:
         if (!options.record.empty() && !input.start_recording(options.record)) return false;
         if (headless_) return true;
 
+        SdlThread::check("the input module's start");
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
             Log::error(std::string("Input: SDL events cannot start: ") + SDL_GetError());
             return false;
         }
         sdl_started_ = true;
-        input.mouse_mode_backend = [](MouseMode mode) {
-            SDL_SetRelativeMouseMode(mode == MouseMode::Captured ? SDL_TRUE : SDL_FALSE);
-            SDL_ShowCursor(mode == MouseMode::Visible ? SDL_ENABLE : SDL_DISABLE);
+        // While the window opens on the start-up thread (the first scene is entering the tree), a
+        // change of the mouse is put off to the first frame's events; a later one replaces it.
+        auto deferred = deferred_;
+        input.mouse_mode_backend = [deferred](MouseMode mode) {
+            deferred->mouse_mode = mode;
+            if (SdlThread::may_call()) apply_deferred(*deferred);
         };
-        input.mouse_touch_backend = [](bool on) { SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, on ? "1" : "0"); };
+        input.mouse_touch_backend = [deferred](bool on) {
+            deferred->mouse_touch = on;
+            if (SdlThread::may_call()) apply_deferred(*deferred);
+        };
         if (input.mouse_emulates_touch()) input.mouse_touch_backend(true);
-        // Touch devices the mouse stands in for are not a touch screen.
+        // Touch devices the mouse stands in for are not a touch screen. The devices are known once
+        // the window is open.
         Platform::set_touch_screen_probe([] {
+            SdlThread::wait();
+            SdlThread::check("the touch screen probe");
             for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
                 if (SDL_GetTouchDevice(i) != SDL_MOUSE_TOUCHID) return true;
             return false;
@@ -153,6 +165,8 @@ public:
 
     void poll_events(SceneTree& tree, bool& quit) override {
         if (!sdl_started_) return;
+        SdlThread::check("the input module's events");
+        apply_deferred(*deferred_);
         Input& input = tree.service<Input>();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e, input, tree, quit);
@@ -165,6 +179,7 @@ public:
 
     void shutdown() override {
         if (sdl_started_) {
+            SdlThread::check("the input module's shutdown");
             Platform::set_touch_screen_probe(nullptr);
             SDL_QuitSubSystem(SDL_INIT_EVENTS);
         }
@@ -172,6 +187,23 @@ public:
     }
 
 private:
+    // What the game asked of the mouse and SDL has not been told yet.
+    struct Deferred {
+        std::optional<MouseMode> mouse_mode;
+        std::optional<bool> mouse_touch;
+    };
+
+    static void apply_deferred(Deferred& d) {
+        if (!d.mouse_mode && !d.mouse_touch) return;
+        SdlThread::check("the mouse settings");
+        if (d.mouse_touch) SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, *d.mouse_touch ? "1" : "0");
+        if (d.mouse_mode) {
+            SDL_SetRelativeMouseMode(*d.mouse_mode == MouseMode::Captured ? SDL_TRUE : SDL_FALSE);
+            SDL_ShowCursor(*d.mouse_mode == MouseMode::Visible ? SDL_ENABLE : SDL_DISABLE);
+        }
+        d = Deferred{};
+    }
+
     void handle(const SDL_Event& e, Input& input, SceneTree& tree, bool& quit) {
         switch (e.type) {
             case SDL_QUIT:
@@ -292,6 +324,7 @@ private:
         bool used = false;
     };
     std::vector<Finger> fingers_;
+    std::shared_ptr<Deferred> deferred_ = std::make_shared<Deferred>();   // shared with the backends
     bool headless_ = false;
     bool sdl_started_ = false;
 };

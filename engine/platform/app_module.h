@@ -29,7 +29,11 @@ public:
     virtual const char* name() const = 0;
     // Lower runs first in every hook.
     virtual int order() const { return 0; }
+    // May leave work running on a thread of its own (the window opens while the first scene loads).
     virtual bool init(SceneTree& tree, const AppOptions& options) { return true; }
+    // Once the first scene has entered the tree, before the first frame: finish what init left
+    // running. False fails the start (the module has said why).
+    virtual bool prepare(SceneTree& tree) { return true; }
     // Before the frame's physics steps: poll OS events; set `quit` to end the run.
     virtual void poll_events(SceneTree& tree, bool& quit) {}
     // After the frame's update: draw and present. Not called while any module is not visible.

@@ -325,6 +325,7 @@ struct GlRenderer::Impl {
     bool clear_pending = false;        // the frame's buffer is not cleared yet
     uint64_t frame = 0;
     int draw_calls = 0;
+    int draw_calls_before_warm_up = 0;
     int last_draw_calls = 0;
     int unflushed_triangles = 0;       // given to the driver since the last flush
 
@@ -747,7 +748,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
                               reinterpret_cast<void*>(uintptr_t(offsets[k] * sizeof(float))));
     }
     glBindVertexArray(0);
-    if (g.program(*g.canvas_shader, 0).failed) {
+    // Screen layers draw with both builds of the screen shader, with and without a texture.
+    const int textured = switch_bits(*g.canvas_shader, nullptr, Color(1.0f), true);
+    if (g.program(*g.canvas_shader, 0).failed || g.program(*g.canvas_shader, textured).failed) {
         Log::warning("GlRenderer: the screen shader shaders/canvas is not usable");
         return nullptr;
     }
@@ -878,6 +881,20 @@ std::optional<Image> GlRenderer::read_pixels() {
     for (size_t i = 3; i < img.data().size(); i += 4) img.data()[i] = 255;
     return img;
 }
+
+void GlRenderer::set_warming_up(bool on) {
+    Impl& g = *impl_;
+    if (on) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        g.draw_calls_before_warm_up = g.draw_calls;
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+        g.draw_calls = g.draw_calls_before_warm_up;   // the frame's count is of what it shows
+    }
+}
+
+int GlRenderer::program_count() const { return int(impl_->programs.size()); }
 
 int GlRenderer::draw_calls_last_frame() const { return impl_->last_draw_calls; }
 

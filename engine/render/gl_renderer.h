@@ -24,6 +24,12 @@ public:
 
     // For a picture of the last frame after the window showed it (a screenshot at the end of a run).
     void keep_frame_copy(bool keep);
+    // While on, drawing reaches one pixel only: a pass that builds the GPU copies and shader programs
+    // of what it draws, and the driver's code for their states, at little cost. Every draw after it
+    // covers that pixel again.
+    void set_warming_up(bool on);
+    // Shader programs built so far (tests).
+    int program_count() const;
 
     int draw_calls_last_frame() const;
     // Waits until the GPU has done everything asked so far (benchmarks).

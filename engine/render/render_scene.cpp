@@ -65,15 +65,19 @@ ViewInfo RenderScene::view_from_current_camera() const {
     return view;
 }
 
-std::vector<DrawItem> RenderScene::collect(const ViewInfo& view) const {
+std::vector<DrawItem> RenderScene::collect(const ViewInfo& view) const { return collect_items(view, false); }
+
+std::vector<DrawItem> RenderScene::collect_everything(const ViewInfo& view) const { return collect_items(view, true); }
+
+std::vector<DrawItem> RenderScene::collect_items(const ViewInfo& view, bool everything) const {
     std::vector<DrawItem> items;
     Mat4 clip_from_world = view.projection * view.view;
     Vec3 eye = view.camera.origin;
     Vec3 forward = -glm::normalize(view.camera.basis[2]);
     for (VisualInstance* v : instances_) {
-        if (!v->is_visible_in_tree()) continue;
+        if (!everything && !v->is_visible_in_tree()) continue;
         Mat4 model = v->global_transform().to_mat4();
-        if (outside_frustum(clip_from_world * model, v->local_aabb())) continue;
+        if (!everything && outside_frustum(clip_from_world * model, v->local_aabb())) continue;
         size_t first = items.size();
         v->gather(view, items);
         for (size_t i = first; i < items.size(); ++i) {

@@ -45,12 +45,17 @@ public:
     // Visible instances' surfaces that touch the frustum, ordered: render priority, then opaque before
     // transparent; opaque ones keep tree entry order, transparent ones go back to front.
     std::vector<DrawItem> collect(const ViewInfo& view) const;
+    // Every instance's surfaces, hidden and out of view ones too, in the same order: what the world
+    // can come to draw (GPU copies, shader programs).
+    std::vector<DrawItem> collect_everything(const ViewInfo& view) const;
     ViewInfo view_from_current_camera() const;
 
     // Anything registered keeps this to know whether the scene still exists when it leaves.
     std::weak_ptr<bool> alive_token() const { return alive_; }
 
 private:
+    std::vector<DrawItem> collect_items(const ViewInfo& view, bool everything) const;
+
     std::vector<VisualInstance*> instances_;
     std::vector<Camera*> cameras_;
     std::vector<WorldEnvironment*> environments_;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/core/sdl_thread.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::create(const std::string& title, int width, int height, bool vsync) {
+    SdlThread::check("Window::create");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::warning(std::string("Window: cannot start SDL video: ") + SDL_GetError());
         return nullptr;
@@ -47,6 +49,7 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
 
 Window::~Window() {
     if (!impl_) return;
+    SdlThread::check("Window::~Window");
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) {
         SDL_DestroyWindow(impl_->window);
@@ -55,21 +58,35 @@ Window::~Window() {
 }
 
 glm::ivec2 Window::drawable_size() const {
+    SdlThread::check("Window::drawable_size");
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {w, h};
 }
 
 bool Window::visible() const {
+    SdlThread::check("Window::visible");
     const Uint32 flags = SDL_GetWindowFlags(impl_->window);
     return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+    SdlThread::check("Window::swap");
+    SDL_GL_SwapWindow(impl_->window);
+}
 
-void Window::make_current() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+void Window::make_current() {
+    SdlThread::check("Window::make_current");
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
+
+void Window::release_current() {
+    SdlThread::check("Window::release_current");
+    SDL_GL_MakeCurrent(impl_->window, nullptr);
+}
 
 bool Window::quit_requested() {
+    SdlThread::check("Window::quit_requested");
     SDL_PumpEvents();
     SDL_Event e;
     // Look without taking: the input module reads the queue too.

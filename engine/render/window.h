@@ -22,7 +22,10 @@ public:
     void swap();
     // Pumps OS events; true once the user asked to close. Other events stay queued for input.
     bool quit_requested();
+    // The context current on the calling thread; release_current leaves it current on none, so
+    // that another thread can take it.
     void make_current();
+    void release_current();
 
 private:
     Window() = default;

@@ -1,8 +1,10 @@
 // The executable's options, its start-up errors, a headless fixed-step run, ending a run by signal,
-// and frames of a hidden window.
+// frames of a hidden window, and the window that opens on a thread of its own at a windowed start.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,6 +12,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
+#include "engine/core/sdl_thread.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/node3d.h"
@@ -257,4 +260,40 @@ TEST(Application, AHiddenWindowDrawsNothingWhileTheGameGoesOn) {
         EXPECT_TRUE(log.contains(LogLevel::Info, "Ran 8 frames, 8 physics steps"));
     }
     Platform::clear_overrides_for_tests();
+}
+
+// The window opens on the start-up thread while the scene loads and enters the tree. Whether the
+// start then runs, fails to load its scene or fails to start its renderer (the fixture content has
+// no shaders), the thread is joined and SDL closed by the time the run returns, and the main thread
+// made no SDL call while the thread had it.
+TEST(Application, AWindowedStartClosesItsWindowWhetherItRunsOrNot) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    testing_support::TempDir dir;
+    const std::string empty_scene = dir.path() + "/Empty.scene.json";
+    std::ofstream(empty_scene) << R"({"type": "Node3D", "name": "Empty", "children": [{"type": "Camera", "name": "Camera"}]})";
+    struct Case {
+        std::string content, scene;
+        int exit_code;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {WOOLBANE_SOURCE_DIR, empty_scene, 0, "Ran 2 frames, 2 physics steps"},
+        {fixture_content(), "scenes/test/Broken", Application::EXIT_FAILED, "Scene 'scenes/test/Broken' did not load"},
+        {fixture_content(), "scenes/test/Level", Application::EXIT_FAILED, "Module 'render' failed to start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const int misuses = SdlThread::misuses();
+        Application app([](ClassRegistry& registry) { registry.register_type<Node3D>("Recorder"); });
+        LogCapture log;
+        const int exit_code =
+            run_command_line({"--fixed-step", "--frames", "2", "--content-root", c.content, "--scene", c.scene}, app);
+        if (log.contains(LogLevel::Warning, "Window: cannot")) GTEST_SKIP() << "no window or OpenGL 3.3 context here";
+        EXPECT_EQ(exit_code, c.exit_code);
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u);
+        EXPECT_EQ(SdlThread::misuses(), misuses);
+    }
+    Platform::set_headless(false);
 }

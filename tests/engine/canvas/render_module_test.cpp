@@ -1,16 +1,23 @@
 // The headless render module: the null renderer records the main view and the screen layers in
-// layer order; hidden layers and items are skipped.
+// layer order; hidden layers and items are skipped. A windowed start opens its window while the
+// scene is built and has every shader program the scene can need built by its first frame.
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/render_module.h"
 #include "engine/core/log.h"
+#include "engine/core/sdl_thread.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/image_texture.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_instance.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/render_service.h"
 #include "engine/render/shader_material.h"
+#include "engine/render/sub_view.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_tree.h"
 
@@ -109,6 +116,63 @@ TEST(RenderModuleTest, AHeadlessFrameThatNothingRecordsBuildsNothingButKeepsTheV
     EXPECT_EQ(null->frames(), 1);
     EXPECT_EQ(tree.main_world()->ext<RenderScene>().viewport_size(), Vec2(800, 200));
     module.shutdown();
+}
+
+// Parts hidden or out of view at the start need their programs too, each its own build of the
+// shader here; a view drawn once is still drawn by the first frame.
+TEST(RenderModuleTest, AWindowedStartBuildsEveryProgramBeforeTheFirstFrame) {
+    AppOptions options;
+    options.window_width = 64;
+    options.window_height = 64;
+    const int misuses = SdlThread::misuses();
+    SceneTree tree;
+    RenderModule module(options);
+    ASSERT_TRUE(module.init(tree, options));   // the window opens meanwhile
+
+    auto root = std::make_unique<Node3D>("Level");
+    Node3D* level = root.get();
+    level->add_new_child<Camera>("Cam");   // at the origin, looking down -z
+    auto quad = [&](const std::string& name, std::shared_ptr<ShaderMaterial> material, const Vec3& at) {
+        MeshBuilder b;
+        b.add_quad(Vec3(0), Vec2(1.0f));
+        auto* m = level->add_new_child<MeshInstance>(name);
+        m->set_mesh(b.build(std::move(material), "quad"));
+        m->set_position(at);
+        return m;
+    };
+    quad("Shown", ShaderMaterial::create("shaders/retro_opaque"), Vec3(0, 0, -2));
+    auto tinted = ShaderMaterial::create("shaders/retro_opaque");
+    tinted->set_shader_parameter("is_textured", true);
+    tinted->set_shader_parameter("albedo_texture", TextureRef(ImageTexture::create(Image(1, 1, 0x808080ffu))));
+    tinted->set_shader_parameter("original_tint_amount", 0.5f);
+    MeshInstance* hidden = quad("Hidden", tinted, Vec3(0.5f, 0, -2));
+    hidden->set_visible(false);
+    auto scaled = ShaderMaterial::create("shaders/retro_opaque");
+    scaled->set_shader_parameter("vertex_color_scale", 2.0f);
+    MeshInstance* behind = quad("Behind", scaled, Vec3(0, 0, 5));
+    auto* once = level->add_new_child<SubView>("Once");
+    once->set_size({16, 16});
+    once->set_update_mode(SubView::UpdateMode::Once);
+    once->add_new_child<Camera>("OnceCam");
+    tree.set_current_scene(std::move(root));
+
+    if (!module.prepare(tree)) GTEST_SKIP() << "no OpenGL 3.3 core context here";
+    auto* gl = dynamic_cast<GlRenderer*>(module.renderer());
+    ASSERT_TRUE(gl);
+    EXPECT_TRUE(module.has_window());
+    EXPECT_EQ(tree.find_service<RenderService>()->renderer(), gl);
+    EXPECT_TRUE(once->wants_render());
+    module.present(tree);
+    const int programs = gl->program_count();
+    EXPECT_FALSE(once->wants_render());
+    EXPECT_EQ(gl->draw_calls_last_frame(), 1);
+    hidden->set_visible(true);
+    behind->set_position(Vec3(-0.5f, 0, -2));
+    module.present(tree);
+    EXPECT_EQ(gl->draw_calls_last_frame(), 3);
+    EXPECT_EQ(gl->program_count(), programs);
+    module.shutdown();
+    EXPECT_EQ(SdlThread::misuses(), misuses);
 }
 
 TEST(RenderModuleTest, RegistersItsNodeTypes) {
