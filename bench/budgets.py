@@ -3,6 +3,7 @@
 
     bench/budgets.py frames   [--rounds N] [--callgrind]   level and empty-scene frames against the bare frame
     bench/budgets.py startup  [--rounds N]                 a windowed start to the first frame against a headless one
+                                                           (and whole runs, start to exit, for comparison)
     bench/budgets.py headless                              what drawing costs a headless frame (valgrind)
     bench/budgets.py loading  [--rounds N]                 loading the level against parsing the JSON files it opens
 
@@ -61,6 +62,26 @@ def timed(cmd, env):
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{' '.join(cmd)} failed with status {os.waitstatus_to_exitcode(status)}")
     return wall, usage.ru_utime + usage.ru_stime
+
+
+# What the game prints once its last frame is over (the screenshot, if any, written): with --frames 1,
+# the end of the first frame.
+FRAMES_DONE = "Ran "
+
+
+def timed_to_first_frame(cmd, env):
+    """Runs a whole process; returns (wall seconds to the end of its first frame, wall seconds to its exit)."""
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=SOURCE, text=True)
+    first = None
+    for line in proc.stdout:
+        if first is None and line.startswith(FRAMES_DONE):
+            first = time.monotonic() - start
+    status = proc.wait()
+    total = time.monotonic() - start
+    if status != 0 or first is None:
+        sys.exit(f"{' '.join(cmd)} failed with status {status}, or never finished a frame")
+    return first, total
 
 
 def verdict(ratio, bound):
@@ -154,23 +175,25 @@ def startup(args):
     headless = [game, "--scene", LEVEL, "--headless", "--fixed-step", "--frames", "1"]
     timed(windowed, env)   # warm the file cache
     timed(headless, env)
-    walls = {"windowed": [], "headless": []}
-    cpus = {"windowed": [], "headless": []}
-    ratios = []
+    firsts = {"windowed": [], "headless": []}
+    totals = {"windowed": [], "headless": []}
+    ratios, total_ratios = [], []
     for _ in range(args.rounds):
-        w = timed(windowed, env)
-        h = timed(headless, env)
-        walls["windowed"].append(w[0])
-        walls["headless"].append(h[0])
-        cpus["windowed"].append(w[1])
-        cpus["headless"].append(h[1])
+        w = timed_to_first_frame(windowed, env)
+        h = timed_to_first_frame(headless, env)
+        for kind, (first, total) in (("windowed", w), ("headless", h)):
+            firsts[kind].append(first)
+            totals[kind].append(total)
         ratios.append(w[0] / h[0])
-    print(f"{display_name()}, {args.rounds} alternated rounds of whole processes to the end of frame 1; medians")
+        total_ratios.append(w[1] / h[1])
+    print(f"{display_name()}, {args.rounds} alternated rounds of whole processes; medians")
     for kind in ("windowed", "headless"):
-        print(f"{kind:9s} wall {statistics.median(walls[kind]):6.3f} s   CPU {statistics.median(cpus[kind]):6.3f} s")
+        print(f"{kind:9s} to the end of frame 1 {statistics.median(firsts[kind]):6.3f} s   "
+              f"to exit {statistics.median(totals[kind]):6.3f} s")
     ratio = statistics.median(ratios)
-    print(f"windowed / headless start (median of the pairs' ratios): {ratio:.2f} "
+    print(f"windowed / headless start to the first frame (median of the pairs' ratios): {ratio:.2f} "
           f"(at most {STARTUP_BUDGET}: {verdict(ratio, STARTUP_BUDGET)}); pairs ranged {min(ratios):.2f}-{max(ratios):.2f}")
+    print(f"whole runs, start to exit, for comparison: {statistics.median(total_ratios):.2f}")
 
 
 def opened_json(game, scene, env):
