@@ -5,6 +5,7 @@
 // space one way only.
 #include "engine/render/closed_shells.h"
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 #include <optional>
@@ -53,42 +54,74 @@ struct Triangle {
     glm::dvec3 p[3];
 };
 
-// How many times the closed group of `triangles` winds round `point`, counted along a ray: +1 for
+// The rays of the winding test all run one way: off every axis and diagonal, so that they run along
+// no edge of boxy content.
+const glm::dvec3 RAY = glm::normalize(glm::dvec3(0.5772156649, 0.6180339887, 0.5358979324));
+// Two directions across the rays, in which a triangle's shadow is bounded.
+const glm::dvec3 ACROSS_U = glm::normalize(glm::cross(RAY, glm::dvec3(0, 0, 1)));
+const glm::dvec3 ACROSS_V = glm::cross(RAY, ACROSS_U);
+
+// A triangle with the box of its shadow across the rays: a ray starting outside it cannot meet it.
+struct Target {
+    Triangle t;
+    double u0, u1, v0, v1;
+};
+
+std::vector<Target> targets_of(const std::vector<Triangle>& triangles, double margin) {
+    std::vector<Target> out;
+    out.reserve(triangles.size());
+    for (const Triangle& t : triangles) {
+        Target g{t, 1e300, -1e300, 1e300, -1e300};
+        for (const glm::dvec3& p : t.p) {
+            const double u = glm::dot(p, ACROSS_U), v = glm::dot(p, ACROSS_V);
+            g.u0 = std::min(g.u0, u - margin);
+            g.u1 = std::max(g.u1, u + margin);
+            g.v0 = std::min(g.v0, v - margin);
+            g.v1 = std::max(g.v1, v + margin);
+        }
+        out.push_back(g);
+    }
+    return out;
+}
+
+// How many times the closed group of `targets` winds round `point`, counted along a ray: +1 for
 // each triangle the ray leaves through its front, -1 for each it enters. Empty when the ray grazes
 // an edge and the count cannot be trusted.
-std::optional<int> winding_at(const glm::dvec3& point, const std::vector<Triangle>& triangles) {
-    // Off every axis and diagonal, so that the ray runs along no edge of boxy content.
-    const glm::dvec3 dir = glm::normalize(glm::dvec3(0.5772156649, 0.6180339887, 0.5358979324));
+std::optional<int> winding_at(const glm::dvec3& point, const std::vector<Target>& targets) {
+    const double pu = glm::dot(point, ACROSS_U), pv = glm::dot(point, ACROSS_V);
     int winding = 0;
-    for (const Triangle& t : triangles) {
+    for (const Target& g : targets) {
+        if (pu < g.u0 || pu > g.u1 || pv < g.v0 || pv > g.v1) continue;
+        const Triangle& t = g.t;
         const glm::dvec3 e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0];
-        const glm::dvec3 h = glm::cross(dir, e2);
+        const glm::dvec3 h = glm::cross(RAY, e2);
         const double det = glm::dot(e1, h);
         if (std::abs(det) < 1e-18) continue;   // the ray runs parallel to the triangle
         const glm::dvec3 s = point - t.p[0];
         const double u = glm::dot(s, h) / det;
         const glm::dvec3 q = glm::cross(s, e1);
-        const double v = glm::dot(dir, q) / det;
+        const double v = glm::dot(RAY, q) / det;
         const double along = glm::dot(e2, q) / det;
         if (u < -EDGE_GRAZE || v < -EDGE_GRAZE || u + v > 1.0 + EDGE_GRAZE || along <= 0.0) continue;
         if (u < EDGE_GRAZE || v < EDGE_GRAZE || u + v > 1.0 - EDGE_GRAZE) return std::nullopt;
-        winding += glm::dot(glm::cross(e1, e2), dir) > 0.0 ? 1 : -1;
+        winding += glm::dot(glm::cross(e1, e2), RAY) > 0.0 ? 1 : -1;
     }
     return winding;
 }
 
-// Whether the closed group of `triangles` winds round space one way only (never below zero for
-// `sign` 1, never above for -1): tested just in front of and just behind every triangle, which
-// reaches every region its faces bound. Two shells wound opposite ways that touch fail it.
+// Whether the closed group of `triangles` winds round space one way only: never below zero for
+// `sign` 1, never above for -1. Crossing a face towards its front lowers the winding by one, so the
+// region where it is lowest lies in front of every face that bounds it, and the highest behind:
+// testing just in front of every face (behind, for -1) finds it. Two shells wound opposite ways
+// that touch fail the test.
 bool winds_one_way(const std::vector<Triangle>& triangles, int sign, double offset) {
+    const std::vector<Target> targets = targets_of(triangles, offset);
     for (const Triangle& t : triangles) {
         const glm::dvec3 centre = (t.p[0] + t.p[1] + t.p[2]) / 3.0;
         const glm::dvec3 n = glm::cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
         if (glm::length(n) <= 0.0) return false;
-        for (double side : {1.0, -1.0}) {
-            const std::optional<int> w = winding_at(centre + glm::normalize(n) * (offset * side), triangles);
-            if (!w || *w * sign < 0) return false;
-        }
+        const std::optional<int> w = winding_at(centre + glm::normalize(n) * (offset * double(sign)), targets);
+        if (!w || *w * sign < 0) return false;
     }
     return true;
 }
@@ -115,34 +148,51 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
         weld_of[v] = welded.emplace(key_of(a.positions[v]), uint32_t(welded.size())).first->second;
     auto corner = [&](size_t t, int k) { return a.indices.empty() ? uint32_t(t * 3 + size_t(k)) : a.indices[t * 3 + size_t(k)]; };
 
-    // Each directed edge with the triangles that run it.
-    std::unordered_map<uint64_t, std::vector<uint32_t>> runs;
+    // Each directed edge with the triangle that runs it, sorted: the runs of one edge lie together.
+    struct Run {
+        uint64_t edge;
+        uint32_t triangle;
+        bool operator<(const Run& o) const { return edge != o.edge ? edge < o.edge : triangle < o.triangle; }
+    };
+    std::vector<Run> runs;
+    runs.reserve(count * 3);
     std::vector<bool> open(count, false);
     for (size_t t = 0; t < count; ++t) {
         const uint32_t w[3] = {weld_of[corner(t, 0)], weld_of[corner(t, 1)], weld_of[corner(t, 2)]};
         if (w[0] == w[1] || w[1] == w[2] || w[2] == w[0]) open[t] = true;
-        for (int k = 0; k < 3; ++k) runs[edge_key(w[k], w[(k + 1) % 3])].push_back(uint32_t(t));
+        for (int k = 0; k < 3; ++k) runs.push_back({edge_key(w[k], w[(k + 1) % 3]), uint32_t(t)});
     }
+    std::sort(runs.begin(), runs.end());
+    // The runs of `edge`, as a range of `runs`.
+    auto runs_of = [&](uint64_t edge) {
+        const auto first = std::lower_bound(runs.begin(), runs.end(), Run{edge, 0});
+        auto last = first;
+        while (last != runs.end() && last->edge == edge) ++last;
+        return std::pair(first, last);
+    };
 
     // Triangles joined across edges. An edge run as often one way as the other closes there; one
     // that is not is open. An edge shared by more than two triangles marks its group as touching.
     std::vector<uint32_t> parent(count);
     std::iota(parent.begin(), parent.end(), 0u);
     std::vector<bool> touching(count, false);
-    static const std::vector<uint32_t> none;
-    for (const auto& [key, forward] : runs) {
-        const uint32_t from = uint32_t(key >> 32), to = uint32_t(key);
-        const auto back_it = runs.find(edge_key(to, from));
-        const std::vector<uint32_t>& back = back_it == runs.end() ? none : back_it->second;
+    for (auto first = runs.begin(); first != runs.end();) {
+        auto last = first;
+        while (last != runs.end() && last->edge == first->edge) ++last;
+        const uint32_t from = uint32_t(first->edge >> 32), to = uint32_t(first->edge);
+        const auto [back_first, back_last] = runs_of(edge_key(to, from));
         // Each edge once: from its lower corner, or from the only way it is run.
-        if (from > to && !back.empty()) continue;
-        const bool balanced = forward.size() == back.size();
-        for (const std::vector<uint32_t>* side : {&forward, &back})
-            for (uint32_t t : *side) {
-                parent[find(parent, t)] = find(parent, forward.front());
-                if (!balanced) open[t] = true;
-                if (forward.size() > 1) touching[t] = true;
-            }
+        if (from < to || back_first == back_last) {
+            const bool balanced = last - first == back_last - back_first;
+            const bool shared = last - first > 1;
+            for (const auto& [begin, end] : {std::pair(first, last), std::pair(back_first, back_last)})
+                for (auto r = begin; r != end; ++r) {
+                    parent[find(parent, r->triangle)] = find(parent, first->triangle);
+                    if (!balanced) open[r->triangle] = true;
+                    if (shared) touching[r->triangle] = true;
+                }
+        }
+        first = last;
     }
 
     // Per group: closed or not, enclosed volume, bounds.
