@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -127,12 +128,14 @@ bool winds_one_way(const std::vector<Triangle>& triangles, int sign, double offs
 }
 }  // namespace
 
+bool ClosedShells::outside(const Aabb& b, const Vec3& point, float margin) {
+    const Vec3 lo = b.position - Vec3(margin), hi = b.end() + Vec3(margin);
+    return !(point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z && point.z <= hi.z);
+}
+
 bool ClosedShells::outside_all(const std::vector<Aabb>& bounds, const Vec3& point, float margin) {
-    for (const Aabb& b : bounds) {
-        const Vec3 lo = b.position - Vec3(margin), hi = b.end() + Vec3(margin);
-        if (point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z && point.z <= hi.z)
-            return false;
-    }
+    for (const Aabb& b : bounds)
+        if (!outside(b, point, margin)) return false;
     return true;
 }
 
@@ -203,6 +206,7 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
         double volume = 0.0;
         Vec3 lo{0.0f}, hi{0.0f};
         bool any = false;
+        float channel0 = std::numeric_limits<float>::quiet_NaN();   // shared by every corner so far
     };
     std::vector<Group> groups(count);
     for (size_t t = 0; t < count; ++t) {
@@ -211,7 +215,12 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
         g.touching = g.touching || touching[t];
         const Vec3 p0 = a.positions[corner(t, 0)], p1 = a.positions[corner(t, 1)], p2 = a.positions[corner(t, 2)];
         g.volume += glm::dot(glm::dvec3(p0), glm::cross(glm::dvec3(p1), glm::dvec3(p2))) / 6.0;
-        for (const Vec3& p : {p0, p1, p2}) {
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& p = a.positions[corner(t, k)];
+            const float c = a.custom0.size() == a.positions.size() ? a.custom0[corner(t, k)].x
+                                                                    : std::numeric_limits<float>::quiet_NaN();
+            if (!g.any) g.channel0 = c;
+            else if (!(c == g.channel0)) g.channel0 = std::numeric_limits<float>::quiet_NaN();
             g.lo = g.any ? glm::min(g.lo, p) : p;
             g.hi = g.any ? glm::max(g.hi, p) : p;
             g.any = true;
@@ -237,6 +246,7 @@ ClosedShells ClosedShells::build(const SurfaceArrays& a) {
             continue;
         winding[r] = sign;
         out.bounds.push_back(Aabb(g.lo, extent));
+        out.shared_channel0.push_back(g.channel0);
     }
     if (out.bounds.empty()) return out;
 

@@ -21,9 +21,13 @@ struct ClosedShells {
     uint32_t outward_index_count = 0;
     uint32_t inward_index_count = 0;
     std::vector<Aabb> bounds;          // of every closed shell, in mesh space
+    // Per shell, the first custom channel's x that all its corners share (a palette skin's joint:
+    // the skin then moves the shell as one piece); NaN when they differ or there is no channel.
+    std::vector<float> shared_channel0;
 
     bool empty() const { return bounds.empty(); }
-    // Whether `point` lies farther than `margin` outside every one of the bounds.
+    // Whether `point` lies farther than `margin` outside the box, or outside every one of the bounds.
+    static bool outside(const Aabb& box, const Vec3& point, float margin);
     static bool outside_all(const std::vector<Aabb>& bounds, const Vec3& point, float margin);
 
     static ClosedShells build(const SurfaceArrays& arrays);

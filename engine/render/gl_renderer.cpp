@@ -7,6 +7,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -44,6 +46,9 @@ constexpr int HAND_OVER_TRIANGLES = 1500;
 constexpr int CUT_OUT = 1;
 constexpr int FIRST_SWITCH_BIT = 1;
 constexpr size_t MAX_SWITCHES = 30;
+// The palette skin: its switch's define and the matrices it reads.
+constexpr const char* SKIN_DEFINE = "SKINNED";
+constexpr const char* SKIN_PALETTE = "legacy_joint_palette";
 
 // Whether a parameter value holds a switch's idle value.
 bool is_idle(const ShaderValue& v, float idle) {
@@ -82,6 +87,56 @@ bool moves_vertices(const Shader& shader, int variant) {
     for (size_t i = 0; i < switches.size() && i < MAX_SWITCHES; ++i)
         if (switches[i].moves_vertices && (variant & (1 << (FIRST_SWITCH_BIT + int(i))))) return true;
     return false;
+}
+
+// The joint palette of a build whose only vertex move is the palette skin, which carries each vertex
+// by the joint its first custom channel names; nullptr for builds that move vertices otherwise.
+const std::vector<Mat4>* skin_palette(const Shader& shader, const ShaderMaterial& m, int variant) {
+    const auto& switches = shader.switches();
+    bool skinned = false;
+    for (size_t i = 0; i < switches.size() && i < MAX_SWITCHES; ++i) {
+        if (!switches[i].moves_vertices || !(variant & (1 << (FIRST_SWITCH_BIT + int(i))))) continue;
+        if (std::strcmp(switches[i].define, SKIN_DEFINE) != 0) return nullptr;
+        skinned = true;
+    }
+    static const std::vector<Mat4> identity(ShaderMaterial::PALETTE_SIZE, Mat4(1.0f));
+    if (!skinned) return nullptr;
+    const ShaderValue* v = m.shader_parameter(SKIN_PALETTE);
+    if (!v) return &identity;
+    return std::get_if<std::vector<Mat4>>(v);
+}
+
+// The joint the skin's vertex stage reads from a corner's first custom channel.
+int skin_joint(float channel0) { return std::clamp(int(channel0 + 0.5f), 0, ShaderMaterial::PALETTE_SIZE - 1); }
+
+// The eye in a space `to_world` carries to the world, and the near reach as a distance there (the
+// inverse's size bounds how much `to_world` can shrink a length).
+std::pair<Vec3, float> eye_in(const Mat4& to_world, const Vec3& eye, float reach) {
+    const Mat4 inverse = glm::inverse(to_world);
+    const glm::mat3 inv3(inverse);
+    const float stretch = std::sqrt(glm::dot(inv3[0], inv3[0]) + glm::dot(inv3[1], inv3[1]) + glm::dot(inv3[2], inv3[2]));
+    return {Vec3(inverse * Vec4(eye, 1.0f)), reach * stretch};
+}
+
+// Whether the eye stays clear of every closed shell of a palette-skinned surface, each carried by
+// its joint, and all are carried the same way round; `mirrored` then says which.
+bool clear_of_skinned_shells(const std::vector<Aabb>& shells, const std::vector<float>& shell_channel0,
+                             const std::vector<Mat4>& palette, const Mat4& model, const Vec3& eye, float reach,
+                             bool& mirrored) {
+    for (size_t i = 0; i < shells.size(); ++i) {
+        const float channel0 = i < shell_channel0.size() ? shell_channel0[i] : std::nanf("");
+        if (!std::isfinite(channel0)) return false;   // a shell the skin bends
+        const int joint = skin_joint(channel0);
+        if (size_t(joint) >= palette.size()) return false;
+        const Mat4 to_world = model * palette[size_t(joint)];
+        const float det = glm::determinant(glm::mat3(to_world));
+        if (!std::isfinite(det) || det == 0.0f) return false;
+        if (i == 0) mirrored = det < 0.0f;
+        else if ((det < 0.0f) != mirrored) return false;
+        const auto [local_eye, margin] = eye_in(to_world, eye, reach);
+        if (!ClosedShells::outside(shells[i], local_eye, margin)) return false;
+    }
+    return true;
 }
 
 // How far from the eye the near plane's corners lie (what a shell must keep clear of so that its
@@ -132,6 +187,7 @@ struct GpuSurface {
     GLuint shell_vao = 0, shell_ebo = 0;
     GLsizei outward_count = 0, inward_count = 0;
     std::vector<Aabb> shells;
+    std::vector<float> shell_channel0;   // ClosedShells::shared_channel0
 };
 
 struct GpuMesh {
@@ -307,6 +363,7 @@ struct ViewDraw {
     const GpuSurface* surface = nullptr;
     int variant = 0;
     bool skip_far_faces = false;      // the eye is outside the surface's closed shells
+    bool mirrored = false;            // ...which the draw turns inside out (a mirroring transform)
 };
 
 struct GlRenderer::Impl {
@@ -508,6 +565,7 @@ struct GlRenderer::Impl {
                 s.outward_count = GLsizei(shells.outward_index_count);
                 s.inward_count = GLsizei(shells.inward_index_count);
                 s.shells = std::move(shells.bounds);
+                s.shell_channel0 = std::move(shells.shared_channel0);
             }
             glBindVertexArray(s.vao);
             bind_vertex_layout();
@@ -660,7 +718,7 @@ struct GlRenderer::Impl {
         }
         const GpuSurface& s = *d.surface;
         if (d.skip_far_faces) {
-            draw_shells(s, glm::determinant(glm::mat3(item.model)) < 0.0f);
+            draw_shells(s, d.mirrored);
             cursor.item = nullptr;   // the culling changed
         } else {
             glBindVertexArray(s.vao);
@@ -792,17 +850,17 @@ void GlRenderer::draw_view(const ViewSetup& view) {
         if (s.count == 0) continue;
         const int variant = (g.can_cut_out(*m, s, item) ? CUT_OUT : 0) | switch_bits(*m->shader(), m, item.modulate);
         const RenderState& state = m->shader()->state();
-        bool skip_far_faces = false;
-        if (!s.shells.empty() && commutes(state) && !state.cull_back && !(variant & CUT_OUT) &&
-            !moves_vertices(*m->shader(), variant) && reach > 0.0f) {
-            // The eye in mesh space, and the near reach as a mesh distance (the inverse's size bounds
-            // how much the model can shrink a length).
-            const Mat4 inverse = glm::inverse(item.model);
-            const glm::mat3 inv3(inverse);
-            const float stretch = std::sqrt(glm::dot(inv3[0], inv3[0]) + glm::dot(inv3[1], inv3[1]) + glm::dot(inv3[2], inv3[2]));
-            skip_far_faces = ClosedShells::outside_all(s.shells, Vec3(inverse * Vec4(eye, 1.0f)), reach * stretch);
+        bool skip_far_faces = false, mirrored = false;
+        if (!s.shells.empty() && commutes(state) && !state.cull_back && !(variant & CUT_OUT) && reach > 0.0f) {
+            if (!moves_vertices(*m->shader(), variant)) {
+                const auto [local_eye, margin] = eye_in(item.model, eye, reach);
+                skip_far_faces = ClosedShells::outside_all(s.shells, local_eye, margin);
+                mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+            } else if (const std::vector<Mat4>* palette = skin_palette(*m->shader(), *m, variant)) {
+                skip_far_faces = clear_of_skinned_shells(s.shells, s.shell_channel0, *palette, item.model, eye, reach, mirrored);
+            }
         }
-        draws.push_back({&item, m, &s, variant, skip_far_faces});
+        draws.push_back({&item, m, &s, variant, skip_far_faces, mirrored});
         entries.push_back({state, item.depth});
     }
     DrawCursor cursor;

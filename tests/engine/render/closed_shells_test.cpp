@@ -1,6 +1,8 @@
 // Closed shells: which triangles a renderer may skip when they face away from an eye outside them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/closed_shells.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
@@ -102,6 +104,24 @@ TEST(ClosedShellsTest, ShellsTouchingAlongEdgesCloseOnlyWhenTheyEncloseSpaceOneW
             EXPECT_EQ(shells.empty(), c.outward + c.inward == 0);
         }
     }
+}
+
+TEST(ClosedShellsTest, EachShellKnowsTheFirstChannelItsCornersShare) {
+    MeshBuilder b;
+    b.add_box(Vec3(0), Vec3(1));           // every corner on 3
+    b.add_box(Vec3(5, 0, 0), Vec3(1));     // one corner on 4: the skin would bend it
+    SurfaceArrays a = b.arrays();
+    a.custom0.assign(a.positions.size(), Vec4(3, 0, 0, 0));
+    a.custom0[a.indices[BOX_INDICES]] = Vec4(4, 0, 0, 0);
+    ClosedShells shells = ClosedShells::build(a);
+    ASSERT_EQ(shells.shared_channel0.size(), 2u);
+    EXPECT_EQ(shells.shared_channel0[0], 3.0f);
+    EXPECT_TRUE(std::isnan(shells.shared_channel0[1]));
+
+    a.custom0.clear();                     // no channel: nothing shared
+    shells = ClosedShells::build(a);
+    ASSERT_EQ(shells.shared_channel0.size(), 2u);
+    EXPECT_TRUE(std::isnan(shells.shared_channel0[0]));
 }
 
 TEST(ClosedShellsTest, AnEyeMustKeepItsMarginClearOfEveryShell) {

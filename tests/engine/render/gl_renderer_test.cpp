@@ -174,6 +174,39 @@ TEST_F(GlRendererTest, ShellsShowTheirNearFacesFromOutsideAndTheirInsideFromWith
     }
 }
 
+TEST_F(GlRendererTest, SkinnedShellsAreJudgedWhereTheirJointsCarryThem) {
+    // The box rests far behind the eye; its one joint brings it in front, mirrors it, or grows it
+    // round the eye.
+    struct Case {
+        const char* name;
+        Mat4 joint;
+        Color expected;
+    };
+    const Mat4 in_front = glm::translate(Mat4(1.0f), Vec3(0, 0, -103));
+    const Case cases[] = {
+        {"carried in front", in_front, FACES[4]},
+        {"carried in front, mirrored", in_front * glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)), FACES[4]},
+        {"grown round the eye", glm::translate(Mat4(1.0f), Vec3(0, 0, -100 * 20)) * glm::scale(Mat4(1.0f), Vec3(20)),
+         FACES[5]},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<Mesh> mesh = coloured_box(1.0f, false);
+        SurfaceArrays a = mesh->surfaces()[0].arrays;
+        for (Vec3& p : a.positions) p.z += 100.0f;
+        a.custom0.assign(a.positions.size(), Vec4(0));   // every corner on joint 0
+        auto material = ShaderMaterial::create("shaders/retro_opaque");
+        material->set_shader_parameter("use_legacy_skin", true);
+        material->set_shader_parameter("legacy_joint_palette", std::vector<Mat4>{c.joint});
+        auto skinned = std::make_shared<Mesh>();
+        skinned->add_surface(std::move(a), material, "box");
+        auto* box = add("Box", skinned, Vec3(0));
+        box->set_custom_aabb(Aabb(Vec3(-1000), Vec3(2000)));
+        EXPECT_TRUE(near(centre(), c.expected)) << c.name << ": " << text(centre());
+        box->queue_free();
+        tree.advance(0.0);
+    }
+}
+
 TEST_F(GlRendererTest, EachColourStepIsBuiltInWhenItsMaterialAsksForIt) {
     Image grey(1, 1, 0x808080ffu);
     struct Case {
