@@ -46,9 +46,6 @@ constexpr int HAND_OVER_TRIANGLES = 1500;
 constexpr int CUT_OUT = 1;
 constexpr int FIRST_SWITCH_BIT = 1;
 constexpr size_t MAX_SWITCHES = 30;
-// The palette skin: its switch's define and the matrices it reads.
-constexpr const char* SKIN_DEFINE = "SKINNED";
-constexpr const char* SKIN_PALETTE = "legacy_joint_palette";
 
 // Whether a parameter value holds a switch's idle value.
 bool is_idle(const ShaderValue& v, float idle) {
@@ -89,6 +86,12 @@ bool moves_vertices(const Shader& shader, int variant) {
     return false;
 }
 
+// The palette a skinned draw gets when its material sets none.
+const std::vector<Mat4>& identity_palette() {
+    static const std::vector<Mat4> identity(ShaderMaterial::PALETTE_SIZE, Mat4(1.0f));
+    return identity;
+}
+
 // The joint palette of a build whose only vertex move is the palette skin, which carries each vertex
 // by the joint its first custom channel names; nullptr for builds that move vertices otherwise.
 const std::vector<Mat4>* skin_palette(const Shader& shader, const ShaderMaterial& m, int variant) {
@@ -96,13 +99,12 @@ const std::vector<Mat4>* skin_palette(const Shader& shader, const ShaderMaterial
     bool skinned = false;
     for (size_t i = 0; i < switches.size() && i < MAX_SWITCHES; ++i) {
         if (!switches[i].moves_vertices || !(variant & (1 << (FIRST_SWITCH_BIT + int(i))))) continue;
-        if (std::strcmp(switches[i].define, SKIN_DEFINE) != 0) return nullptr;
+        if (std::strcmp(switches[i].define, Shader::PALETTE_SKIN.define) != 0) return nullptr;
         skinned = true;
     }
-    static const std::vector<Mat4> identity(ShaderMaterial::PALETTE_SIZE, Mat4(1.0f));
     if (!skinned) return nullptr;
-    const ShaderValue* v = m.shader_parameter(SKIN_PALETTE);
-    if (!v) return &identity;
+    const ShaderValue* v = m.shader_parameter(Shader::PALETTE_PARAMETER);
+    if (!v) return &identity_palette();
     return std::get_if<std::vector<Mat4>>(v);
 }
 
@@ -648,8 +650,7 @@ struct GlRenderer::Impl {
                     break;
                 }
                 case GL_FLOAT_MAT4: {
-                    static const std::vector<Mat4> identity(ShaderMaterial::PALETTE_SIZE, Mat4(1.0f));
-                    const std::vector<Mat4>* mats = &identity;
+                    const std::vector<Mat4>* mats = &identity_palette();
                     if (v)
                         if (auto arr = std::get_if<std::vector<Mat4>>(v)) mats = arr;
                     GLsizei n = GLsizei(std::min<size_t>(size_t(u.size), mats->size()));

@@ -12,8 +12,6 @@ std::atomic<uint64_t> next_shader_id{1};
 
 constexpr float RETRO_CUT_OUT_ALPHA = 0.5f;
 
-// The joint-palette skin of the shared vertex stage (shaders/mesh_vertex.glsl).
-constexpr ShaderSwitch SKIN{"SKINNED", "use_legacy_skin", 0.0f, true};
 // The colour steps of the retro shaders (shaders/retro_color.glsl).
 constexpr ShaderSwitch RETRO_COLOR[] = {
     {"COLOR_SCALED", "vertex_color_scale", 1.0f},
@@ -31,7 +29,7 @@ bool is_retro(const std::string& path) {
 }
 
 std::vector<ShaderSwitch> switches_for(const std::string& path) {
-    std::vector<ShaderSwitch> s{SKIN};
+    std::vector<ShaderSwitch> s{Shader::PALETTE_SKIN};
     if (is_retro(path)) s.insert(s.end(), std::begin(RETRO_COLOR), std::end(RETRO_COLOR));
     if (path == "shaders/canvas") s.push_back(SCREEN_TEXTURE);
     return s;
@@ -64,7 +62,7 @@ RenderState state_for(const std::string& path) {
 
 Shader::Shader(std::string path, std::string code, RenderState state, std::vector<ShaderSwitch> switches)
     : path_(std::move(path)), code_(std::move(code)), state_(state), switches_(std::move(switches)), id_(next_shader_id++) {
-    if (switches_.empty()) switches_.push_back(SKIN);
+    if (switches_.empty()) switches_.push_back(PALETTE_SKIN);
 }
 
 std::shared_ptr<Shader> Shader::load(const std::string& path) {

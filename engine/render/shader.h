@@ -42,6 +42,11 @@ struct ShaderSwitch {
 
 class Shader {
 public:
+    // The joint-palette skin of the shared vertex stage (shaders/mesh_vertex.glsl), which every
+    // shader has: each vertex rides the joint its first custom channel names.
+    static constexpr ShaderSwitch PALETTE_SKIN{"SKINNED", "use_legacy_skin", 0.0f, true};
+    static constexpr const char* PALETTE_PARAMETER = "legacy_joint_palette";
+
     // Shared per path. The render state of the engine's own shaders comes from a table; other paths
     // draw opaque.
     static std::shared_ptr<Shader> load(const std::string& path);
