@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
+#include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/skeleton.h"
 
@@ -21,8 +22,8 @@ class LegacySkinRenderer {
 public:
     static constexpr int PALETTE_SIZE = engine::ShaderMaterial::PALETTE_SIZE;   // 32
     static constexpr float VISIBILITY_EXTENT = 4.0f;   // fixed culling cube, metres around the skeleton
-    static constexpr const char* PALETTE_PARAMETER = "legacy_joint_palette";
-    static constexpr const char* SKIN_PARAMETER = "use_legacy_skin";
+    static constexpr const char* PALETTE_PARAMETER = engine::Shader::PALETTE_PARAMETER;
+    static constexpr const char* SKIN_PARAMETER = engine::Shader::PALETTE_SKIN.parameter;
     static constexpr const char* FALLBACK_SHADER = "shaders/retro_opaque";
 
     // Binds the renderer to a skeleton and the mesh object drawn with it, rebuilds that object's mesh
