@@ -516,6 +516,12 @@ struct GlRenderer::Impl {
         return g ? g->min_alpha : 1.0f;
     }
 
+    // Brings the GPU copies of the material's textures up to date.
+    void refresh_textures(const ShaderMaterial& m) {
+        for (const auto& [name, value] : m.parameters())
+            if (auto* t = std::get_if<TextureRef>(&value)) gpu_texture(t->get());
+    }
+
     // Whether the draw can produce a fragment below its shader's cut-out alpha.
     bool can_cut_out(const ShaderMaterial& m, const GpuSurface& surface, const DrawItem& item) {
         const float cut = m.shader()->state().cut_out_alpha;
@@ -829,16 +835,6 @@ void GlRenderer::begin_frame(glm::ivec2 window_size) {
 
 void GlRenderer::draw_view(const ViewSetup& view) {
     Impl& g = *impl_;
-    g.bind_target(view);
-    glViewport(0, 0, view.size.x, view.size.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(view.clear_color.r, view.clear_color.g, view.clear_color.b, view.clear_color.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Off-screen views are drawn upside down so that their texture reads top row first, like images.
-    Mat4 projection = view.view.projection;
-    if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
-    glFrontFace(view.target ? GL_CW : GL_CCW);
-
     const Vec3 eye = view.view.camera.origin;
     const float reach = near_reach(view.view.projection);
     std::vector<ViewDraw> draws;
@@ -849,6 +845,7 @@ void GlRenderer::draw_view(const ViewSetup& view) {
         if (!m || !m->shader()) m = g.fallback_material.get();
         const GpuSurface& s = g.gpu_mesh(*item.mesh).surfaces[size_t(item.surface)];
         if (s.count == 0) continue;
+        g.refresh_textures(*m);
         const int variant = (g.can_cut_out(*m, s, item) ? CUT_OUT : 0) | switch_bits(*m->shader(), m, item.modulate);
         const RenderState& state = m->shader()->state();
         bool skip_far_faces = false, mirrored = false;
@@ -864,6 +861,19 @@ void GlRenderer::draw_view(const ViewSetup& view) {
         draws.push_back({&item, m, &s, variant, skip_far_faces, mirrored});
         entries.push_back({state, item.depth});
     }
+
+    // Cleared only once every GPU copy the view reads is up to date: a software driver given new
+    // texels for a texture it may still read first draws what it holds so far (here the clear) and
+    // waits for it, about half a millisecond a frame on the demo level.
+    g.bind_target(view);
+    glViewport(0, 0, view.size.x, view.size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(view.clear_color.r, view.clear_color.g, view.clear_color.b, view.clear_color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Off-screen views are drawn upside down so that their texture reads top row first, like images.
+    Mat4 projection = view.view.projection;
+    if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
+    glFrontFace(view.target ? GL_CW : GL_CCW);
     DrawCursor cursor;
     for (const PlacedDraw& placed : draw_order(entries)) g.draw(view, projection, draws[placed.index], placed.at_far_plane, cursor);
     glBindVertexArray(0);
