@@ -61,6 +61,7 @@ CanvasCommand& Canvas::record(CanvasCommand::Kind kind) {
     CanvasCommand& c = commands_.emplace_back();
     c.kind = kind;
     c.transform = transform_;
+    c.blend = blend_;
     return c;
 }
 

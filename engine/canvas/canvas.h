@@ -34,6 +34,7 @@ struct CanvasCommand {
     std::shared_ptr<Texture> texture;
     std::shared_ptr<ShaderMaterial> material;
     Transform2D transform;           // canvas -> window at the time of the call
+    BlendMode blend = BlendMode::Alpha;   // the canvas's blend mode at the time of the call
 };
 
 class Canvas {

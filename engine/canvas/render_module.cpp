@@ -3,6 +3,7 @@
 
 #include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/screen_cover.h"
 #include "engine/core/log.h"
 #include "engine/core/sdl_thread.h"
 #include "engine/platform/platform.h"
@@ -118,6 +119,18 @@ void RenderModule::draw_frame(SceneTree& tree) {
     if (gl_ && !warmed_up_) warm_up(tree, size);
     // A frame that goes nowhere builds no views or layers; the worlds still learn their views' sizes.
     const bool drawn = renderer_->draws_frames();
+    // The screen layers are painted first, drawn last: the bars among them tell the window's view
+    // which of its pixels no one will see.
+    last_layers_.clear();
+    std::vector<std::vector<Batch2D>> layer_batches;
+    if (drawn) {
+        if (auto* layers = tree.find_service<ScreenLayers>()) {
+            layers->draw(Vec2(size), canvas_, [&](int layer, const std::string& name, Canvas& c) {
+                layer_batches.push_back(c.batches());
+                last_layers_.push_back({layer, name, c.commands()});
+            });
+        }
+    }
     if (auto* views = tree.find_service<ViewRegistry>()) {
         for (SubView* v : views->views()) {
             if (!v->wants_render() || !v->own_world()) continue;
@@ -130,23 +143,26 @@ void RenderModule::draw_frame(SceneTree& tree) {
         }
     }
     if (World3D* world = tree.main_world()) {
-        if (drawn) renderer_->draw_view(make_view_setup(*world, size, "main"));
-        else set_view_size(*world, size);
+        if (drawn) {
+            ViewSetup setup = make_view_setup(*world, size, "main");
+            setup.visible = visible_part(size);
+            renderer_->draw_view(setup);
+        } else {
+            set_view_size(*world, size);
+        }
     }
-    last_layers_.clear();
-    if (!drawn) {
-        renderer_->end_frame();
-        tree.service<RenderService>().notify_frame_drawn();
-        return;
-    }
-    if (auto* layers = tree.find_service<ScreenLayers>()) {
-        layers->draw(Vec2(size), canvas_, [this](int layer, const std::string& name, Canvas& c) {
-            renderer_->draw_layer(layer, c.batches());
-            last_layers_.push_back({layer, name, c.commands()});
-        });
-    }
+    if (drawn)
+        for (size_t i = 0; i < last_layers_.size(); ++i) renderer_->draw_layer(last_layers_[i].layer, layer_batches[i]);
     renderer_->end_frame();
     tree.service<RenderService>().notify_frame_drawn();
+}
+
+std::optional<PixelRect> RenderModule::visible_part(glm::ivec2 size) const {
+    std::vector<const std::vector<CanvasCommand>*> commands;
+    for (const DrawnLayer& l : last_layers_) commands.push_back(&l.commands);
+    const PixelRect visible = ScreenCover::visible_part(size, commands);
+    if (visible == PixelRect{0, 0, size.x, size.y}) return std::nullopt;
+    return visible;
 }
 
 void RenderModule::warm_up(SceneTree& tree, glm::ivec2 size) {

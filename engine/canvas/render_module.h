@@ -3,17 +3,20 @@
 // OpenGL 3.3 core context (and fail to start without one), where SDL allows it on a start-up thread
 // while the first scene loads and enters the tree; headless runs use the null renderer and never
 // touch SDL video or GL, nor start a thread.
-// After every frame it draws the sub-views, the main world from its current camera, then the
-// screen layers in order; after the last frame it writes the --screenshot PNG. The first frame
+// After every frame it draws the sub-views, the main world from its current camera (only where the
+// screen layers' opaque edge bars leave it to be seen: they are painted first), then the screen
+// layers in order; after the last frame it writes the --screenshot PNG. The first frame
 // begins by drawing every instance of those worlds through one pixel, so that its own drawing and
 // later frames' find their shader programs and GPU copies built.
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/screen_layers.h"
 #include "engine/platform/app_module.h"
+#include "engine/render/pixel_rect.h"
 
 namespace engine {
 
@@ -56,6 +59,8 @@ private:
     bool take(Opened o, SceneTree& tree);
     static void report_size(SceneTree& tree, glm::ivec2 size);
     void warm_up(SceneTree& tree, glm::ivec2 size);
+    // What this frame's painted layers leave visible of the window; nullopt when that is all of it.
+    std::optional<PixelRect> visible_part(glm::ivec2 size) const;
 
     AppOptions options_;
     std::future<Opened> opening_;      // the window thread, from init to prepare

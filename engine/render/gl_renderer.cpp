@@ -382,6 +382,7 @@ struct GlRenderer::Impl {
     glm::ivec2 window{1, 1};
     bool keep_copy = false;            // draw into `main` and copy it to the window at the frame's end
     bool clear_pending = false;        // the frame's buffer is not cleared yet
+    bool warming_up = false;           // set_warming_up's one-pixel scissor is on
     uint64_t frame = 0;
     int draw_calls = 0;
     int draw_calls_before_warm_up = 0;
@@ -870,6 +871,13 @@ void GlRenderer::draw_view(const ViewSetup& view) {
     glDepthMask(GL_TRUE);
     glClearColor(view.clear_color.r, view.clear_color.g, view.clear_color.b, view.clear_color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Pixels the screen layers hide are left out (the warm-up keeps its own one-pixel scissor).
+    const bool clipped = view.visible && !view.target && !g.warming_up;
+    if (clipped) {
+        const PixelRect& r = *view.visible;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, view.size.y - r.y - r.height, std::max(r.width, 0), std::max(r.height, 0));
+    }
     // Off-screen views are drawn upside down so that their texture reads top row first, like images.
     Mat4 projection = view.view.projection;
     if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
@@ -877,6 +885,7 @@ void GlRenderer::draw_view(const ViewSetup& view) {
     DrawCursor cursor;
     for (const PlacedDraw& placed : draw_order(entries)) g.draw(view, projection, draws[placed.index], placed.at_far_plane, cursor);
     glBindVertexArray(0);
+    if (clipped) glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LESS);
@@ -953,6 +962,7 @@ std::optional<Image> GlRenderer::read_pixels() {
 
 void GlRenderer::set_warming_up(bool on) {
     Impl& g = *impl_;
+    g.warming_up = on;
     if (on) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);

@@ -19,6 +19,7 @@ void NullRenderer::draw_view(const ViewSetup& view) {
     rv.size = view.size;
     rv.camera = view.camera;
     rv.clear_color = view.clear_color;
+    rv.visible = view.visible;
     for (const DrawItem& item : view.items) {
         RecordedDraw d;
         if (item.node) d.node = item.node->name();

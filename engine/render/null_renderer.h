@@ -2,6 +2,7 @@
 // NullRenderer: the renderer of headless runs. It touches no window or GPU and records what it is
 // asked to draw, so tests can assert on it; while recording is off (as in a headless run, where no
 // one looks) the render module builds it no views at all.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct RecordedView {
     glm::ivec2 size{0};
     std::string camera;
     Color clear_color{0.0f};
+    std::optional<PixelRect> visible;   // ViewSetup::visible
     std::vector<RecordedDraw> draws;
 };
 

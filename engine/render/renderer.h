@@ -10,6 +10,7 @@
 #include "engine/render/batch2d.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/image.h"
+#include "engine/render/pixel_rect.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ struct ViewSetup {
     Color clear_color{0.3f, 0.3f, 0.3f, 1.0f};
     Color ambient{1.0f};
     std::vector<DrawItem> items;       // culled and ordered
+    // The window's pixels the screen layers leave to be seen (a view of the window only); nullopt:
+    // all of them. The view is cleared whole but drawn only there.
+    std::optional<PixelRect> visible;
 };
 
 class Renderer {

@@ -91,6 +91,41 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
     module.shutdown();
 }
 
+TEST(RenderModuleTest, TheMainViewIsToldWhatTheLayersBarsLeaveVisible) {
+    AppOptions options;
+    options.headless = true;
+    options.window_width = 1280;
+    options.window_height = 720;
+    SceneTree tree;
+    auto root = std::make_unique<Node3D>("Level");
+    Node3D* level = root.get();
+    tree.set_current_scene(std::move(root));
+    level->add_new_child<Camera>("Cam");
+    auto* bars = level->add_new_child<CanvasLayer>("Framing");
+    bars->set_layer(30);
+    bars->add_new_child<CanvasItem>("Bars")->set_draw_callback([](Canvas& c) {
+        c.draw_rect(Rect2(0, 0, 160, c.size().y), Color(0, 0, 0, 1));
+        c.draw_rect(Rect2(c.size().x - 160, 0, 160, c.size().y), Color(0, 0, 0, 1));
+    });
+    add_layer(level, "Tint", 10, Color(1, 0, 0, 0.5f));
+
+    RenderModule module(options);
+    ASSERT_TRUE(module.init(tree, options));
+    auto* null = dynamic_cast<NullRenderer*>(module.renderer());
+    ASSERT_TRUE(null);
+    null->set_recording(true);
+    module.present(tree);
+    ASSERT_EQ(null->views().size(), 1u);
+    EXPECT_EQ(null->views()[0].visible, (PixelRect{160, 0, 960, 720}));
+    EXPECT_EQ(null->layers().size(), 2u);   // the layers are still drawn, after the view
+
+    // Without the bars the whole window is seen.
+    bars->set_visible(false);
+    module.present(tree);
+    ASSERT_EQ(null->views().size(), 1u);
+    EXPECT_EQ(null->views()[0].visible, std::nullopt);
+}
+
 TEST(RenderModuleTest, AHeadlessFrameThatNothingRecordsBuildsNothingButKeepsTheViewSize) {
     AppOptions options;
     options.headless = true;

@@ -1,8 +1,8 @@
 // What the GL renderer's shortcuts must leave as they were, read back pixel by pixel: the sky drawn
 // late only where nothing else is, cut-out texels still cut out, the inside of a shell still seen
 // from inside, each colour step of the retro shaders built in when its material asks for it, screen
-// batches textured only when they have a texture, and
-// the last frame readable after it was shown. Skipped when no 3.3 core context can be made.
+// batches textured only when they have a texture, a view kept to what the screen layers leave
+// visible, and the last frame readable after it was shown. Skipped when no 3.3 core context can be made.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,9 +88,11 @@ protected:
         return m;
     }
 
-    Image draw() {
+    Image draw(std::optional<PixelRect> visible = std::nullopt) {
         renderer->begin_frame({SIZE, SIZE});
-        renderer->draw_view(make_view_setup(*tree.main_world(), {SIZE, SIZE}, "main"));
+        ViewSetup setup = make_view_setup(*tree.main_world(), {SIZE, SIZE}, "main");
+        setup.visible = visible;
+        renderer->draw_view(setup);
         renderer->end_frame();
         auto shot = renderer->read_pixels();
         return shot ? *shot : Image();
@@ -128,6 +130,20 @@ TEST_F(GlRendererTest, TheSkyShowsOnlyWhereNothingElseWasDrawnWhateverItsDistanc
     // A sky drawn after something wrote depth stays where it was and is hidden by it.
     sky_material->set_render_priority(1);
     EXPECT_TRUE(near(centre(), GREEN));
+}
+
+TEST_F(GlRendererTest, AViewDrawsOnlyWhereTheLayersLeaveItVisible) {
+    add("Wall", quad(GREEN, ShaderMaterial::create("shaders/retro_opaque"), 10.0f), Vec3(0, 0, -2));
+    const PixelRect visible{8, 4, 40, 20};   // from the top left
+    Image shot = draw(visible);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const bool inside = x >= visible.x && x < visible.x + visible.width && y >= visible.y && y < visible.y + visible.height;
+            const Color got = shot.get_color(x, y);
+            ASSERT_TRUE(near(got, inside ? GREEN : CLEAR)) << x << "," << y << " " << text(got);
+        }
+    // The next view draws whole again.
+    EXPECT_TRUE(near(draw().get_color(1, SIZE - 2), GREEN));
 }
 
 TEST_F(GlRendererTest, CutOutTexelsAndVerticesStillCutOut) {
