@@ -13,7 +13,7 @@ bool background(const RenderState& s) { return s.background && s.blend == BlendM
 
 bool commutes(const RenderState& s) { return s.blend == BlendMode::Opaque && writes_depth(s); }
 
-std::vector<PlacedDraw> draw_order(const std::vector<DrawOrderEntry>& entries) {
+std::vector<PlacedDraw> draw_order(const std::vector<DrawOrderEntry>& entries, size_t background_after) {
     std::vector<PlacedDraw> out;
     out.reserve(entries.size());
     bool depth_clear = true;   // nothing has written depth yet
@@ -32,9 +32,18 @@ std::vector<PlacedDraw> draw_order(const std::vector<DrawOrderEntry>& entries) {
         }
         std::stable_sort(writers.begin(), writers.end(),
                          [&](size_t a, size_t b) { return entries[a].depth < entries[b].depth; });
-        for (size_t w : writers) out.push_back({w, false});
+        bool backgrounds_placed = false;
+        size_t weight = 0;
+        for (size_t w : writers) {
+            out.push_back({w, false});
+            weight = entries[w].weight > SIZE_MAX - weight ? SIZE_MAX : weight + entries[w].weight;
+            if (backgrounds_placed || weight < background_after) continue;
+            for (size_t b : backgrounds) out.push_back({b, true});
+            backgrounds_placed = true;
+        }
         // With no writer after them, the backgrounds stay where they were, drawn as they are.
-        for (size_t b : backgrounds) out.push_back({b, !writers.empty()});
+        if (!backgrounds_placed)
+            for (size_t b : backgrounds) out.push_back({b, !writers.empty()});
         if (!writers.empty()) depth_clear = false;
         i = j;
     }

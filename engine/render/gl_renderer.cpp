@@ -860,7 +860,7 @@ void GlRenderer::draw_view(const ViewSetup& view) {
             }
         }
         draws.push_back({&item, m, &s, variant, skip_far_faces, mirrored});
-        entries.push_back({state, item.depth});
+        entries.push_back({state, item.depth, size_t(s.count / 3)});
     }
 
     // Cleared only once every GPU copy the view reads is up to date: a software driver given new
@@ -883,7 +883,10 @@ void GlRenderer::draw_view(const ViewSetup& view) {
     if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
     glFrontFace(view.target ? GL_CW : GL_CCW);
     DrawCursor cursor;
-    for (const PlacedDraw& placed : draw_order(entries)) g.draw(view, projection, draws[placed.index], placed.at_far_plane, cursor);
+    // The sky goes into the second part handed over rather than the last: the rasteriser rejects the
+    // pixels the nearest surfaces hide while this thread sets up the rest.
+    for (const PlacedDraw& placed : draw_order(entries, HAND_OVER_TRIANGLES))
+        g.draw(view, projection, draws[placed.index], placed.at_far_plane, cursor);
     glBindVertexArray(0);
     if (clipped) glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);

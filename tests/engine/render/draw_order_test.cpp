@@ -1,5 +1,6 @@
 // The GPU draw order: opaque depth writers nearest first within their run, a background met before
-// any depth write moved behind the run that follows it, everything else where the painter put it.
+// any depth write moved into the run that follows it (after its first writers that weigh enough),
+// everything else where the painter put it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,31 @@ struct Case {
 };
 
 }  // namespace
+
+TEST(DrawOrderTest, TheSkyComesOnceTheNearestWritersWeighEnough) {
+    // Writers 1-4 weigh 3, 1, 4, 2 and go nearest first: 2, 4, 1, 3 (running weights 1, 3, 6, 10).
+    auto placed_after = [](size_t background_after, const std::string& kinds) {
+        const std::vector<float> depths = {0, 3, 1, 4, 2};
+        const std::vector<size_t> weights = {0, 3, 1, 4, 2};
+        std::vector<DrawOrderEntry> entries;
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            entries.push_back(entry(kinds[i], depths[i]));
+            entries.back().weight = weights[i];
+        }
+        std::string out;
+        for (const PlacedDraw& d : draw_order(entries, background_after)) {
+            if (!out.empty()) out += ' ';
+            out += std::to_string(d.index) + (d.at_far_plane ? "*" : "");
+        }
+        return out;
+    };
+    EXPECT_EQ(placed_after(3, "SOOOO"), "2 4 0* 1 3");
+    EXPECT_EQ(placed_after(1, "SOOOO"), "2 0* 4 1 3");
+    EXPECT_EQ(placed_after(10, "SOOOO"), "2 4 1 3 0*");
+    EXPECT_EQ(placed_after(11, "SOOOO"), "2 4 1 3 0*");   // never reached: the end of the run
+    EXPECT_EQ(placed_after(0, "SOOOO"), "2 0* 4 1 3");    // after the first writer, never before it
+    EXPECT_EQ(placed_after(1, "SOOTO"), "2 0* 1 3 4");    // within its own run only
+}
 
 TEST(DrawOrderTest, ReordersOnlyWhereThePictureCannotChange) {
     const Case cases[] = {

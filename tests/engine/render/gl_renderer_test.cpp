@@ -132,6 +132,31 @@ TEST_F(GlRendererTest, TheSkyShowsOnlyWhereNothingElseWasDrawnWhateverItsDistanc
     EXPECT_TRUE(near(centre(), GREEN));
 }
 
+TEST_F(GlRendererTest, SurfacesDrawnAfterAnEarlySkyStillCoverIt) {
+    // A near surface of many triangles takes the left half: the sky goes in right after it, and the
+    // farther wall on the right, drawn after the sky and beyond the dome, must still hide it.
+    constexpr int CELLS = 40;   // 2 * 40 * 40 triangles, more than one part handed over
+    auto sky_material = ShaderMaterial::create("shaders/original_sky");
+    sky_material->set_render_priority(-128);
+    MeshBuilder dome;
+    dome.set_color(RED);
+    dome.add_box(Vec3(0), Vec3(5));   // between the two walls
+    add("Sky", dome.build(sky_material, "sky"), Vec3(0))->set_custom_aabb(Aabb(Vec3(-1000), Vec3(2000)));
+    MeshBuilder grid;
+    grid.set_color(GREEN);
+    for (int y = 0; y < CELLS; ++y)
+        for (int x = 0; x < CELLS; ++x)
+            grid.add_quad(Vec3(-4.0f + (float(x) + 0.5f) * 0.1f, -1.5f + (float(y) + 0.5f) * 0.05f, 0), Vec2(0.1f, 0.05f));
+    add("Near", grid.build(ShaderMaterial::create("shaders/retro_opaque"), "grid"), Vec3(0, 0, -2));
+    add("Far", quad(GREY, ShaderMaterial::create("shaders/retro_opaque"), 8.0f), Vec3(4, 0, -3));
+
+    Image shot = draw();
+    const Color left = shot.get_color(SIZE / 4, SIZE / 2), right = shot.get_color(3 * SIZE / 4, SIZE / 2);
+    EXPECT_TRUE(near(left, GREEN)) << text(left);
+    EXPECT_TRUE(near(right, GREY)) << text(right);
+    EXPECT_TRUE(near(shot.get_color(SIZE / 4, 1), RED)) << text(shot.get_color(SIZE / 4, 1));
+}
+
 TEST_F(GlRendererTest, AViewDrawsOnlyWhereTheLayersLeaveItVisible) {
     add("Wall", quad(GREEN, ShaderMaterial::create("shaders/retro_opaque"), 10.0f), Vec3(0, 0, -2));
     const PixelRect visible{8, 4, 40, 20};   // from the top left
