@@ -24,6 +24,23 @@
 using namespace engine;
 
 namespace {
+AppOptions headless(int width, int height) {
+    AppOptions options;
+    options.headless = true;
+    options.window_width = width;
+    options.window_height = height;
+    return options;
+}
+
+// A level with a camera named "Cam", made the tree's current scene.
+Node3D* camera_level(SceneTree& tree) {
+    auto root = std::make_unique<Node3D>("Level");
+    Node3D* level = root.get();
+    tree.set_current_scene(std::move(root));
+    level->add_new_child<Camera>("Cam");
+    return level;
+}
+
 CanvasLayer* add_layer(Node* parent, const std::string& name, int layer, Color color) {
     auto* l = parent->add_new_child<CanvasLayer>(name);
     l->set_layer(layer);
@@ -35,15 +52,9 @@ CanvasLayer* add_layer(Node* parent, const std::string& name, int layer, Color c
 }  // namespace
 
 TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
-    AppOptions options;
-    options.headless = true;
-    options.window_width = 1024;
-    options.window_height = 480;
+    AppOptions options = headless(1024, 480);
     SceneTree tree;
-    auto root = std::make_unique<Node3D>("Level");
-    Node3D* level = root.get();
-    tree.set_current_scene(std::move(root));
-    level->add_new_child<Camera>("Cam");
+    Node3D* level = camera_level(tree);
     add_layer(level, "Fade", 90, Color(0, 0, 0, 1));
     add_layer(level, "Wheel", 20, Color(1));
     CanvasLayer* prompt = add_layer(level, "Prompt", 25, Color(1, 0, 0, 1));
@@ -92,15 +103,9 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
 }
 
 TEST(RenderModuleTest, TheMainViewIsToldWhatTheLayersBarsLeaveVisible) {
-    AppOptions options;
-    options.headless = true;
-    options.window_width = 1280;
-    options.window_height = 720;
+    const AppOptions options = headless(1280, 720);
     SceneTree tree;
-    auto root = std::make_unique<Node3D>("Level");
-    Node3D* level = root.get();
-    tree.set_current_scene(std::move(root));
-    level->add_new_child<Camera>("Cam");
+    Node3D* level = camera_level(tree);
     auto* bars = level->add_new_child<CanvasLayer>("Framing");
     bars->set_layer(30);
     bars->add_new_child<CanvasItem>("Bars")->set_draw_callback([](Canvas& c) {
@@ -127,15 +132,9 @@ TEST(RenderModuleTest, TheMainViewIsToldWhatTheLayersBarsLeaveVisible) {
 }
 
 TEST(RenderModuleTest, AHeadlessFrameThatNothingRecordsBuildsNothingButKeepsTheViewSize) {
-    AppOptions options;
-    options.headless = true;
-    options.window_width = 800;
-    options.window_height = 200;
+    const AppOptions options = headless(800, 200);
     SceneTree tree;
-    auto root = std::make_unique<Node3D>("Level");
-    Node3D* level = root.get();
-    tree.set_current_scene(std::move(root));
-    level->add_new_child<Camera>("Cam");
+    Node3D* level = camera_level(tree);
     int drawn = 0;
     level->add_new_child<CanvasItem>("Loose")->set_draw_callback([&](Canvas&) { ++drawn; });
 
