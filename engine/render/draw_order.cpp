@@ -36,7 +36,7 @@ std::vector<PlacedDraw> draw_order(const std::vector<DrawOrderEntry>& entries, s
         size_t weight = 0;
         for (size_t w : writers) {
             out.push_back({w, false});
-            weight = entries[w].weight > SIZE_MAX - weight ? SIZE_MAX : weight + entries[w].weight;
+            weight += entries[w].weight;
             if (backgrounds_placed || weight < background_after) continue;
             for (size_t b : backgrounds) out.push_back({b, true});
             backgrounds_placed = true;
