@@ -117,8 +117,16 @@ void RenderModule::draw_frame(SceneTree& tree) {
     report_size(tree, size);
     renderer_->begin_frame(size);
     if (gl_ && !warmed_up_) warm_up(tree, size);
-    // A frame that goes nowhere builds no views or layers; the worlds still learn their views' sizes.
+    // A frame that goes nowhere builds no views or layers.
     const bool drawn = renderer_->draws_frames();
+    // The worlds learn their views' sizes first, even in such a frame, so that what the layers place
+    // over the views is placed for this frame's sizes.
+    auto* views = tree.find_service<ViewRegistry>();
+    if (views)
+        for (SubView* v : views->views())
+            if (v->wants_render() && v->own_world()) set_view_size(*v->own_world(), v->size());
+    World3D* world = tree.main_world();
+    if (world) set_view_size(*world, size);
     // The screen layers are painted first, drawn last: the bars among them tell the window's view
     // which of its pixels no one will see.
     last_layers_.clear();
@@ -131,25 +139,19 @@ void RenderModule::draw_frame(SceneTree& tree) {
             });
         }
     }
-    if (auto* views = tree.find_service<ViewRegistry>()) {
+    if (views) {
         for (SubView* v : views->views()) {
             if (!v->wants_render() || !v->own_world()) continue;
             if (drawn)
                 renderer_->draw_view(make_view_setup(*v->own_world(), v->size(), v->path(), v->texture().get(),
                                                      v->transparent_background()));
-            else
-                set_view_size(*v->own_world(), v->size());
             v->rendered();
         }
     }
-    if (World3D* world = tree.main_world()) {
-        if (drawn) {
-            ViewSetup setup = make_view_setup(*world, size, "main");
-            setup.visible = visible_part(size);
-            renderer_->draw_view(setup);
-        } else {
-            set_view_size(*world, size);
-        }
+    if (world && drawn) {
+        ViewSetup setup = make_view_setup(*world, size, "main");
+        setup.visible = visible_part(size);
+        renderer_->draw_view(setup);
     }
     if (drawn)
         for (size_t i = 0; i < last_layers_.size(); ++i) renderer_->draw_layer(last_layers_[i].layer, layer_batches[i]);

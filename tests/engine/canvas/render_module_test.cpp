@@ -60,7 +60,11 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
     CanvasLayer* prompt = add_layer(level, "Prompt", 25, Color(1, 0, 0, 1));
     CanvasLayer* touch = add_layer(level, "Touch", 280, Color(0, 1, 0, 1));
     touch->set_visible(false);
-    level->add_new_child<CanvasItem>("Loose")->set_draw_callback([](Canvas& c) { c.draw_circle(Vec2(5), 2, Color(1)); });
+    Vec2 painted_for(0);   // the main view's size as the layers are painted
+    level->add_new_child<CanvasItem>("Loose")->set_draw_callback([&](Canvas& c) {
+        painted_for = tree.main_world()->ext<RenderScene>().viewport_size();
+        c.draw_circle(Vec2(5), 2, Color(1));
+    });
 
     RenderModule module(options);
     ASSERT_TRUE(module.init(tree, options));
@@ -74,6 +78,7 @@ TEST(RenderModuleTest, HeadlessFramesRecordTheViewAndLayersInOrder) {
     ASSERT_EQ(null->views().size(), 1u);
     EXPECT_EQ(null->views()[0].camera, "Cam");
     EXPECT_EQ(null->views()[0].size, glm::ivec2(1024, 480));
+    EXPECT_EQ(painted_for, Vec2(1024, 480));   // already this frame's, though the layers are painted first
     std::vector<int> order;
     for (const auto& l : module.last_layers()) order.push_back(l.layer);
     EXPECT_EQ(order, (std::vector<int>{0, 20, 25, 90}));
