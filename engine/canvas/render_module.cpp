@@ -121,10 +121,8 @@ void RenderModule::draw_frame(SceneTree& tree) {
     const bool drawn = renderer_->draws_frames();
     // The worlds learn their views' sizes first, even in such a frame, so that what the layers place
     // over the views is placed for this frame's sizes.
-    auto* views = tree.find_service<ViewRegistry>();
-    if (views)
-        for (SubView* v : views->views())
-            if (v->wants_render() && v->own_world()) set_view_size(*v->own_world(), v->size());
+    const std::vector<SubView*> views = views_to_draw(tree);
+    for (SubView* v : views) set_view_size(*v->own_world(), v->size());
     World3D* world = tree.main_world();
     if (world) set_view_size(*world, size);
     // The screen layers are painted first, drawn last: the bars among them tell the window's view
@@ -139,14 +137,11 @@ void RenderModule::draw_frame(SceneTree& tree) {
             });
         }
     }
-    if (views) {
-        for (SubView* v : views->views()) {
-            if (!v->wants_render() || !v->own_world()) continue;
-            if (drawn)
-                renderer_->draw_view(make_view_setup(*v->own_world(), v->size(), v->path(), v->texture().get(),
-                                                     v->transparent_background()));
-            v->rendered();
-        }
+    for (SubView* v : views) {
+        if (drawn)
+            renderer_->draw_view(make_view_setup(*v->own_world(), v->size(), v->path(), v->texture().get(),
+                                                 v->transparent_background()));
+        v->rendered();
     }
     if (world && drawn) {
         ViewSetup setup = make_view_setup(*world, size, "main");
@@ -157,6 +152,14 @@ void RenderModule::draw_frame(SceneTree& tree) {
         for (size_t i = 0; i < last_layers_.size(); ++i) renderer_->draw_layer(last_layers_[i].layer, layer_batches[i]);
     renderer_->end_frame();
     tree.service<RenderService>().notify_frame_drawn();
+}
+
+std::vector<SubView*> RenderModule::views_to_draw(SceneTree& tree) {
+    std::vector<SubView*> out;
+    if (auto* views = tree.find_service<ViewRegistry>())
+        for (SubView* v : views->views())
+            if (v->wants_render() && v->own_world()) out.push_back(v);
+    return out;
 }
 
 std::optional<PixelRect> RenderModule::visible_part(glm::ivec2 size) const {
@@ -179,10 +182,8 @@ void RenderModule::warm_up(SceneTree& tree, glm::ivec2 size) {
         setup.items = world.ext<RenderScene>().collect_everything(setup.view);
         renderer_->draw_view(setup);
     };
-    if (auto* views = tree.find_service<ViewRegistry>())
-        for (SubView* v : views->views())
-            if (v->wants_render() && v->own_world())
-                draw_all(*v->own_world(), v->size(), v->path(), v->texture().get(), v->transparent_background());
+    for (SubView* v : views_to_draw(tree))
+        draw_all(*v->own_world(), v->size(), v->path(), v->texture().get(), v->transparent_background());
     if (World3D* world = tree.main_world()) draw_all(*world, size, "main", nullptr, false);
     gl_->set_warming_up(false);
     warmed_up_ = true;

@@ -22,6 +22,7 @@ namespace engine {
 
 class GlRenderer;
 class Renderer;
+class SubView;
 class Window;
 class ClassRegistry;
 
@@ -59,6 +60,8 @@ private:
     bool take(Opened o, SceneTree& tree);
     static void report_size(SceneTree& tree, glm::ivec2 size);
     void warm_up(SceneTree& tree, glm::ivec2 size);
+    // The sub-views that want drawing this frame and have a world of their own.
+    static std::vector<SubView*> views_to_draw(SceneTree& tree);
     // What this frame's painted layers leave visible of the window; nullopt when that is all of it.
     std::optional<PixelRect> visible_part(glm::ivec2 size) const;
 

@@ -517,20 +517,20 @@ struct GlRenderer::Impl {
         return g ? g->min_alpha : 1.0f;
     }
 
-    // Brings the GPU copies of the material's textures up to date.
-    void refresh_textures(const ShaderMaterial& m) {
+    // Brings the GPU copies of the material's textures up to date; the product of their lowest
+    // alphas, what the draw's texels can lower its alpha to.
+    float refresh_textures(const ShaderMaterial& m) {
+        float alpha = 1.0f;
         for (const auto& [name, value] : m.parameters())
-            if (auto* t = std::get_if<TextureRef>(&value)) gpu_texture(t->get());
+            if (auto* t = std::get_if<TextureRef>(&value)) alpha *= texture_min_alpha(t->get());
+        return alpha;
     }
 
     // Whether the draw can produce a fragment below its shader's cut-out alpha.
-    bool can_cut_out(const ShaderMaterial& m, const GpuSurface& surface, const DrawItem& item) {
+    bool can_cut_out(const ShaderMaterial& m, const GpuSurface& surface, const DrawItem& item, float texture_alpha) {
         const float cut = m.shader()->state().cut_out_alpha;
         if (cut <= 0.0f) return false;
-        float alpha = surface.min_alpha * item.modulate.a;
-        for (const auto& [name, value] : m.parameters())
-            if (auto* t = std::get_if<TextureRef>(&value)) alpha *= texture_min_alpha(t->get());
-        return alpha < cut + CUT_OUT_MARGIN;
+        return surface.min_alpha * item.modulate.a * texture_alpha < cut + CUT_OUT_MARGIN;
     }
 
     GpuMesh& gpu_mesh(const Mesh& mesh) {
@@ -846,8 +846,9 @@ void GlRenderer::draw_view(const ViewSetup& view) {
         if (!m || !m->shader()) m = g.fallback_material.get();
         const GpuSurface& s = g.gpu_mesh(*item.mesh).surfaces[size_t(item.surface)];
         if (s.count == 0) continue;
-        g.refresh_textures(*m);
-        const int variant = (g.can_cut_out(*m, s, item) ? CUT_OUT : 0) | switch_bits(*m->shader(), m, item.modulate);
+        const float texture_alpha = g.refresh_textures(*m);
+        const int variant =
+            (g.can_cut_out(*m, s, item, texture_alpha) ? CUT_OUT : 0) | switch_bits(*m->shader(), m, item.modulate);
         const RenderState& state = m->shader()->state();
         bool skip_far_faces = false, mirrored = false;
         if (!s.shells.empty() && commutes(state) && !state.cull_back && !(variant & CUT_OUT) && reach > 0.0f) {
