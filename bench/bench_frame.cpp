@@ -4,7 +4,10 @@
 // - BM_EmptySceneFrame: the engine's whole frame of a world that holds only a camera.
 // - BM_LevelFrame: the game's whole frame on the demo level (input, physics step, update, drawing,
 //   present), as the executable runs it with --fixed-step.
-// Every frame ends with glFinish, so that the software rasteriser's work lands in its own frame.
+// The bare frame ends with glFinish. The engine's frames run back to back as in the executable: a
+// window without vertical sync shows each one after the next frame's update, so the software
+// rasteriser finishes one frame while the next is updated. Each benchmark's run ends by showing
+// and finishing what it drew, so that none of its work lands in another's.
 // bench/budgets.py frames runs them interleaved and prints the ratios to the bare frame.
 #include <benchmark/benchmark.h>
 
@@ -131,6 +134,7 @@ struct Stage {
         for (int i = 0; i < WARM_UP_FRAMES; ++i) {
             draw_level();
             draw_empty();
+            finish_drawing();
             draw_bare();
         }
         ready = true;
@@ -174,11 +178,12 @@ struct Stage {
         bool quit = false;
         for (auto& m : modules) m->poll_events(*level, quit);
         level->advance_fixed();
-        glFinish();
     }
 
-    void draw_empty() {
-        empty->advance_fixed();
+    void draw_empty() { empty->advance_fixed(); }
+
+    void finish_drawing() {
+        render->show_drawn(*level);
         glFinish();
     }
 
@@ -202,6 +207,7 @@ void run(benchmark::State& state) {
         return;
     }
     for (auto _ : state) (s.*Frame)();
+    s.finish_drawing();
     if (auto* gl = dynamic_cast<GlRenderer*>(s.render->renderer()); gl && ENGINE_FRAME)
         state.counters["draw_calls"] = gl->draw_calls_last_frame();
 }

@@ -360,10 +360,16 @@ int Application::run_frames(SceneTree& tree, std::vector<std::unique_ptr<AppModu
         if (options.fixed_step) tree.advance_fixed();
         else tree.advance(delta);
         if (tree.quit_requested()) break;
-        const double rest = frame_seconds(options, drawing) - (Clock::monotonic_seconds() - now);
-        if (rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        const double budget = frame_seconds(options, drawing);
+        if (Clock::monotonic_seconds() - now < budget) {
+            // A frame with time to spare shows what it drew before it rests, not after the next update.
+            for (auto& m : modules) m->show_drawn(tree);
+            const double rest = budget - (Clock::monotonic_seconds() - now);
+            if (rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
     }
     tree.render_hook = nullptr;
+    for (auto& m : modules) m->show_drawn(tree);
 
     bool written = true;
     for (auto& m : modules) written = m->finish(tree, options) && written;

@@ -190,7 +190,20 @@ void RenderModule::warm_up(SceneTree& tree, glm::ivec2 size) {
 }
 
 void RenderModule::present(SceneTree& tree) {
+    // What was held back last frame reaches the window before this frame is drawn over it.
+    show_drawn(tree);
     draw_frame(tree);
+    if (!window_) return;
+    // Without vertical sync the picture is held until the next frame's update has run: a software
+    // rasteriser finishes it meanwhile, where the swap would otherwise wait for it. With vertical
+    // sync it goes at once, since holding it would show it a whole refresh later.
+    if (window_->paces_swaps()) window_->swap();
+    else holding_ = true;
+}
+
+void RenderModule::show_drawn(SceneTree&) {
+    if (!holding_) return;
+    holding_ = false;
     if (window_) window_->swap();
 }
 
@@ -224,6 +237,7 @@ void RenderModule::shutdown() {
     gl_ = nullptr;
     window_.reset();
     warmed_up_ = false;
+    holding_ = false;
 }
 
 std::unique_ptr<AppModule> make_render_module(const AppOptions& options) {

@@ -5,7 +5,8 @@
 // touch SDL video or GL, nor start a thread.
 // After every frame it draws the sub-views, the main world from its current camera (only where the
 // screen layers' opaque edge bars leave it to be seen: they are painted first), then the screen
-// layers in order; after the last frame it writes the --screenshot PNG. The first frame
+// layers in order; without vertical sync it shows each frame only after the next frame's update
+// (or before the loop rests). After the last frame it writes the --screenshot PNG. The first frame
 // begins by drawing every instance of those worlds through one pixel, so that its own drawing and
 // later frames' find their shader programs and GPU copies built.
 #include <future>
@@ -37,12 +38,14 @@ public:
     // Joins the window thread and makes its GL context current on this one.
     bool prepare(SceneTree& tree) override;
     void poll_events(SceneTree& tree, bool& quit) override;
+    // Shows the frame held back last time, draws this one, and shows it at once or holds it.
     void present(SceneTree& tree) override;
+    void show_drawn(SceneTree& tree) override;
     bool visible() const override;
     bool finish(SceneTree& tree, const AppOptions& options) override;
     void shutdown() override;
 
-    // Draws one frame without presenting it (present() = draw_frame + swap).
+    // Draws one frame without showing it.
     void draw_frame(SceneTree& tree);
     Renderer* renderer() const { return renderer_.get(); }
     bool has_window() const { return window_ != nullptr; }
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     GlRenderer* gl_ = nullptr;         // renderer_ when it is the GL one
     bool warmed_up_ = false;
+    bool holding_ = false;             // a drawn frame waits to be shown
     Canvas canvas_;
     std::vector<DrawnLayer> last_layers_;
 };

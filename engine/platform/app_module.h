@@ -36,8 +36,13 @@ public:
     virtual bool prepare(SceneTree& tree) { return true; }
     // Before the frame's physics steps: poll OS events; set `quit` to end the run.
     virtual void poll_events(SceneTree& tree, bool& quit) {}
-    // After the frame's update: draw and present. Not called while any module is not visible.
+    // After the frame's update: draw and present. Not called while any module is not visible. A
+    // module may hold what it drew back until the next present() or show_drawn(), so that the next
+    // frame's update runs while the picture is finished.
     virtual void present(SceneTree& tree) {}
+    // Before the loop rests between frames, and after the last frame: show at once what present()
+    // held back.
+    virtual void show_drawn(SceneTree& tree) {}
     // Whether what the module shows can be seen now (false while its window is minimised or hidden).
     virtual bool visible() const { return true; }
     // After the last frame (screenshots, recordings): false when an output the run was asked for

@@ -944,6 +944,7 @@ void GlRenderer::end_frame() {
     g.release_unused(g.meshes, [](GpuMesh& m) { for (auto& s : m.surfaces) release_surface(s); });
     g.release_unused(g.textures, [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
     g.release_unused(g.targets, [](GpuTarget& t) { release_target(t); });
+    glFlush();   // the frame's last part goes to the driver now, not at the swap
 }
 
 void GlRenderer::keep_frame_copy(bool keep) {

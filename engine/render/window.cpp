@@ -12,6 +12,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool quit = false;
+    bool paced = false;
 };
 
 std::unique_ptr<Window> Window::create(const std::string& title, int width, int height, bool vsync) {
@@ -43,7 +44,9 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    // A display without vertical sync refuses the interval, or takes it and reads back 0.
+    w->impl_->paced = vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
     return w;
 }
 
@@ -69,6 +72,8 @@ bool Window::visible() const {
     const Uint32 flags = SDL_GetWindowFlags(impl_->window);
     return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
+
+bool Window::paces_swaps() const { return impl_->paced; }
 
 void Window::swap() {
     SdlThread::check("Window::swap");

@@ -19,6 +19,9 @@ public:
     glm::ivec2 drawable_size() const;
     // False while the window is minimised or hidden.
     bool visible() const;
+    // True when a swap waits for the display's next refresh (vertical sync is on and the display
+    // has it); false when a swap shows the picture as soon as it is drawn.
+    bool paces_swaps() const;
     void swap();
     // Pumps OS events; true once the user asked to close. Other events stay queued for input.
     bool quit_requested();

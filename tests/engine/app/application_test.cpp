@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -45,21 +46,35 @@ private:
     int frames_ = 0;
 };
 
-// A window that the test hides for some frames; it counts what it drew.
+// A window that the test hides for some frames. It counts what it drew and writes down, frame by
+// frame, when it was asked to draw ('d') and to show what it drew ('s').
 class FakeWindow : public AppModule {
 public:
-    FakeWindow(std::set<uint64_t> hidden_frames, bool finish_result, int& presents)
-        : hidden_frames_(std::move(hidden_frames)), finish_result_(finish_result), presents_(presents) {}
+    FakeWindow(std::set<uint64_t> hidden_frames, bool finish_result, int& presents, std::string* calls = nullptr)
+        : hidden_frames_(std::move(hidden_frames)), finish_result_(finish_result), presents_(presents), calls_(calls) {}
     const char* name() const override { return "fake window"; }
-    void poll_events(SceneTree& tree, bool&) override { frame_ = tree.frame_count(); }
-    void present(SceneTree&) override { ++presents_; }
+    void poll_events(SceneTree& tree, bool&) override {
+        frame_ = tree.frame_count();
+        if (calls_) *calls_ += ' ';
+    }
+    void present(SceneTree&) override {
+        ++presents_;
+        if (calls_) *calls_ += 'd';
+    }
+    void show_drawn(SceneTree&) override {
+        if (calls_) *calls_ += 's';
+    }
     bool visible() const override { return !hidden_frames_.contains(frame_); }
-    bool finish(SceneTree&, const AppOptions&) override { return finish_result_; }
+    bool finish(SceneTree&, const AppOptions&) override {
+        if (calls_) *calls_ += 'f';
+        return finish_result_;
+    }
 
 private:
     std::set<uint64_t> hidden_frames_;
     bool finish_result_;
     int& presents_;
+    std::string* calls_;
     uint64_t frame_ = 0;
 };
 
@@ -258,6 +273,42 @@ TEST(Application, AHiddenWindowDrawsNothingWhileTheGameGoesOn) {
         EXPECT_EQ(run_command_line({"--fixed-step", "--frames", "8", "--content-root", fixture_content()}, app), c.exit_code);
         EXPECT_EQ(presents, 5);
         EXPECT_TRUE(log.contains(LogLevel::Info, "Ran 8 frames, 8 physics steps"));
+    }
+    Platform::clear_overrides_for_tests();
+}
+
+// A frame with time to spare shows what it drew before the loop rests; a frame without (fixed-step
+// runs go as fast as they can) leaves it to the next frame's drawing. After the last frame, what was
+// drawn is always shown, before the modules finish (the screenshot).
+TEST(Application, WhatAFrameDrewIsShownBeforeARestAndAfterTheLastFrame) {
+    PlatformOverrides display;
+    display.display = true;
+    Platform::override_for_tests(display);
+    struct Case {
+        std::vector<std::string> args;
+        std::set<uint64_t> hidden;
+        const char* calls;   // a space starts each frame
+    };
+    const Case cases[] = {
+        {{"--fixed-step"}, {}, " d d d dsf"},
+        {{}, {}, " ds ds ds dssf"},
+        {{}, {1, 2}, " ds s s dssf"},   // a hidden window's frames draw nothing but still rest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls);
+        int presents = 0;
+        std::string calls;
+        Application app([](ClassRegistry& registry) { registry.register_type<Node3D>("Recorder"); },
+                        [&](const AppOptions&) {
+                            std::vector<std::unique_ptr<AppModule>> modules;
+                            modules.push_back(std::make_unique<FakeWindow>(c.hidden, true, presents, &calls));
+                            return modules;
+                        });
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--frames", "4", "--content-root"}) args.push_back(a);
+        args.push_back(fixture_content());
+        EXPECT_EQ(run_command_line(args, app), 0);
+        EXPECT_EQ(calls, c.calls);
     }
     Platform::clear_overrides_for_tests();
 }
