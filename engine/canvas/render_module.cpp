@@ -14,6 +14,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/render_service.h"
+#include "engine/render/shell_cache.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/spring_arm.h"
 #include "engine/render/sprite3d.h"
@@ -86,9 +87,20 @@ bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
 
 bool RenderModule::prepare(SceneTree& tree) {
     if (!opening_.valid()) return true;
+    // The window usually opens after the scene has loaded: meanwhile the closed shells of everything
+    // the first frame uploads are found here rather than by its warm-up.
+    ShellCache shells;
+    std::vector<World3D*> worlds;
+    for (SubView* v : views_to_draw(tree)) worlds.push_back(v->own_world());
+    if (World3D* world = tree.main_world()) worlds.push_back(world);
+    for (World3D* world : worlds)
+        for (const DrawItem& item : world->ext<RenderScene>().collect_everything(ViewInfo{}))
+            if (item.mesh) shells.find(*item.mesh);
     Opened o = opening_.get();
     if (o.window) o.window->make_current();
-    return take(std::move(o), tree);
+    if (!take(std::move(o), tree)) return false;
+    gl_->adopt_shells(std::move(shells));
+    return true;
 }
 
 bool RenderModule::take(Opened o, SceneTree& tree) {

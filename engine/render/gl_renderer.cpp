@@ -21,6 +21,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/resource_file.h"
 #include "engine/render/shader_material.h"
+#include "engine/render/shell_cache.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -33,8 +34,6 @@ constexpr int VERTEX2D_FLOATS = 8;    // position 2, uv 2, colour 4
 // Interpolation can land a hair below the corner values: a draw counts as unable to cut out only
 // when its alpha factors clear the shader's cut-out by this much.
 constexpr float CUT_OUT_MARGIN = 1.0f / 255.0f;
-// Smaller surfaces are drawn whole: skipping their far faces saves less than the extra draws cost.
-constexpr size_t SHELL_MIN_TRIANGLES = 64;
 
 // A software rasteriser starts on the triangles it has been given only when they are flushed to it,
 // and then draws them on its own threads while this one goes on: handing a view over in parts of
@@ -383,6 +382,7 @@ struct GlRenderer::Impl {
     bool keep_copy = false;            // draw into `main` and copy it to the window at the frame's end
     bool clear_pending = false;        // the frame's buffer is not cleared yet
     bool warming_up = false;           // set_warming_up's one-pixel scissor is on
+    ShellCache found_shells;           // found ahead of the warm-up (adopt_shells)
     uint64_t frame = 0;
     int draw_calls = 0;
     int draw_calls_before_warm_up = 0;
@@ -540,8 +540,8 @@ struct GlRenderer::Impl {
         for (auto& s : g.surfaces) release_surface(s);
         g.surfaces.clear();
         std::vector<float> data;
-        for (const Surface& surf : mesh.surfaces()) {
-            const SurfaceArrays& a = surf.arrays;
+        for (int index = 0; index < mesh.surface_count(); ++index) {
+            const SurfaceArrays& a = mesh.surface(index).arrays;
             size_t n = a.vertex_count();
             data.assign(n * VERTEX_FLOATS, 0.0f);
             for (size_t i = 0; i < n; ++i) {
@@ -562,7 +562,7 @@ struct GlRenderer::Impl {
             glGenBuffers(1, &s.vbo);
             glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-            ClosedShells shells = a.triangle_count() >= SHELL_MIN_TRIANGLES ? ClosedShells::build(a) : ClosedShells();
+            ClosedShells shells = found_shells.take(mesh, index);
             if (!shells.empty()) {
                 glGenVertexArrays(1, &s.shell_vao);
                 glBindVertexArray(s.shell_vao);
@@ -975,8 +975,11 @@ void GlRenderer::set_warming_up(bool on) {
     } else {
         glDisable(GL_SCISSOR_TEST);
         g.draw_calls = g.draw_calls_before_warm_up;   // the frame's count is of what it shows
+        g.found_shells.clear();   // what the warm-up did not upload is not kept
     }
 }
+
+void GlRenderer::adopt_shells(ShellCache shells) { impl_->found_shells = std::move(shells); }
 
 int GlRenderer::program_count() const { return int(impl_->programs.size()); }
 

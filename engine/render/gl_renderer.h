@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/render/renderer.h"
+#include "engine/render/shell_cache.h"
 
 namespace engine {
 
@@ -28,6 +29,9 @@ public:
     // of what it draws, and the driver's code for their states, at little cost. Every draw after it
     // covers that pixel again.
     void set_warming_up(bool on);
+    // Closed shells found ahead (while the window opened), used as the warm-up uploads their meshes;
+    // dropped when the warm-up ends.
+    void adopt_shells(ShellCache shells);
     // Shader programs built so far (tests).
     int program_count() const;
 
