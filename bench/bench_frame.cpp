@@ -209,10 +209,7 @@ void run(benchmark::State& state) {
     for (auto _ : state) (s.*Frame)();
     s.finish_drawing();
     if (auto* gl = dynamic_cast<GlRenderer*>(s.render->renderer()); gl && ENGINE_FRAME)
-    {
         state.counters["draw_calls"] = gl->draw_calls_last_frame();
-        state.counters["triangles"] = gl->triangles_last_frame();
-    }
 }
 
 void BM_BareFrame(benchmark::State& state) { run<&Stage::bare_frame, false>(state); }

@@ -18,13 +18,11 @@
 #include "engine/core/log.h"
 #include "engine/render/closed_shells.h"
 #include "engine/render/draw_order.h"
-#include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
 #include "engine/render/resource_file.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/shell_cache.h"
 #include "engine/render/texture.h"
-#include "engine/render/triangle_blocks.h"
 
 namespace engine {
 
@@ -185,13 +183,10 @@ struct GpuSurface {
     GLsizei count = 0;
     bool indexed = false;
     float min_alpha = 1.0f;           // the lowest vertex alpha
-    // The regrouped index list, with its own vertex array: the closed shells (ClosedShells) wound
-    // outward, those wound inward, then the rest; each of the three in blocks of neighbouring
-    // triangles (TriangleBlocks). Made for surfaces with shells and for big ones.
-    GLuint regrouped_vao = 0, regrouped_ebo = 0;
+    // The closed shells (ClosedShells), drawn from their own regrouped index list and vertex array:
+    // outward shells, inward shells, the rest.
+    GLuint shell_vao = 0, shell_ebo = 0;
     GLsizei outward_count = 0, inward_count = 0;
-    std::vector<TriangleBlock> blocks;   // in list order, none across two of the three parts
-    bool split = false;                  // some part has more than one block
     std::vector<Aabb> shells;
     std::vector<float> shell_channel0;   // ClosedShells::shared_channel0
 };
@@ -298,8 +293,8 @@ void bind_vertex_layout() {
 }
 
 void release_surface(GpuSurface& s) {
-    if (s.regrouped_ebo) glDeleteBuffers(1, &s.regrouped_ebo);
-    if (s.regrouped_vao) glDeleteVertexArrays(1, &s.regrouped_vao);
+    if (s.shell_ebo) glDeleteBuffers(1, &s.shell_ebo);
+    if (s.shell_vao) glDeleteVertexArrays(1, &s.shell_vao);
     if (s.ebo) glDeleteBuffers(1, &s.ebo);
     if (s.vbo) glDeleteBuffers(1, &s.vbo);
     if (s.vao) glDeleteVertexArrays(1, &s.vao);
@@ -370,7 +365,6 @@ struct ViewDraw {
     int variant = 0;
     bool skip_far_faces = false;      // the eye is outside the surface's closed shells
     bool mirrored = false;            // ...which the draw turns inside out (a mirroring transform)
-    bool cull_blocks = false;         // the surface's blocks outside the view are left out
 };
 
 struct GlRenderer::Impl {
@@ -393,7 +387,6 @@ struct GlRenderer::Impl {
     int draw_calls = 0;
     int draw_calls_before_warm_up = 0;
     int last_draw_calls = 0;
-    int triangles = 0, triangles_before_warm_up = 0, last_triangles = 0;   // handed to the driver
     int unflushed_triangles = 0;       // given to the driver since the last flush
 
     ~Impl() {
@@ -570,29 +563,14 @@ struct GlRenderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
             ClosedShells shells = found_shells.take(mesh, index);
-            const size_t triangles = a.triangle_count();
-            if (!shells.empty() || triangles >= 2 * TriangleBlocks::BLOCK_TRIANGLES) {
-                std::vector<uint32_t> list = std::move(shells.indices);
-                if (shells.empty()) {   // no shells: every triangle is of the rest
-                    list.resize(triangles * 3);
-                    for (size_t k = 0; k < list.size(); ++k) list[k] = a.indices.empty() ? uint32_t(k) : a.indices[k];
-                }
-                const uint32_t ends[3] = {shells.outward_index_count,
-                                          shells.outward_index_count + shells.inward_index_count, uint32_t(list.size())};
-                uint32_t begin = 0;
-                for (uint32_t end : ends) {
-                    const std::vector<TriangleBlock> part = TriangleBlocks::regroup(list, begin, end - begin, a.positions);
-                    s.split = s.split || part.size() > 1;
-                    s.blocks.insert(s.blocks.end(), part.begin(), part.end());
-                    begin = end;
-                }
-                glGenVertexArrays(1, &s.regrouped_vao);
-                glBindVertexArray(s.regrouped_vao);
+            if (!shells.empty()) {
+                glGenVertexArrays(1, &s.shell_vao);
+                glBindVertexArray(s.shell_vao);
                 bind_vertex_layout();
-                glGenBuffers(1, &s.regrouped_ebo);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.regrouped_ebo);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(uint32_t)), list.data(),
-                             GL_STATIC_DRAW);
+                glGenBuffers(1, &s.shell_ebo);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.shell_ebo);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shells.indices.size() * sizeof(uint32_t)),
+                             shells.indices.data(), GL_STATIC_DRAW);
                 s.outward_count = GLsizei(shells.outward_index_count);
                 s.inward_count = GLsizei(shells.inward_index_count);
                 s.shells = std::move(shells.bounds);
@@ -747,19 +725,16 @@ struct GlRenderer::Impl {
             cursor.at_far_plane = at_far_plane;
         }
         const GpuSurface& s = *d.surface;
-        GLsizei drawn = s.count;
-        if (d.skip_far_faces || d.cull_blocks) {
-            const Mat4 clip_from_local = projection * view.view.view * item.model;
-            drawn = draw_regrouped(s, d.skip_far_faces, d.mirrored, d.cull_blocks ? &clip_from_local : nullptr);
-            if (d.skip_far_faces) cursor.item = nullptr;   // the culling changed
+        if (d.skip_far_faces) {
+            draw_shells(s, d.mirrored);
+            cursor.item = nullptr;   // the culling changed
         } else {
             glBindVertexArray(s.vao);
             if (s.indexed) glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
             else glDrawArrays(GL_TRIANGLES, 0, s.count);
             ++draw_calls;
         }
-        triangles += drawn / 3;
-        hand_over(drawn / 3);
+        hand_over(s.count / 3);
     }
 
     // Flushes once HAND_OVER_TRIANGLES triangles wait for the rasteriser.
@@ -770,48 +745,26 @@ struct GlRenderer::Impl {
         unflushed_triangles = 0;
     }
 
-    // The regrouped list: outward shells, inward shells, the rest. With `skip_far_faces` the shells
-    // are drawn without their faces turned away from the eye (a mirroring model turns every winding
-    // round); with `clip_from_local` the blocks wholly outside the view are left out. Returns the
-    // corners drawn.
-    GLsizei draw_regrouped(const GpuSurface& s, bool skip_far_faces, bool mirrored, const Mat4* clip_from_local) {
-        glBindVertexArray(s.regrouped_vao);
-        const GLsizei ends[3] = {s.outward_count, s.outward_count + s.inward_count, s.count};
-        GLsizei drawn = 0;
-        // Neighbouring blocks in view go to the driver as one draw.
-        GLsizei run_first = 0, run_end = 0;
-        auto draw_run = [&] {
-            if (run_end <= run_first) return;
-            glDrawElements(GL_TRIANGLES, run_end - run_first, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(run_first) * sizeof(uint32_t)));
+    // The regrouped surface: outward shells without their faces turned away from the eye, inward
+    // shells likewise, the rest whole. A mirroring model turns every winding round.
+    void draw_shells(const GpuSurface& s, bool mirrored) {
+        glBindVertexArray(s.shell_vao);
+        const GLsizei ranges[3][2] = {{0, s.outward_count},
+                                      {s.outward_count, s.inward_count},
+                                      {s.outward_count + s.inward_count, s.count - s.outward_count - s.inward_count}};
+        for (int r = 0; r < 3; ++r) {
+            if (ranges[r][1] <= 0) continue;
+            if (r < 2) {
+                glEnable(GL_CULL_FACE);
+                glCullFace((r == 0) != mirrored ? GL_BACK : GL_FRONT);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            glDrawElements(GL_TRIANGLES, ranges[r][1], GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(ranges[r][0]) * sizeof(uint32_t)));
             ++draw_calls;
-            drawn += run_end - run_first;
-            run_first = run_end = 0;
-        };
-        size_t b = 0;
-        for (int part = 0; part < 3; ++part) {
-            if (b >= s.blocks.size() || GLsizei(s.blocks[b].first) >= ends[part]) continue;
-            if (skip_far_faces) {
-                if (part < 2) {
-                    glEnable(GL_CULL_FACE);
-                    glCullFace((part == 0) != mirrored ? GL_BACK : GL_FRONT);
-                } else {
-                    glDisable(GL_CULL_FACE);
-                }
-            }
-            for (; b < s.blocks.size() && GLsizei(s.blocks[b].first) < ends[part]; ++b) {
-                const TriangleBlock& block = s.blocks[b];
-                if (clip_from_local && outside_frustum(*clip_from_local, block.bounds)) continue;
-                if (run_end != GLsizei(block.first)) {
-                    draw_run();
-                    run_first = GLsizei(block.first);
-                }
-                run_end = GLsizei(block.first + block.count);
-            }
-            draw_run();
         }
-        if (skip_far_faces) glCullFace(GL_BACK);
-        return drawn;
+        glCullFace(GL_BACK);
     }
 
     template <typename Map, typename Release>
@@ -874,7 +827,6 @@ void GlRenderer::begin_frame(glm::ivec2 window_size) {
     Impl& g = *impl_;
     ++g.frame;
     g.draw_calls = 0;
-    g.triangles = 0;
     g.unflushed_triangles = 0;
     g.window = glm::max(window_size, glm::ivec2(1));
     if (g.keep_copy) ensure_target(g.main, g.window);
@@ -908,10 +860,7 @@ void GlRenderer::draw_view(const ViewSetup& view) {
                 skip_far_faces = clear_of_skinned_shells(s.shells, s.shell_channel0, *palette, item.model, eye, reach, mirrored);
             }
         }
-        // Leaving blocks out changes the order of the rest, which only surfaces that commute allow;
-        // the warm-up draws them all.
-        const bool cull_blocks = s.split && commutes(state) && !moves_vertices(*m->shader(), variant) && !g.warming_up;
-        draws.push_back({&item, m, &s, variant, skip_far_faces, mirrored, cull_blocks});
+        draws.push_back({&item, m, &s, variant, skip_far_faces, mirrored});
         entries.push_back({state, item.depth, size_t(s.count / 3)});
     }
 
@@ -992,7 +941,6 @@ void GlRenderer::end_frame() {
         glBindFramebuffer(GL_FRAMEBUFFER, g.main.fbo);
     }
     g.last_draw_calls = g.draw_calls;
-    g.last_triangles = g.triangles;
     g.release_unused(g.meshes, [](GpuMesh& m) { for (auto& s : m.surfaces) release_surface(s); });
     g.release_unused(g.textures, [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
     g.release_unused(g.targets, [](GpuTarget& t) { release_target(t); });
@@ -1024,11 +972,9 @@ void GlRenderer::set_warming_up(bool on) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
         g.draw_calls_before_warm_up = g.draw_calls;
-        g.triangles_before_warm_up = g.triangles;
     } else {
         glDisable(GL_SCISSOR_TEST);
-        g.draw_calls = g.draw_calls_before_warm_up;   // the frame's counts are of what it shows
-        g.triangles = g.triangles_before_warm_up;
+        g.draw_calls = g.draw_calls_before_warm_up;   // the frame's count is of what it shows
         g.found_shells.clear();   // what the warm-up did not upload is not kept
     }
 }
@@ -1038,8 +984,6 @@ void GlRenderer::adopt_shells(ShellCache shells) { impl_->found_shells = std::mo
 int GlRenderer::program_count() const { return int(impl_->programs.size()); }
 
 int GlRenderer::draw_calls_last_frame() const { return impl_->last_draw_calls; }
-
-int GlRenderer::triangles_last_frame() const { return impl_->last_triangles; }
 
 void GlRenderer::finish() { glFinish(); }
 

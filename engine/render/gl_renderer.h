@@ -36,8 +36,6 @@ public:
     int program_count() const;
 
     int draw_calls_last_frame() const;
-    // Triangles handed to the driver in the last frame (tests, benchmarks).
-    int triangles_last_frame() const;
     // Waits until the GPU has done everything asked so far (benchmarks).
     void finish();
 

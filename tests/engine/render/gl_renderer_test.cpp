@@ -171,40 +171,6 @@ TEST_F(GlRendererTest, AViewDrawsOnlyWhereTheLayersLeaveItVisible) {
     EXPECT_TRUE(near(draw().get_color(1, SIZE - 2), GREEN));
 }
 
-// A wall of 3200 triangles of which the camera sees a corner, placed and turned by its instance:
-// the blocks of it out of view are left out, and every pixel still shows the wall.
-TEST_F(GlRendererTest, ABigSurfaceSeenInPartLeavesOutOnlyWhatIsOutOfView) {
-    MeshBuilder b;
-    b.set_color(GREEN);
-    constexpr int ACROSS = 40;
-    for (int y = 0; y < ACROSS; ++y)
-        for (int x = 0; x < ACROSS; ++x) b.add_quad(Vec3(float(x) * 0.25f + 30.0f, float(y) * 0.25f, 0), Vec2(0.25f));
-    auto wall = b.build(ShaderMaterial::create("shaders/retro_opaque"), "wall");
-    const int total = int(wall->triangle_count());
-    struct Case {
-        const char* name;
-        Vec3 position, rotation;   // of the instance
-    };
-    // Seen from the origin down -z, the view 2 units away spans about 2.3 units of the 10-unit wall.
-    const Case cases[] = {
-        {"moved", Vec3(-32.0f, -2.0f, -2.0f), Vec3(0)},
-        {"turned half round", Vec3(32.0f, -2.0f, -2.0f), Vec3(0, PI, 0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MeshInstance* instance = add("Wall", wall, c.position);
-        instance->set_rotation(c.rotation);
-        const Image shot = draw();
-        int background = 0;
-        for (int y = 0; y < SIZE; ++y)
-            for (int x = 0; x < SIZE; ++x) background += !near(shot.get_color(x, y), GREEN);
-        EXPECT_EQ(background, 0);
-        EXPECT_GT(renderer->triangles_last_frame(), 0);
-        EXPECT_LT(renderer->triangles_last_frame(), total / 2);
-        level->remove_child(instance);
-    }
-}
-
 TEST_F(GlRendererTest, CutOutTexelsAndVerticesStillCutOut) {
     Image half(2, 1);
     half.set_pixel(0, 0, 0xff000000u);   // red, alpha 0: cut out
