@@ -38,6 +38,9 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 constexpr const char* LEVEL = "scenes/levels/Level01";
 constexpr int WARM_UP_FRAMES = 10;   // first frames build GPU copies; they are not what is measured
+// Each run of the level frame plays this many frames on from where the last run stopped, so that
+// every build measures the same frames of the level however fast it plays them.
+constexpr int LEVEL_FRAMES_A_RUN = 150;
 
 const char* const BARE_SHADER = R"(
 #ifdef VERTEX
@@ -217,6 +220,6 @@ void BM_EmptySceneFrame(benchmark::State& state) { run<&Stage::empty_frame, true
 void BM_LevelFrame(benchmark::State& state) { run<&Stage::level_frame, true>(state); }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(LEVEL_FRAMES_A_RUN);
 
 }  // namespace
