@@ -1,11 +1,12 @@
 #pragma once
-// ClosedShells: the closed shells of a surface, found once when it is uploaded. A closed shell is an
-// edge-connected group of triangles in which every edge joins exactly two triangles that run it in
-// opposite directions (corners are matched by position); it encloses a volume. Seen from an eye
-// outside a shell, the first face of the shell that any sight line meets is one turned towards the
-// eye, so the faces turned away can never show: a renderer may skip them (the back faces of shells
-// wound counter-clockwise from outside, the front faces of shells wound the other way). A group
-// that is not closed, or encloses no volume (a two-sided sheet), is left as it is.
+// ClosedShells: the closed shells of a surface, found once for each version of its mesh (ShellCache
+// may find them ahead of the upload). A closed shell is an edge-connected group of triangles in
+// which every edge joins exactly two triangles that run it in opposite directions (corners are
+// matched by position); it encloses a volume. Seen from an eye outside a shell, the first face of
+// the shell that any sight line meets is one turned towards the eye, so the faces turned away can
+// never show: a renderer may skip them (the back faces of shells wound counter-clockwise from
+// outside, the front faces of shells wound the other way). A group that is not closed, or encloses
+// no volume (a two-sided sheet), is left as it is.
 #include <cstdint>
 #include <vector>
 
