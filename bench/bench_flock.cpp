@@ -19,7 +19,7 @@
 #include "actors/original_dulo.h"
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
-#include "actors/sheep_attractor.h"
+#include "contracts/sheep_attractor.h"
 #include "engine/app/platform_modules.h"
 #include "engine/platform/platform.h"
 #include "engine/core/math.h"
@@ -32,7 +32,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/register_game_classes.h"
-#include "levels/entry_controller.h"
+#include "flow/entry_controller.h"
 
 namespace {
 

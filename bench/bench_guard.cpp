@@ -17,7 +17,7 @@
 #include "engine/physics/shape.h"
 #include "engine/physics/static_body.h"
 #include "engine/scene/scene_tree.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace {
 

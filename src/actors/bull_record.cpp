@@ -3,7 +3,7 @@
 
 #include "actors/creature_records.h"
 #include "engine/io/field_reader.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 
 namespace woolbane {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/resource_seed.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/rng.h"
 #include "engine/io/field_reader.h"
 #include "engine/scene/node.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 

@@ -4,7 +4,7 @@
 
 #include "actors/original_dulo.h"
 #include "actors/route_graph.h"
-#include "actors/sheep_contract.h"
+#include "contracts/sheep_contract.h"
 #include "engine/physics/collision_object.h"
 #include "engine/scene/scene_tree.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
 #include "engine/io/json_access.h"
-#include "levels/game_space.h"
-#include "levels/level_data_reader.h"
+#include "data/game_space.h"
+#include "data/level_data_reader.h"
 
 namespace woolbane {
 

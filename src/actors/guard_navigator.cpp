@@ -7,7 +7,7 @@
 
 #include "actors/dulo_flock_navigation.h"
 #include "actors/original_dulo.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "actors/creature_records.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/io/field_reader.h"
 #include "engine/render/visible_on_screen_notifier.h"
-#include "levels/level_data_reader.h"
-#include "player/wolf_contract.h"
+#include "data/level_data_reader.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

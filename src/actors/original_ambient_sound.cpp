@@ -10,8 +10,8 @@
 #include "engine/audio/audio_stream.h"
 #include "engine/io/field_reader.h"
 #include "engine/render/camera.h"
-#include "levels/level_data_reader.h"
-#include "player/wolf_contract.h"
+#include "data/level_data_reader.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

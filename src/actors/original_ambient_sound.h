@@ -14,7 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node3d.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace engine {
 class AudioPlayer;

@@ -8,8 +8,8 @@
 #include "actors/creature_records.h"
 #include "actors/dulo_rules.h"
 #include "actors/original_dulo.h"
-#include "cinematics/clip_cue_tracker.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/clip_cue_tracker.h"
+#include "models/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
 #include "effects/original_sprite_emitter.h"
 #include "engine/audio/audio_player_3d.h"
@@ -18,7 +18,7 @@
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/imported_level.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

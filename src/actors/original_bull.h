@@ -15,10 +15,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "actors/blast_target.h"
-#include "actors/bull_contract.h"
+#include "contracts/blast_target.h"
+#include "contracts/bull_contract.h"
 #include "actors/bull_record.h"
-#include "actors/loud_noise_receiver.h"
+#include "contracts/loud_noise_receiver.h"
 #include "actors/original_grounded_actor.h"
 #include "engine/core/math.h"
 

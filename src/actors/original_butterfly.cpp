@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "actors/creature_records.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
 #include "levels/imported_level.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 
 namespace woolbane {
 

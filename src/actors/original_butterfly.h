@@ -13,7 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node3d.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 

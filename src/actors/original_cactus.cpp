@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/node3d.h"
-#include "player/run_impact_receiver.h"
+#include "contracts/run_impact_receiver.h"
 
 namespace woolbane {
 

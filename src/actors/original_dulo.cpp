@@ -9,15 +9,15 @@
 #include "actors/guard_sheep_recovery.h"
 #include "actors/resource_seed.h"
 #include "audio/original_character_audio.h"
-#include "cinematics/clip_cue_tracker.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/clip_cue_tracker.h"
+#include "models/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
 #include "engine/render/skeleton.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
-#include "items/bush_contract.h"
-#include "levels/game_space.h"
-#include "player/wolf_contract.h"
+#include "contracts/bush_contract.h"
+#include "data/game_space.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

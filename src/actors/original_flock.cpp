@@ -5,7 +5,7 @@
 
 #include "actors/original_dulo.h"
 #include "actors/original_sheep.h"
-#include "actors/sheep_attractor.h"
+#include "contracts/sheep_attractor.h"
 #include "engine/scene/scene_tree.h"
 
 namespace woolbane {

@@ -12,7 +12,7 @@
 // [SECTION] idle variants    the token
 #include <vector>
 
-#include "actors/flock_contract.h"
+#include "contracts/flock_contract.h"
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/physics_types.h"
 #include "engine/scene/node.h"

@@ -24,14 +24,14 @@
 
 #include "actors/flight_arc.h"
 #include "actors/original_sheep_scent.h"
-#include "actors/blast_target.h"
-#include "actors/sheep_contract.h"
+#include "contracts/blast_target.h"
+#include "contracts/sheep_contract.h"
 #include "actors/sheep_item_receiver.h"
-#include "actors/slope_sheep.h"
+#include "contracts/slope_sheep.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
-#include "inventory/world_interactable_contract.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/world_interactable_contract.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace engine { class AudioPlayer3D; }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actors/original_sheep.h"
-#include "actors/sheep_attractor.h"
+#include "contracts/sheep_attractor.h"
 
 namespace woolbane {
 

@@ -6,7 +6,7 @@
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
 #include "audio/original_character_audio.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_stream.h"
 
 namespace woolbane {

@@ -6,10 +6,10 @@
 
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/scene/scene_tree.h"
-#include "levels/game_space.h"
-#include "player/legacy_skin_renderer.h"
+#include "data/game_space.h"
+#include "models/legacy_skin_renderer.h"
 #include "player/original_item_actions.h"
 #include "player/original_placement.h"
 #include "player/original_sheep_carry.h"

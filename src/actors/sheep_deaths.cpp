@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "actors/original_sheep.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_tree.h"
-#include "levels/fall_zone_contract.h"
+#include "contracts/fall_zone_contract.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

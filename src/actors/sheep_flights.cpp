@@ -5,10 +5,10 @@
 
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
-#include "actors/sheep_moving_support.h"
-#include "actors/sheep_seesaw.h"
+#include "contracts/sheep_moving_support.h"
+#include "contracts/sheep_seesaw.h"
 #include "engine/physics/physics_body.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "actors/sheep_attractor.h"
+#include "contracts/sheep_attractor.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

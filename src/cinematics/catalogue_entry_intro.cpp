@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cinematics/level_director_contract.h"
+#include "contracts/level_director_contract.h"
 #include "cinematics/original_camera_catalog.h"
 #include "cinematics/original_sequence.h"
 #include "levels/imported_level.h"

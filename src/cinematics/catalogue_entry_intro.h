@@ -6,7 +6,7 @@
 // pair. Installed as the level entry's source of pairs when the game's classes are registered.
 #include <memory>
 
-#include "levels/entry_intro.h"
+#include "contracts/entry_intro.h"
 
 namespace woolbane {
 

@@ -8,11 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/scene/node3d.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "levels/imported_level.h"
-#include "levels/level_data_reader.h"
-#include "levels/tutorial_progress.h"
-#include "localization/game_localization.h"
+#include "data/level_data_reader.h"
+#include "data/tutorial_progress.h"
+#include "text/game_localization.h"
 
 namespace woolbane {
 

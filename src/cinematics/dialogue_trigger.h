@@ -12,8 +12,8 @@
 #include "engine/audio/audio_player.h"
 #include "engine/canvas/label.h"
 #include "engine/scene/node.h"
-#include "ui/original_level_dialogue.h"
-#include "ui/original_text_box.h"
+#include "text/original_level_dialogue.h"
+#include "text/original_text_box.h"
 
 namespace woolbane {
 

@@ -8,7 +8,7 @@
 #include "cinematics/original_camera_catalog.h"
 #include "engine/scene/settings_reader.h"
 #include "levels/imported_level.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

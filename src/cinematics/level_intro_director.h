@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "cinematics/level_director_contract.h"
+#include "contracts/level_director_contract.h"
 #include "cinematics/original_sequence.h"
 #include "engine/scene/node.h"
 

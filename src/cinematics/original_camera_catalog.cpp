@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
 #include "engine/io/json_access.h"
-#include "player/wolf_movie_contract.h"
+#include "contracts/wolf_movie_contract.h"
 
 namespace woolbane {
 

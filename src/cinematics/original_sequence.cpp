@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "cinematics/original_framing.h"
 #include "cinematics/sequence_sampling.h"
 #include "engine/core/log.h"
@@ -16,9 +16,9 @@
 #include "engine/render/render_scene.h"
 #include "engine/scene/settings_reader.h"
 #include "engine/scene/world3d.h"
-#include "localization/game_localization.h"
-#include "player/wolf_contract.h"
-#include "player/wolf_movie_contract.h"
+#include "text/game_localization.h"
+#include "contracts/wolf_contract.h"
+#include "contracts/wolf_movie_contract.h"
 
 namespace woolbane {
 

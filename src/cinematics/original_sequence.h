@@ -24,7 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
-#include "localization/localization_contract.h"
+#include "contracts/localization_contract.h"
 
 namespace woolbane {
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 

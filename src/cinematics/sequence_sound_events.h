@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "cinematics/sequence_file.h"
 
 namespace woolbane {

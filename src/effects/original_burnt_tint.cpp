@@ -1,7 +1,7 @@
 // The burnt tint: black at full amount on every material copy of a skin.
 #include "effects/original_burnt_tint.h"
 
-#include "player/legacy_skin_renderer.h"
+#include "models/legacy_skin_renderer.h"
 
 namespace woolbane {
 

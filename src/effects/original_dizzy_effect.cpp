@@ -1,8 +1,8 @@
 // The dizzy stars: a model actor idling in its turning clip, placed on the wolf's body joint.
 #include "effects/original_dizzy_effect.h"
 
-#include "cinematics/original_cinematic_actor.h"
-#include "player/legacy_skin_renderer.h"
+#include "models/original_cinematic_actor.h"
+#include "models/legacy_skin_renderer.h"
 
 namespace woolbane {
 

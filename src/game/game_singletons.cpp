@@ -5,7 +5,7 @@
 #include "game/game_singletons.h"
 
 #include "updates/content_updates.h"
-#include "updates/singleton_bridge.h"
+#include "game/singleton_bridge.h"
 
 namespace woolbane {
 

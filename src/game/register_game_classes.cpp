@@ -2,17 +2,17 @@
 #include "game/register_game_classes.h"
 
 #include "engine/scene/class_registry.h"
-#include "actors/actor_classes.h"
-#include "cinematics/cinematics_classes.h"
-#include "effects/effects_classes.h"
-#include "hub/hub_classes.h"
-#include "inventory/inventory_classes.h"
-#include "items/item_classes.h"
-#include "levels/level_classes.h"
-#include "localization/original_language_wheel.h"
+#include "game/actor_classes.h"
+#include "game/cinematics_classes.h"
+#include "game/effects_classes.h"
+#include "game/hub_classes.h"
+#include "game/inventory_classes.h"
+#include "game/item_classes.h"
+#include "game/level_classes.h"
+#include "shell/original_language_wheel.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
-#include "updates/update_gate.h"
+#include "shell/update_gate.h"
 
 namespace woolbane {
 

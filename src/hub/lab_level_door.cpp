@@ -7,19 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/format_checked.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
-#include "inventory/inventory_component.h"
-#include "localization/game_localization.h"
+#include "player/inventory_component.h"
+#include "text/game_localization.h"
 #include "player/tovik_controller.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
-#include "ui/loading_screen.h"
+#include "contracts/loading_screen.h"
 
 namespace woolbane {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/scene/node3d.h"
-#include "inventory/world_interactable_contract.h"
+#include "contracts/world_interactable_contract.h"
 
 namespace woolbane {
 

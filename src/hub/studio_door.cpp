@@ -6,7 +6,7 @@
 #include "engine/render/label3d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
-#include "localization/faded_scene_change.h"
+#include "contracts/faded_scene_change.h"
 #include "save/original_progress.h"
 
 namespace woolbane {

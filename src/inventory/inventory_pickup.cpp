@@ -2,7 +2,7 @@
 #include "inventory/inventory_pickup.h"
 
 #include "engine/scene/settings_reader.h"
-#include "inventory/inventory_contract.h"
+#include "contracts/inventory_contract.h"
 #include "inventory/inventory_state.h"
 
 namespace woolbane {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/node3d.h"
-#include "inventory/pickup_contract.h"
+#include "contracts/pickup_contract.h"
 
 namespace woolbane {
 

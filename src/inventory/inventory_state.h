@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/scene/signal.h"
-#include "inventory/inventory_record.h"
+#include "contracts/inventory_record.h"
 
 namespace woolbane {
 

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/format_checked.h"
 #include "engine/io/resource_fs.h"
 #include "engine/physics/character_body.h"
 #include "engine/scene/settings_reader.h"
-#include "inventory/inventory_contract.h"
-#include "items/item_definitions.h"
-#include "localization/game_localization.h"
+#include "contracts/inventory_contract.h"
+#include "inventory/item_definitions.h"
+#include "text/game_localization.h"
 #include "player/original_item_actions.h"
 #include "player/tovik_controller.h"
 

@@ -9,10 +9,10 @@
 
 #include "engine/core/math.h"
 #include "inventory/inventory_pickup.h"
-#include "items/game_item_contract.h"
-#include "items/world_item_contract.h"
-#include "localization/localization_contract.h"
-#include "player/wolf_held_item.h"
+#include "contracts/game_item_contract.h"
+#include "contracts/world_item_contract.h"
+#include "contracts/localization_contract.h"
+#include "contracts/wolf_held_item.h"
 
 namespace woolbane {
 

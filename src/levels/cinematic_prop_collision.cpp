@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/json_access.h"
-#include "levels/cinematic_prop_director.h"
-#include "levels/game_space.h"
+#include "contracts/cinematic_prop_director.h"
+#include "data/game_space.h"
 #include "levels/original_solid_builder.h"
 #include "save/save_files.h"
 

@@ -6,9 +6,9 @@
 #include "engine/core/capped_warnings.h"
 #include "engine/io/json_access.h"
 #include "levels/foundation_files.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "levels/imported_level.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 
 namespace woolbane {
 

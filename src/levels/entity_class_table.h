@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "levels/level_records.h"
+#include "data/level_records.h"
 
 namespace engine { class CappedWarnings; }
 

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "levels/imported_level.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 
 namespace woolbane {
 

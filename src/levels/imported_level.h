@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/node3d.h"
-#include "levels/level_object_registry.h"
-#include "levels/level_records.h"
+#include "data/level_object_registry.h"
+#include "data/level_records.h"
 
 namespace woolbane {
 

@@ -3,29 +3,29 @@
 
 #include <algorithm>
 
-#include "actors/sheep_contract.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "contracts/sheep_contract.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "levels/cinematic_prop_collision.h"
 #include "levels/entity_class_table.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "levels/ice_access.h"
 #include "levels/imported_level.h"
 #include "levels/level_music.h"
-#include "levels/level_object_registry.h"
+#include "data/level_object_registry.h"
 #include "levels/level_terrain.h"
 #include "levels/local_walking_collision.h"
-#include "levels/mailbox_contract.h"
+#include "contracts/mailbox_contract.h"
 #include "levels/original_player_boundaries.h"
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
 #include "levels/original_visual_collision.h"
 #include "levels/start_passage_boundary.h"
-#include "player/wolf_contract.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_contract.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane {
 

@@ -10,7 +10,7 @@
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 
 namespace woolbane {
 

@@ -7,7 +7,7 @@
 #include "engine/render/spring_arm.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/imported_level.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

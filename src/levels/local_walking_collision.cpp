@@ -10,7 +10,7 @@
 #include "levels/level_wolf.h"
 #include "levels/original_visual_collision.h"
 #include "levels/slide_rule_overrides.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

@@ -3,14 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "levels/imported_level.h"
-#include "levels/level_data_reader.h"
-#include "levels/level_object_registry.h"
+#include "data/level_data_reader.h"
+#include "data/level_object_registry.h"
 #include "levels/original_solid_builder.h"
 
 namespace woolbane {

@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/slope_sheep.h"
+#include "contracts/slope_sheep.h"
 #include "engine/core/capped_warnings.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/level_collision_layers.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 #include "levels/level_wolf.h"
-#include "player/seesaw_surface.h"
+#include "contracts/seesaw_surface.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

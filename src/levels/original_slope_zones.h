@@ -13,10 +13,10 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/scene/node.h"
-#include "levels/game_space.h"
-#include "levels/sheep_slope_link.h"
+#include "data/game_space.h"
+#include "contracts/sheep_slope_link.h"
 #include "player/tovik_takeover_chain.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace engine { class CharacterBody; }
 

@@ -13,7 +13,7 @@
 #include "engine/render/sprite3d.h"
 #include "engine/render/texture_cache.h"
 #include "levels/level_collision_layers.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 #include "levels/level_wolf.h"
 #include "player/tovik_controller.h"
 

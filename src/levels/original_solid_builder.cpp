@@ -12,9 +12,9 @@
 #include "engine/io/json_access.h"
 #include "engine/physics/shape.h"
 #include "engine/physics/static_body.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "levels/level_collision_layers.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 
 namespace woolbane {
 

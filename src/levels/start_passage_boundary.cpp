@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/shape.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "levels/imported_level.h"
 #include "levels/level_collision_layers.h"
 #include "levels/level_wolf.h"

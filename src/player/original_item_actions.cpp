@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
-#include "inventory/inventory_contract.h"
-#include "items/game_item_contract.h"
-#include "player/legacy_skin_renderer.h"
+#include "contracts/inventory_contract.h"
+#include "contracts/game_item_contract.h"
+#include "models/legacy_skin_renderer.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

@@ -15,10 +15,10 @@
 
 #include <vector>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
-#include "player/action_stage.h"
+#include "contracts/action_stage.h"
 
 namespace woolbane {
 

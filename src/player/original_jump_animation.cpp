@@ -1,7 +1,7 @@
 // The wolf's jump clip phases.
 #include "player/original_jump_animation.h"
 
-#include "cinematics/clip_cue_tracker.h"
+#include "models/clip_cue_tracker.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

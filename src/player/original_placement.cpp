@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "actors/sheep_contract.h"
+#include "contracts/sheep_contract.h"
 #include "engine/physics/animatable_body.h"
 #include "engine/physics/character_body.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
-#include "player/seesaw_surface.h"
+#include "contracts/seesaw_surface.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

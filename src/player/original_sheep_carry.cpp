@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/sheep_contract.h"
-#include "actors/slope_sheep.h"
+#include "contracts/sheep_contract.h"
+#include "contracts/slope_sheep.h"
 #include "engine/core/rng.h"
 #include "engine/scene/scene_tree.h"
 #include "player/tovik_controller.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane {
 

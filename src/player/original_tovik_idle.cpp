@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cinematics/clip_cue_tracker.h"
+#include "models/clip_cue_tracker.h"
 #include "player/tovik_controller.h"
-#include "player/wolf_held_item.h"
+#include "contracts/wolf_held_item.h"
 
 namespace woolbane {
 

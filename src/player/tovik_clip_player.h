@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "cinematics/model_clip_player.h"
+#include "models/model_clip_player.h"
 #include "engine/render/clip_library.h"
 #include "engine/render/skeleton.h"
 #include "engine/scene/node.h"

@@ -5,10 +5,10 @@
 #include "effects/original_dizzy_effect.h"
 #include "effects/original_restart_fade.h"
 #include "effects/tovik_run_dust.h"
-#include "inventory/inventory_component.h"
+#include "player/inventory_component.h"
 #include "player/original_item_actions.h"
 #include "player/tovik_controller.h"
-#include "ui/original_action_prompt.h"
+#include "player/original_action_prompt.h"
 
 namespace woolbane {
 

@@ -3,7 +3,7 @@
 // stars, the run dust, the burnt tint, the inventory, the staged-action sequencer and the action
 // prompt, each made under the wolf when it is attached.
 #include "engine/scene/node.h"
-#include "player/wolf_companions.h"
+#include "contracts/wolf_companions.h"
 
 namespace woolbane {
 

@@ -7,27 +7,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/clip_cue_tracker.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/clip_cue_tracker.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/io/resource_fs.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/settings_reader.h"
-#include "input/platform_controls.h"
-#include "inventory/inventory_component.h"
+#include "player/platform_controls.h"
+#include "player/inventory_component.h"
 #include "inventory/original_inventory_wheel.h"
-#include "levels/level_environment_contract.h"
-#include "player/legacy_skin_renderer.h"
+#include "contracts/level_environment_contract.h"
+#include "models/legacy_skin_renderer.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_companions.h"
 #include "player/tovik_deaths.h"
 #include "player/tovik_locomotion.h"
 #include "player/tovik_takeover_chain.h"
 #include "player/tovik_view.h"
-#include "player/wolf_held_item.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_held_item.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane {
 

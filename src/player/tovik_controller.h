@@ -24,11 +24,11 @@
 #include "player/tovik_clip_player.h"
 #include "player/tovik_run_data.h"
 #include "player/tovik_sounds.h"
-#include "player/wolf_companions.h"
-#include "player/wolf_contract.h"
-#include "player/wolf_level_flow.h"
-#include "player/wolf_motion_mode.h"
-#include "player/wolf_movie_contract.h"
+#include "contracts/wolf_companions.h"
+#include "contracts/wolf_contract.h"
+#include "contracts/wolf_level_flow.h"
+#include "contracts/wolf_motion_mode.h"
+#include "contracts/wolf_movie_contract.h"
 
 namespace woolbane {
 

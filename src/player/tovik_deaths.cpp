@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "levels/crushing_rock_contract.h"
-#include "levels/level_environment_contract.h"
+#include "contracts/crushing_rock_contract.h"
+#include "contracts/level_environment_contract.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_controller.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane {
 

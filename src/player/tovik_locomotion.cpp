@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "player/run_impact_receiver.h"
+#include "contracts/run_impact_receiver.h"
 #include "player/run_rules.h"
-#include "player/seesaw_surface.h"
+#include "contracts/seesaw_surface.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_controller.h"
 #include "player/tovik_deaths.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane {
 

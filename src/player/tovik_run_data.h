@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 
 namespace woolbane {
 

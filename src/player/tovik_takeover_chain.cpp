@@ -2,8 +2,8 @@
 #include "player/tovik_takeover_chain.h"
 
 #include "player/tovik_controller.h"
-#include "player/wolf_held_item.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_held_item.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane {
 

@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_scene.h"
-#include "input/touch_controls.h"
+#include "contracts/touch_controls.h"
 #include "player/tovik_controller.h"
 
 namespace woolbane {

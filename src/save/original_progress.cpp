@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "save/json_checks.h"
+#include "data/json_checks.h"
 #include "save/save_record_rules.h"
 
 namespace woolbane {

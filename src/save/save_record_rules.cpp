@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "save/json_checks.h"
+#include "data/json_checks.h"
 #include "save/original_progress.h"
 
 namespace woolbane {

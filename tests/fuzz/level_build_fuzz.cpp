@@ -10,7 +10,7 @@
 #include "fuzz_support.h"
 #include "game/register_game_classes.h"
 #include "levels/imported_level.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/capped_warnings.h"
 #include "engine/io/json_access.h"
 #include "fuzz_support.h"
-#include "levels/level_data_reader.h"
+#include "data/level_data_reader.h"
 #include "engine/scene/node3d.h"
 #include "levels/original_solid_builder.h"
 

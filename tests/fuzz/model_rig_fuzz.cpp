@@ -2,7 +2,7 @@
 // parsed document. A rig that reads writes out and reads back the same.
 #include <nlohmann/json.hpp>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "engine/io/json_access.h"
 #include "fuzz_support.h"
 

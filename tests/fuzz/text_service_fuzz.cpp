@@ -8,7 +8,7 @@
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"
 #include "fuzz_support.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 
 namespace {
 

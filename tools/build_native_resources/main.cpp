@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cinematics/native_resource_builder.h"
+#include "models/native_resource_builder.h"
 
 int main(int argc, char** argv) {
     std::string root = ".";

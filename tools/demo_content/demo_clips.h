@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "engine/core/math.h"
 #include "engine/render/clip_library.h"
 

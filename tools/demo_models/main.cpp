@@ -23,11 +23,11 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
-#include "cinematics/model_rig.h"
-#include "cinematics/native_resource_builder.h"
+#include "models/model_rig.h"
+#include "models/native_resource_builder.h"
 #include "engine/core/math.h"
 #include "engine/render/clip_library.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace {
 

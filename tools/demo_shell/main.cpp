@@ -30,7 +30,7 @@
 
 #include "../demo_content/demo_clips.h"
 #include "../demo_content/demo_shapes.h"
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "engine/render/clip_library.h"
 #include "engine/render/image.h"
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/io/resource_fs.h"
 #include "engine/render/camera.h"

@@ -8,13 +8,13 @@
 #include "actors/original_ambient_sound.h"
 #include "actors/original_butterfly.h"
 #include "actors/original_cactus.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_scene.h"
 #include "guard_fixture.h"
-#include "player/run_impact_receiver.h"
+#include "contracts/run_impact_receiver.h"
 
 namespace guard_test {
 namespace {

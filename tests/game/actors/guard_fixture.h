@@ -14,7 +14,7 @@
 #include "actors/dulo_flock_navigation.h"
 #include "actors/dulo_rules.h"
 #include "actors/original_dulo.h"
-#include "actors/sheep_contract.h"
+#include "contracts/sheep_contract.h"
 #include "engine/core/rng.h"
 #include "engine/io/resource_fs.h"
 #include "engine/physics/character_body.h"

@@ -2,7 +2,7 @@
 // costume, hit and pursuit zones, close, noisy, seen, the line of sight) and the head sweep.
 #include "engine/core/math.h"
 #include "guard_fixture.h"
-#include "items/bush_contract.h"
+#include "contracts/bush_contract.h"
 
 namespace guard_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "actors/sheep_flights.h"
-#include "actors/sheep_seesaw.h"
+#include "contracts/sheep_seesaw.h"
 #include "engine/audio/audio_player_3d.h"
 #include "sheep_fixture.h"
 

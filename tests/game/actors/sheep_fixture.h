@@ -6,7 +6,7 @@
 
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
-#include "actors/sheep_attractor.h"
+#include "contracts/sheep_attractor.h"
 #include "guard_fixture.h"
 
 namespace guard_test {

@@ -8,7 +8,7 @@
 
 #include "actors/sheep_animation_audio.h"
 #include "audio/original_character_audio.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_stream.h"
 #include "sheep_fixture.h"
 

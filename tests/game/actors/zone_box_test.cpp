@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/original_dulo.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 namespace {

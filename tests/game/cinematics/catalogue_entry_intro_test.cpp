@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cinematics/catalogue_entry_intro.h"
-#include "cinematics/level_director_contract.h"
+#include "contracts/level_director_contract.h"
 #include "cinematics/original_camera_catalog.h"
 #include "cinematics/original_sequence.h"
 #include "engine/scene/node.h"

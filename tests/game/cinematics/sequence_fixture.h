@@ -21,8 +21,8 @@
 #include "engine/scene/world3d.h"
 #include "game/cinematics/model_folder_fixture.h"
 #include "game/levels/wolf_contract_stub.h"
-#include "localization/game_localization.h"
-#include "player/wolf_movie_contract.h"
+#include "text/game_localization.h"
+#include "contracts/wolf_movie_contract.h"
 #include "support/test_paths.h"
 
 namespace woolbane::sequence_test {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <map>
 
-#include "cinematics/native_resource_builder.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "models/native_resource_builder.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/app/platform_modules.h"
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"

@@ -14,7 +14,7 @@
 #include "engine/render/render_scene.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/world3d.h"
-#include "player/wolf_movie_contract.h"
+#include "contracts/wolf_movie_contract.h"
 #include "support/test_paths.h"
 
 namespace woolbane {

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "cinematics/clip_cue_tracker.h"
+#include "models/clip_cue_tracker.h"
 
 namespace {
 

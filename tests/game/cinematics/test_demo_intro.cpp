@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "cinematics/cinematics_classes.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "game/cinematics_classes.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/app/platform_modules.h"
 #include "engine/scene/class_registry.h"
-#include "levels/level_object_registry.h"
+#include "data/level_object_registry.h"
 #include "support/golden_picture.h"
 
 namespace woolbane::sequence_test {

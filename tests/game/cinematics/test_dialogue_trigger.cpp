@@ -13,9 +13,9 @@
 #include "engine/scene/node3d.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/imported_level.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 #include "support/test_paths.h"
-#include "ui/original_game_font.h"
+#include "text/original_game_font.h"
 
 namespace woolbane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"

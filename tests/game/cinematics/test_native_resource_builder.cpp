@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cinematics/native_resource_builder.h"
+#include "models/native_resource_builder.h"
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"
 #include "engine/render/image.h"

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/cinematics_classes.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "game/cinematics_classes.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "player/tovik_run_data.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 #include "model_folder_fixture.h"
 
 namespace {

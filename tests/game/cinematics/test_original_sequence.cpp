@@ -2,7 +2,7 @@
 // what the end gives back (also when things it saved are gone), the sound pool and the language change.
 #include "game/cinematics/sequence_fixture.h"
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "cinematics/original_framing.h"
 #include "engine/core/log.h"
 

@@ -1,12 +1,12 @@
 // The dizzy stars on the wolf's body joint, and the burnt tint on a model's own material copies.
 #include <gtest/gtest.h>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
 #include "effects/original_dizzy_effect.h"
 #include "effects_test_support.h"
 #include "engine/core/log.h"
-#include "player/legacy_skin_renderer.h"
+#include "models/legacy_skin_renderer.h"
 
 namespace woolbane::effects_test {
 namespace {

@@ -5,17 +5,17 @@
 
 #include <cmath>
 
-#include "effects/effects_classes.h"
+#include "game/effects_classes.h"
 #include "effects/original_sprite_emitter.h"
-#include "effects/original_texture_scroll.h"
+#include "levels/original_texture_scroll.h"
 #include "effects_test_support.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
-#include "levels/level_object_registry.h"
-#include "player/legacy_skin_renderer.h"
+#include "data/level_object_registry.h"
+#include "models/legacy_skin_renderer.h"
 
 namespace woolbane::effects_test {
 namespace {

@@ -12,11 +12,11 @@
 #include "engine/scene/scene_loader.h"
 #include "game/player/wolf_fixture.h"
 #include "hub/lab_level_door.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
 #include "support/test_paths.h"
-#include "ui/loading_screen.h"
+#include "contracts/loading_screen.h"
 
 namespace woolbane {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/input/input_map.h"
 #include "engine/platform/platform.h"
 #include "game/player/wolf_fixture.h"
-#include "input/platform_controls.h"
+#include "player/platform_controls.h"
 
 namespace woolbane {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_service.h"
 #include "game/player/wolf_fixture.h"
-#include "input/mobile_controls.h"
-#include "levels/level_loading_contract.h"
+#include "touch/mobile_controls.h"
+#include "contracts/level_loading_contract.h"
 
 namespace touch_test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
-#include "input/touch_layout.h"
-#include "input/touch_stick.h"
+#include "touch/touch_layout.h"
+#include "touch/touch_stick.h"
 
 namespace woolbane {
 namespace {

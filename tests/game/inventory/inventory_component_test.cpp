@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "inventory/world_interactable_contract.h"
+#include "contracts/world_interactable_contract.h"
 #include "inventory_fixture.h"
-#include "player/wolf_motion_link.h"
-#include "player/wolf_motion_mode.h"
+#include "contracts/wolf_motion_link.h"
+#include "contracts/wolf_motion_mode.h"
 
 namespace inventory_test {
 namespace {

@@ -23,14 +23,14 @@
 #include "engine/scene/class_registry.h"
 #include "game/player/wolf_fixture.h"
 #include "game/ui/ui_fixture.h"
-#include "inventory/inventory_classes.h"
-#include "inventory/inventory_component.h"
+#include "game/inventory_classes.h"
+#include "player/inventory_component.h"
 #include "inventory/original_inventory_wheel.h"
 #include "items/stand_in_item.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 #include "player/original_item_actions.h"
-#include "ui/original_action_prompt.h"
-#include "ui/original_game_font.h"
+#include "player/original_action_prompt.h"
+#include "text/original_game_font.h"
 
 namespace inventory_test {
 

@@ -7,9 +7,9 @@
 
 #include "level_build_fixture.h"
 #include "level_flow_fixture.h"
-#include "levels/level_flow_classes.h"
-#include "levels/original_checkpoint_manager.h"
-#include "levels/original_level_goal.h"
+#include "game/level_flow_classes.h"
+#include "flow/original_checkpoint_manager.h"
+#include "flow/original_level_goal.h"
 
 namespace woolbane::flow_test {
 namespace {

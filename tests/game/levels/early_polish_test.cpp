@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "levels/level_classes.h"
-#include "levels/level_collision_classes.h"
+#include "game/level_classes.h"
+#include "game/level_collision_classes.h"
 #include "levels/original_early_polish.h"
 #include "level_build_fixture.h"
 

@@ -13,8 +13,8 @@
 #include "levels/entity_class_table.h"
 #include "levels/foundation_files.h"
 #include "levels/imported_level.h"
-#include "levels/level_data_reader.h"
-#include "localization/game_localization.h"
+#include "data/level_data_reader.h"
+#include "text/game_localization.h"
 #include "support/test_paths.h"
 
 namespace woolbane {

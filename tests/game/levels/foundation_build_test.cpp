@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -15,7 +15,7 @@
 #include "levels/foundation_files.h"
 #include "levels/ice_access.h"
 #include "levels/imported_level_foundation.h"
-#include "levels/level_collision_classes.h"
+#include "game/level_collision_classes.h"
 #include "levels/level_music.h"
 #include "levels/level_terrain.h"
 #include "levels/local_walking_collision.h"
@@ -23,7 +23,7 @@
 #include "levels/original_snow_effects.h"
 #include "levels/start_passage_boundary.h"
 #include "level_build_fixture.h"
-#include "player/wolf_motion_link.h"
+#include "contracts/wolf_motion_link.h"
 
 namespace woolbane::level_test {
 namespace {

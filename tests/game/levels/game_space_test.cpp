@@ -5,7 +5,7 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/shader_material.h"
-#include "levels/game_space.h"
+#include "data/game_space.h"
 
 namespace woolbane {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/sheep_contract.h"
-#include "cinematics/original_cinematic_actor.h"
+#include "contracts/sheep_contract.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/capped_warnings.h"
@@ -27,13 +27,13 @@
 #include "engine/render/shader_material.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/scene_tree.h"
-#include "items/world_item_contract.h"
-#include "levels/game_space.h"
+#include "contracts/world_item_contract.h"
+#include "data/game_space.h"
 #include "levels/imported_level.h"
-#include "levels/level_object_registry.h"
-#include "levels/mailbox_contract.h"
-#include "localization/game_localization.h"
-#include "player/wolf_contract.h"
+#include "data/level_object_registry.h"
+#include "contracts/mailbox_contract.h"
+#include "text/game_localization.h"
+#include "contracts/wolf_contract.h"
 #include "support/test_paths.h"
 #include "level_build_fixture.h"
 

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/sheep_contract.h"
+#include "contracts/sheep_contract.h"
 #include "engine/audio/audio_player.h"
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"
@@ -26,11 +26,11 @@
 #include "engine/render/shader_material.h"
 #include "engine/render/world_environment.h"
 #include "engine/scene/scene_tree.h"
-#include "items/world_item_contract.h"
+#include "contracts/world_item_contract.h"
 #include "levels/imported_level.h"
-#include "levels/level_object_registry.h"
-#include "levels/mailbox_contract.h"
-#include "localization/game_localization.h"
+#include "data/level_object_registry.h"
+#include "contracts/mailbox_contract.h"
+#include "text/game_localization.h"
 #include "support/test_paths.h"
 #include "wolf_contract_stub.h"
 

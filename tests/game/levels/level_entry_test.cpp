@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "level_flow_fixture.h"
-#include "levels/entry_controller.h"
-#include "levels/entry_intro.h"
-#include "levels/level_entry.h"
+#include "flow/entry_controller.h"
+#include "contracts/entry_intro.h"
+#include "contracts/level_entry.h"
 #include "engine/scene/class_registry.h"
 
 namespace woolbane::flow_test {

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/scene/world3d.h"
 #include "level_flow_fixture.h"
-#include "levels/original_level_completion.h"
-#include "levels/original_level_goal.h"
-#include "localization/faded_scene_change.h"
+#include "flow/original_level_completion.h"
+#include "flow/original_level_goal.h"
+#include "contracts/faded_scene_change.h"
 
 namespace woolbane::flow_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/original_dulo.h"
-#include "levels/tutorial_progress.h"
+#include "data/tutorial_progress.h"
 
 namespace woolbane {
 namespace {

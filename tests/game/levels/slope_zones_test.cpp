@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/slope_sheep.h"
+#include "contracts/slope_sheep.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "game/player/wolf_fixture.h"
 #include "levels/original_slope_zones.h"
-#include "player/seesaw_surface.h"
+#include "contracts/seesaw_surface.h"
 
 namespace wolf_test {
 namespace {

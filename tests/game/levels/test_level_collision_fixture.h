@@ -15,7 +15,7 @@
 #include "engine/physics/shape.h"
 #include "engine/physics/static_body.h"
 #include "engine/scene/scene_tree.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 #include "support/test_paths.h"
 #include "wolf_contract_stub.h"
 

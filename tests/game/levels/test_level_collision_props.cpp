@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/cinematic_prop_collision.h"
-#include "levels/cinematic_prop_director.h"
+#include "contracts/cinematic_prop_director.h"
 #include "levels/imported_level.h"
 #include "levels/original_solid_builder.h"
 #include "levels/start_passage_boundary.h"

@@ -11,8 +11,8 @@
 #include "engine/render/shader_material.h"
 #include "engine/scene/scene_tree.h"
 #include "levels/imported_level.h"
-#include "levels/level_collision_classes.h"
-#include "levels/level_object_registry.h"
+#include "game/level_collision_classes.h"
+#include "data/level_object_registry.h"
 #include "levels/original_sky.h"
 #include "support/test_paths.h"
 

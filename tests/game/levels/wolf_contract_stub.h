@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/signal.h"
-#include "player/wolf_contract.h"
+#include "contracts/wolf_contract.h"
 
 namespace woolbane {
 

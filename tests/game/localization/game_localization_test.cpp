@@ -7,7 +7,7 @@
 #include "engine/io/resource_fs.h"
 #include "engine/io/settings_file.h"
 #include "engine/io/user_data.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 #include "support/test_paths.h"
 
 namespace woolbane {

@@ -4,9 +4,9 @@
 
 #include "effects/original_restart_fade.h"
 #include "engine/core/log.h"
-#include "ui/first_run_help.h"
-#include "ui/loading_screen.h"
-#include "ui/optional_statistics.h"
+#include "shell/first_run_help.h"
+#include "contracts/loading_screen.h"
+#include "shell/optional_statistics.h"
 
 namespace woolbane::wheel_test {
 namespace {

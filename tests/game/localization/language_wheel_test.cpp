@@ -4,9 +4,9 @@
 
 #include <numbers>
 
-#include "cinematics/original_cinematic_actor.h"
+#include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
-#include "ui/optional_statistics.h"
+#include "shell/optional_statistics.h"
 
 namespace woolbane::wheel_test {
 namespace {

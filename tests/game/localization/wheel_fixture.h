@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cinematics/model_rig.h"
+#include "models/model_rig.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event_key.h"
 #include "engine/io/resource_fs.h"
@@ -26,14 +26,14 @@
 #include "engine/scene/scene_tree.h"
 #include "game/levels/wolf_contract_stub.h"
 #include "game/register_game_classes.h"
-#include "localization/game_localization.h"
-#include "localization/language_menu.h"
-#include "localization/localization_contract.h"
-#include "localization/original_language_wheel.h"
+#include "text/game_localization.h"
+#include "shell/language_menu.h"
+#include "contracts/localization_contract.h"
+#include "shell/original_language_wheel.h"
 #include "save/save_files.h"
 #include "support/test_paths.h"
-#include "ui/plain_screen.h"
-#include "updates/singleton_bridge.h"
+#include "shell/plain_screen.h"
+#include "game/singleton_bridge.h"
 #include "updates/update_service.h"
 
 namespace woolbane::wheel_test {

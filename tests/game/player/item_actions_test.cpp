@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "inventory/inventory_contract.h"
-#include "items/game_item_contract.h"
+#include "contracts/inventory_contract.h"
+#include "contracts/game_item_contract.h"
 #include "player/original_item_actions.h"
 #include "wolf_fixture.h"
 

@@ -1,7 +1,7 @@
 // The placement probe against small physics scenes: drops in front and at the feet, steep floors,
 // walls on the way, creatures that never block, a sheep's corners, and the hand-over to a moving
 // support.
-#include "actors/sheep_contract.h"
+#include "contracts/sheep_contract.h"
 #include "engine/physics/animatable_body.h"
 #include "engine/physics/character_body.h"
 #include "player/original_placement.h"

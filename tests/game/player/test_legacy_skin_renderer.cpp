@@ -6,8 +6,8 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/skeleton.h"
-#include "levels/game_space.h"
-#include "player/legacy_skin_renderer.h"
+#include "data/game_space.h"
+#include "models/legacy_skin_renderer.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/core/log.h"
-#include "player/wolf_held_item.h"
-#include "player/wolf_motion_link.h"
-#include "player/wolf_motion_mode.h"
+#include "contracts/wolf_held_item.h"
+#include "contracts/wolf_motion_link.h"
+#include "contracts/wolf_motion_mode.h"
 #include "wolf_fixture.h"
 
 namespace wolf_test {

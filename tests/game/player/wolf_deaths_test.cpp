@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "cinematics/original_cinematic_actor.h"
-#include "levels/crushing_rock_contract.h"
-#include "levels/level_environment_contract.h"
+#include "models/original_cinematic_actor.h"
+#include "contracts/crushing_rock_contract.h"
+#include "contracts/level_environment_contract.h"
 #include "player/tovik_deaths.h"
 #include "wolf_fixture.h"
 

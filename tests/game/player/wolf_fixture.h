@@ -19,7 +19,7 @@
 #include "engine/scene/scene_tree.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
-#include "player/wolf_companions.h"
+#include "contracts/wolf_companions.h"
 #include "support/test_paths.h"
 
 namespace wolf_test {

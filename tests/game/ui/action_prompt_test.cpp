@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "actors/sheep_contract.h"
+#include "contracts/sheep_contract.h"
 #include "game/inventory/inventory_fixture.h"
-#include "inventory/world_interactable_contract.h"
-#include "levels/mailbox_contract.h"
-#include "ui/original_action_prompt.h"
+#include "contracts/world_interactable_contract.h"
+#include "contracts/mailbox_contract.h"
+#include "player/original_action_prompt.h"
 
 namespace inventory_test {
 namespace {

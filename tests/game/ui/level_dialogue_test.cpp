@@ -7,7 +7,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/input/input_map.h"
 #include "engine/render/render_service.h"
-#include "ui/original_level_dialogue.h"
+#include "text/original_level_dialogue.h"
 #include "ui_fixture.h"
 
 namespace woolbane {

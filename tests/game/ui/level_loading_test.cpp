@@ -17,12 +17,12 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/levels/wolf_contract_stub.h"
-#include "input/touch_controls.h"
-#include "levels/level_entry.h"
-#include "localization/game_localization.h"
+#include "contracts/touch_controls.h"
+#include "contracts/level_entry.h"
+#include "text/game_localization.h"
 #include "support/test_paths.h"
-#include "ui/level_loading.h"
-#include "updates/singleton_bridge.h"
+#include "shell/level_loading.h"
+#include "game/singleton_bridge.h"
 
 namespace woolbane {
 namespace {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/canvas/widget_screen.h"
-#include "game/game_info.h"
+#include "contracts/game_info.h"
 #include "support/loopback_http_server.h"
 
 namespace woolbane::overlay_test {

@@ -14,14 +14,14 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_tree.h"
 #include "game/levels/wolf_contract_stub.h"
-#include "input/touch_controls.h"
-#include "localization/game_localization.h"
-#include "localization/language_menu.h"
+#include "contracts/touch_controls.h"
+#include "text/game_localization.h"
+#include "shell/language_menu.h"
 #include "support/test_paths.h"
-#include "ui/first_run_help.h"
-#include "ui/optional_statistics.h"
-#include "ui/plain_screen.h"
-#include "updates/singleton_bridge.h"
+#include "shell/first_run_help.h"
+#include "shell/optional_statistics.h"
+#include "shell/plain_screen.h"
+#include "game/singleton_bridge.h"
 
 namespace woolbane::overlay_test {
 

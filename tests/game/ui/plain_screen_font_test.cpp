@@ -4,10 +4,10 @@
 #include "engine/io/resource_fs.h"
 #include "engine/render/bitmap_font.h"
 #include "support/test_paths.h"
-#include "ui/first_run_help.h"
-#include "ui/optional_statistics.h"
-#include "ui/plain_screen.h"
-#include "updates/update_gate.h"
+#include "shell/first_run_help.h"
+#include "shell/optional_statistics.h"
+#include "shell/plain_screen.h"
+#include "shell/update_gate.h"
 
 namespace woolbane {
 namespace {

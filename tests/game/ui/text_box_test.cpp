@@ -5,9 +5,9 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
-#include "ui/original_subtitle_canvas.h"
-#include "ui/original_text_box.h"
-#include "ui/subtitle_style.h"
+#include "text/original_subtitle_canvas.h"
+#include "text/original_text_box.h"
+#include "text/subtitle_style.h"
 #include "ui_fixture.h"
 
 namespace woolbane {

@@ -25,9 +25,9 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
-#include "localization/game_localization.h"
+#include "text/game_localization.h"
 #include "support/test_paths.h"
-#include "ui/original_game_font.h"
+#include "text/original_game_font.h"
 
 namespace woolbane::ui_test {
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "game/game_singletons.h"
-#include "input/mobile_controls.h"
-#include "input/touch_controls.h"
-#include "localization/language_menu.h"
-#include "ui/first_run_help.h"
-#include "ui/level_loading.h"
-#include "ui/optional_statistics.h"
+#include "touch/mobile_controls.h"
+#include "contracts/touch_controls.h"
+#include "shell/language_menu.h"
+#include "shell/first_run_help.h"
+#include "shell/level_loading.h"
+#include "shell/optional_statistics.h"
 #include "update_test_support.h"
-#include "updates/singleton_bridge.h"
+#include "game/singleton_bridge.h"
 
 namespace woolbane::update_test {
 namespace {

@@ -6,14 +6,14 @@
 
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_loader.h"
-#include "input/touch_controls.h"
-#include "localization/language_menu.h"
-#include "localization/startup_wheel.h"
-#include "ui/optional_statistics.h"
-#include "ui/plain_screen.h"
+#include "contracts/touch_controls.h"
+#include "shell/language_menu.h"
+#include "contracts/startup_wheel.h"
+#include "shell/optional_statistics.h"
+#include "shell/plain_screen.h"
 #include "update_test_support.h"
-#include "updates/singleton_bridge.h"
-#include "updates/update_gate.h"
+#include "game/singleton_bridge.h"
+#include "shell/update_gate.h"
 
 namespace woolbane::update_test {
 namespace {

@@ -1,5 +1,0 @@
-#include "game/game_info.h"
-
-namespace woolbane {
-const char* game_version() { return WOOLBANE_VERSION; }
-}  // namespace woolbane

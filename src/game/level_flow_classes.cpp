@@ -1,0 +1,35 @@
+// The checkpoints take the level's checked checkpoint records; each goal its record and the level id.
+#include "game/level_flow_classes.h"
+
+#include <memory>
+
+#include "engine/scene/class_registry.h"
+#include "flow/entry_controller.h"
+#include "levels/imported_level.h"
+#include "data/level_object_registry.h"
+#include "flow/original_checkpoint_manager.h"
+#include "flow/original_level_goal.h"
+
+namespace woolbane {
+
+void register_level_flow_objects() {
+    using R = LevelObjectRegistry;
+    R::register_object(R::CHECKPOINTS, [](ImportedLevel& level) -> std::unique_ptr<engine::Node> {
+        auto manager = std::make_unique<OriginalCheckpointManager>();
+        manager->entries = OriginalCheckpointManager::entries_from(level.checkpoint_entries);
+        return manager;
+    });
+    R::register_record_object(R::GOAL, [](ImportedLevel& level, const nlohmann::json& record) -> std::unique_ptr<engine::Node> {
+        auto goal = std::make_unique<OriginalLevelGoal>();
+        goal->definition = record;
+        if (!level.manifest.level.empty()) goal->level_id = level.manifest.level;
+        return goal;
+    });
+}
+
+void register_level_flow_classes(engine::ClassRegistry& registry) {
+    registry.register_type<EntryController>(EntryController::TYPE_NAME);
+    register_level_flow_objects();
+}
+
+}  // namespace woolbane

@@ -1,9 +1,0 @@
-#include "ui/subtitle_style.h"
-
-#include "ui/original_game_font.h"
-
-namespace woolbane {
-
-void SubtitleStyle::apply(engine::Label& label) { OriginalGameFont::apply(label); }
-
-}  // namespace woolbane
