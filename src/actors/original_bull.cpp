@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
 #include "contracts/wolf_contract.h"
 
 namespace woolbane {
@@ -57,7 +57,7 @@ engine::Vec3 OriginalBull::player_position() const {
 
 // The level's wildlife data, for the warnings.
 std::string OriginalBull::data_source() const {
-    const auto* level = dynamic_cast<const ImportedLevel*>(parent());
+    const auto* level = dynamic_cast<const LevelRoot*>(parent());
     return level ? level->data_path(DATA_FILE) : std::string(DATA_FILE);
 }
 

@@ -6,7 +6,8 @@
 #include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
+#include "engine/scene/node3d.h"
 #include "data/level_data_reader.h"
 
 namespace woolbane {
@@ -71,7 +72,7 @@ std::unique_ptr<OriginalButterfly> OriginalButterfly::create(const json& record,
     return made;
 }
 
-void OriginalButterfly::install(ImportedLevel& level, const std::string& path) {
+void OriginalButterfly::install(LevelRoot& level, const std::string& path) {
     auto r = LevelDataReader::read(path, false, json());
     if (r.absent) return;
     if (!r.ok()) {
@@ -89,7 +90,7 @@ void OriginalButterfly::install(ImportedLevel& level, const std::string& path) {
         auto made = create((*list)[i], *configuration, path + ": butterflies[" + std::to_string(i) + "]");
         if (!made) continue;
         made->set_player(level.player_node());
-        level.add_child(std::move(made));
+        level.level_node().add_child(std::move(made));
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace woolbane {
 
-class ImportedLevel;
+class LevelRoot;
 class OriginalCinematicActor;
 
 class OriginalButterfly : public engine::Node3D {
@@ -47,7 +47,7 @@ public:
     // Nothing when the file at `path` does not exist; otherwise one butterfly per usable record of
     // `butterflies`, attached under the level with the level's wolf. A file whose settings are
     // unusable makes none; a bad record is left out; each with a warning.
-    static void install(ImportedLevel& level, const std::string& path);
+    static void install(LevelRoot& level, const std::string& path);
     // The settings of a butterflies file; none, with one warning, when a field is unusable.
     static std::optional<Configuration> read_configuration(const nlohmann::json& file, const std::string& source);
     // A butterfly of a record ({res, directory, variant, zones}); none, with one warning naming

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "models/original_cinematic_actor.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
+#include "engine/physics/character_body.h"
 
 namespace woolbane {
 
@@ -24,8 +25,8 @@ void OriginalCactus::process(double delta) {
     if (OriginalCinematicActor* v = visual()) v->sample_animation(clip, elapsed, false);
 }
 
-void OriginalCactus::on_tovik_run_impact(TovikController& actor, const engine::Vec3&, const engine::Vec3&, float) {
-    shake_if_near(actor.global_position());
+void OriginalCactus::on_tovik_run_impact(WolfBody& actor, const engine::Vec3&, const engine::Vec3&, float) {
+    shake_if_near(actor.body().global_position());
 }
 
 void OriginalCactus::shake_if_near(const engine::Vec3& wolf) {

@@ -26,7 +26,7 @@ public:
     double elapsed = 0.0;
     OriginalCinematicActor* visual() const;
 
-    void on_tovik_run_impact(TovikController& actor, const engine::Vec3& point, const engine::Vec3& normal,
+    void on_tovik_run_impact(WolfBody& actor, const engine::Vec3& point, const engine::Vec3& normal,
                              float speed) override;
     // The same for any wolf position (the crash's test).
     void shake_if_near(const engine::Vec3& wolf);

@@ -20,8 +20,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 #include "contracts/sheep_slope_link.h"
-#include "player/original_sheep_carry.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
 
 namespace woolbane {
 
@@ -130,7 +129,7 @@ OriginalCinematicActor* OriginalSheep::sleeping_visual() const { return sleeping
 engine::AudioPlayer3D* OriginalSheep::sheep_audio() const { return sheep_audio_.get(); }
 SheepAnimationAudio* OriginalSheep::animation_audio() const { return animation_audio_.get(); }
 OriginalFlock* OriginalSheep::flock_node() const { return flock.get(); }
-TovikController* OriginalSheep::carrier() const { return dynamic_cast<TovikController*>(carrier_.get()); }
+WolfBody* OriginalSheep::carrier() const { return dynamic_cast<WolfBody*>(carrier_.get()); }
 engine::Node* OriginalSheep::carried_by() const { return carrier_.get(); }
 
 engine::Vec3 OriginalSheep::goal_position() const {
@@ -638,8 +637,8 @@ engine::Node* OriginalSheep::nearest_own_perfume() const {
 // ------------------------------------------------------------------------------------------------
 // The carry, flights, losses and reset live in their own classes.
 
-bool OriginalSheep::can_interact(TovikController& wolf) { return SheepCarrying::can_interact(*this, wolf); }
-bool OriginalSheep::interact(TovikController& wolf) { return SheepCarrying::interact(*this, wolf); }
+bool OriginalSheep::can_interact(WolfBody& wolf) { return SheepCarrying::can_interact(*this, wolf); }
+bool OriginalSheep::interact(WolfBody& wolf) { return SheepCarrying::interact(*this, wolf); }
 void OriginalSheep::move_carrier(double delta) { SheepCarrying::move_carrier(*this, delta); }
 void OriginalSheep::drop() { SheepCarrying::drop(*this); }
 bool OriginalSheep::put_down_at_goal(std::function<void()> done) {

@@ -28,8 +28,10 @@
 #include "contracts/sheep_contract.h"
 #include "actors/sheep_item_receiver.h"
 #include "contracts/slope_sheep.h"
+#include "contracts/sheep_slope_link.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
+#include "contracts/carry_walk.h"
 #include "contracts/world_interactable_contract.h"
 #include "contracts/wolf_motion_link.h"
 
@@ -39,10 +41,10 @@ namespace woolbane {
 
 class OriginalCinematicActor;
 class OriginalFlock;
-class OriginalSheepCarry;
+
 class SheepAnimationAudio;
 class SheepAttractor;
-class TovikController;
+class WolfBody;
 class WolfContract;
 
 class OriginalSheep : public SheepItemReceiver,
@@ -56,7 +58,7 @@ public:
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
     static constexpr const char* INTERACTABLES_GROUP = "world_interactables";
     static constexpr const char* PLAYER_GROUP = "player";
-    static constexpr const char* SLOPES_GROUP = "original_slopes";
+    static constexpr const char* SLOPES_GROUP = SheepSlopeLink::GROUP;
     static constexpr const char* BUSHES_GROUP = "bushes";
     static constexpr const char* DEFAULT_VISUAL = "assets/items/sheep/worn";
     static constexpr const char* DEFAULT_SLEEPING = "assets/levels/lvl_01/sheep_sleep/worn";
@@ -124,7 +126,7 @@ public:
     OriginalSheepScent scent_reaction;
     // --- carried, held, lost ---
     float carry_heading = 0.0f;
-    std::unique_ptr<OriginalSheepCarry> carry_controller;
+    std::unique_ptr<CarryWalk> carry_controller;
     std::optional<engine::Vec3> goal_putdown_target;
     engine::WeakRef<engine::Node> dulo_recovery_owner;
     engine::WeakRef<engine::Node> catapult_motion_owner;
@@ -150,7 +152,7 @@ public:
     OriginalFlock* flock_node() const;
     // The wolf whose locks pause the flock (the flock's), or the level's "player" when there is no flock.
     WolfContract* flock_player() const;
-    TovikController* carrier() const;
+    WolfBody* carrier() const;
 
     // --- SheepContract, SlopeSheep ---
     engine::Node* carried_by() const override;
@@ -187,8 +189,8 @@ public:
     void stop_voice() override;
 
     // --- the carry, flights, losses and reset (SheepCarrying, SheepFlights, SheepDeaths) ---
-    bool can_interact(TovikController& wolf) override;
-    bool interact(TovikController& wolf) override;
+    bool can_interact(WolfBody& wolf) override;
+    bool interact(WolfBody& wolf) override;
     void move_carrier(double delta) override;
     void drop();
     bool put_down_at_goal(std::function<void()> done);

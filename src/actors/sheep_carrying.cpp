@@ -9,11 +9,9 @@
 #include "models/original_cinematic_actor.h"
 #include "engine/scene/scene_tree.h"
 #include "data/game_space.h"
-#include "models/legacy_skin_renderer.h"
-#include "player/original_item_actions.h"
-#include "player/original_placement.h"
-#include "player/original_sheep_carry.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_actions.h"
+#include "contracts/wolf_body.h"
+#include "engine/physics/character_body.h"
 
 namespace woolbane {
 
@@ -32,18 +30,18 @@ ActionStage stage(const char* clip) {
 // ------------------------------------------------------------------------------------------------
 // The lift test
 
-bool SheepCarrying::can_interact(OriginalSheep& sheep, TovikController& wolf) {
+bool SheepCarrying::can_interact(OriginalSheep& sheep, WolfBody& wolf) {
     // 1. Held, busy or unable.
-    if (sheep.dulo_recovery_owner.get() || wolf.carried_object.get()) return false;
-    if (engine::Node* carried = wolf.carried_sheep.get(); carried && carried != &sheep) return false;
+    if (sheep.dulo_recovery_owner.get() || wolf.takeovers().carried_object.get()) return false;
+    if (engine::Node* carried = wolf.takeovers().carried_sheep.get(); carried && carried != &sheep) return false;
     if (sheep.dead() || sheep.seesaw_arc || !wolf.can_use_item()) return false;
     // 2. The carrier may set it down while it stands.
-    if (sheep.carried_by() == &wolf) return wolf.is_on_floor();
+    if (sheep.carried_by() == &wolf.body()) return wolf.body().is_on_floor();
     // 3. Someone else's, in the air, kept in the pen, or a hand already full.
-    if (sheep.carried_by() || !wolf.is_on_floor() || wolf.held_item()) return false;
+    if (sheep.carried_by() || !wolf.body().is_on_floor() || wolf.held_item()) return false;
     if (const OriginalFlock* flock = sheep.flock_node(); flock && flock->restricted(sheep)) return false;
     // 4. Near, and in front unless right under the wolf.
-    const engine::Vec3 here = wolf.global_position(), at = sheep.global_position();
+    const engine::Vec3 here = wolf.body().global_position(), at = sheep.global_position();
     const float flat = flat_distance(here, at);
     if (flat > LIFT_REACH || std::fabs(at.y - here.y) > LIFT_HEIGHT) return false;
     if (flat < LIFT_ANY_FACING) return true;
@@ -52,19 +50,19 @@ bool SheepCarrying::can_interact(OriginalSheep& sheep, TovikController& wolf) {
     return facing.x * toward.x + facing.z * toward.z >= 0.0f;
 }
 
-bool SheepCarrying::interact(OriginalSheep& sheep, TovikController& wolf) {
+bool SheepCarrying::interact(OriginalSheep& sheep, WolfBody& wolf) {
     if (!can_interact(sheep, wolf)) return false;
-    return sheep.carried_by() == &wolf ? drop_staged(sheep, wolf) : lift(sheep, wolf);
+    return sheep.carried_by() == &wolf.body() ? drop_staged(sheep, wolf) : lift(sheep, wolf);
 }
 
 // ------------------------------------------------------------------------------------------------
 // Lifting
 
-bool SheepCarrying::lift(OriginalSheep& sheep, TovikController& wolf) {
-    OriginalItemActions* actions = wolf.companions().item_actions();
+bool SheepCarrying::lift(OriginalSheep& sheep, WolfBody& wolf) {
+    WolfActions* actions = wolf.companions().item_actions();
     if (!actions) return false;
     engine::WeakRef<OriginalSheep> held(&sheep);
-    engine::WeakRef<engine::Node> carrier(&wolf);
+    engine::WeakRef<engine::Node> carrier(&wolf.body());
     auto stages = std::make_shared<ActionStages>();
     ActionStage up = stage(LIFT_CLIP);
     up.enter = [held, actions] {
@@ -72,7 +70,7 @@ bool SheepCarrying::lift(OriginalSheep& sheep, TovikController& wolf) {
     };
     up.exit = [held, carrier] {
         OriginalSheep* s = held.get();
-        auto* w = dynamic_cast<TovikController*>(carrier.get());
+        auto* w = dynamic_cast<WolfBody*>(carrier.get());
         if (s && w) take_up(*s, *w);
     };
     stages->push_back(std::move(up));
@@ -80,36 +78,40 @@ bool SheepCarrying::lift(OriginalSheep& sheep, TovikController& wolf) {
     return actions->begin(stages);
 }
 
-void SheepCarrying::take_up(OriginalSheep& sheep, TovikController& wolf) {
+void SheepCarrying::take_up(OriginalSheep& sheep, WolfBody& wolf) {
     sheep.forget_attraction();
     sheep.clear_moving_anchor();
     sheep.carry_heading = engine::math::wrap_angle(sheep.rotation().y - wolf.skeleton_yaw());
-    sheep.carrier_ = engine::WeakRef<engine::Node>(&wolf);
-    wolf.carried_sheep = engine::WeakRef<engine::Node>(&sheep);
-    sheep.carry_controller = std::make_unique<OriginalSheepCarry>();
+    sheep.carrier_ = engine::WeakRef<engine::Node>(&wolf.body());
+    wolf.takeovers().carried_sheep = engine::WeakRef<engine::Node>(&sheep);
+    sheep.carry_controller = wolf.make_carry_walk();
     if (OriginalCinematicActor* s = sheep.sleeping_visual()) s->set_visible(false);
     if (OriginalCinematicActor* v = sheep.visual()) v->set_visible(true);
     sheep.stop_voice();
-    sheep.add_collision_exception_with(&wolf);
-    wolf.add_collision_exception_with(&sheep);
+    sheep.add_collision_exception_with(&wolf.body());
+    wolf.body().add_collision_exception_with(&sheep);
     sheep.set_box_enabled(false);
     sheep.set_clip_speed(1.0);
     sheep.restart_clip("stand2");
 }
 
 void SheepCarrying::move_carrier(OriginalSheep& sheep, double delta) {
-    if (!sheep.carry_controller) sheep.carry_controller = std::make_unique<OriginalSheepCarry>();
+    if (!sheep.carry_controller) {
+        const WolfBody* wolf = sheep.carrier();
+        if (!wolf) return;
+        sheep.carry_controller = wolf->make_carry_walk();
+    }
     sheep.carry_controller->step(sheep, delta);
 }
 
 // ------------------------------------------------------------------------------------------------
 // Setting down
 
-bool SheepCarrying::drop_staged(OriginalSheep& sheep, TovikController& wolf) {
-    OriginalItemActions* actions = wolf.companions().item_actions();
+bool SheepCarrying::drop_staged(OriginalSheep& sheep, WolfBody& wolf) {
+    WolfActions* actions = wolf.companions().item_actions();
     if (!actions) return false;
     engine::WeakRef<OriginalSheep> held(&sheep);
-    engine::WeakRef<engine::Node> carrier(&wolf);
+    engine::WeakRef<engine::Node> carrier(&wolf.body());
     auto stages = std::make_shared<ActionStages>();
     std::weak_ptr<ActionStages> list = stages;
     ActionStage down = stage(DROP_CLIP);
@@ -118,9 +120,9 @@ bool SheepCarrying::drop_staged(OriginalSheep& sheep, TovikController& wolf) {
     };
     down.exit = [held, carrier, list] {
         OriginalSheep* s = held.get();
-        auto* w = dynamic_cast<TovikController*>(carrier.get());
+        auto* w = dynamic_cast<WolfBody*>(carrier.get());
         if (!s || !w) return;
-        const std::optional<Placement> spot = OriginalPlacement::probe(*w, s, false);
+        const std::optional<Placement> spot = w->placement_for(s, false);
         if (!spot) {
             // No room in front: the sheep stays up and the wolf pauses with it.
             s->restart_clip("stand8");
@@ -133,7 +135,7 @@ bool SheepCarrying::drop_staged(OriginalSheep& sheep, TovikController& wolf) {
         }
         drop(*s);
         s->set_global_position(spot->position);
-        OriginalPlacement::follow_support(*s, *spot);
+        w->follow_support(*s, *spot);
     };
     stages->push_back(std::move(down));
     stages->push_back(stage(DROP_END_CLIP));
@@ -141,34 +143,34 @@ bool SheepCarrying::drop_staged(OriginalSheep& sheep, TovikController& wolf) {
 }
 
 void SheepCarrying::drop(OriginalSheep& sheep) {
-    auto* wolf = dynamic_cast<TovikController*>(sheep.carried_by());
+    WolfBody* wolf = sheep.carrier();
     if (!sheep.carried_by()) return;
     sheep.forget_attraction();
     sheep.carrier_.reset();
     sheep.carry_controller.reset();
     if (!wolf) return;
-    if (wolf->carried_sheep.get() == &sheep) wolf->carried_sheep.reset();
+    if (wolf->takeovers().carried_sheep.get() == &sheep) wolf->takeovers().carried_sheep.reset();
     const engine::Vec3 facing = wolf->item_facing();
     const engine::Vec3 flat = engine::math::safe_normalized(engine::Vec3(facing.x, 0.0f, facing.z), engine::Vec3(0, 0, 1));
     sheep.set_global_transform(engine::Transform(engine::math::basis_from_euler(engine::Vec3(
                                                      0.0f, wolf->skeleton_yaw() + sheep.carry_heading, 0.0f)),
-                                                 wolf->global_position() + flat * DROP_FORWARD));
+                                                 wolf->body().global_position() + flat * DROP_FORWARD));
     sheep.velocity = engine::Vec3(0.0f);
     sheep.set_clip_speed(1.0);
     sheep.restart_clip("stand1");
-    sheep.remove_collision_exception_with(wolf);
-    wolf->remove_collision_exception_with(&sheep);
+    sheep.remove_collision_exception_with(&wolf->body());
+    wolf->body().remove_collision_exception_with(&sheep);
     sheep.set_box_enabled(true);
 }
 
 bool SheepCarrying::put_down_at_goal(OriginalSheep& sheep, std::function<void()> done) {
-    auto* wolf = dynamic_cast<TovikController*>(sheep.carried_by());
+    WolfBody* wolf = sheep.carrier();
     if (!wolf) return false;
-    OriginalItemActions* actions = wolf->companions().item_actions();
-    std::optional<Placement> spot = OriginalPlacement::probe(*wolf, &sheep, false);
-    if (!spot) spot = OriginalPlacement::probe(*wolf, &sheep, true);
+    WolfActions* actions = wolf->companions().item_actions();
+    std::optional<Placement> spot = wolf->placement_for(&sheep, false);
+    if (!spot) spot = wolf->placement_for(&sheep, true);
     const engine::Vec3 target = spot ? spot->position
-                                     : wolf->respawn_ground_position(wolf->global_position()) +
+                                     : wolf->respawn_ground_position(wolf->body().global_position()) +
                                            engine::Vec3(0.0f, GOAL_SPOT_LIFT, 0.0f);
     sheep.goal_putdown_target = target;
     engine::WeakRef<OriginalSheep> held(&sheep);
@@ -194,28 +196,25 @@ bool SheepCarrying::put_down_at_goal(OriginalSheep& sheep, std::function<void()>
 // ------------------------------------------------------------------------------------------------
 // On the wolf's hand
 
-float SheepCarrying::clip_share(const TovikController& wolf, const char* clip, bool& playing) {
-    const TovikClipPlayer* player = wolf.clip_player();
-    playing = player && player->current_clip() == clip;
+float SheepCarrying::clip_share(const WolfBody& wolf, const char* clip, bool& playing) {
+    playing = wolf.current_clip() == clip;
     if (!playing) return 0.0f;
-    const float length = player->clip_length(clip);
-    return length > 0.0f ? std::clamp(player->position() / length, 0.0f, 1.0f) : 1.0f;
+    const float length = wolf.clip_length(clip);
+    return length > 0.0f ? std::clamp(wolf.clip_position() / length, 0.0f, 1.0f) : 1.0f;
 }
 
 void SheepCarrying::place_carried(OriginalSheep& sheep) {
-    auto* wolf = dynamic_cast<TovikController*>(sheep.carried_by());
+    const WolfBody* wolf = sheep.carrier();
     if (!wolf || sheep.dulo_recovery_owner.get()) return;
     sheep.set_clip_speed(1.0);
     // The wolf's root and hand joints; a wolf without a skin carries it at its hand's fallback point.
     engine::Basis basis = engine::math::basis_from_euler(engine::Vec3(0.0f, wolf->skeleton_yaw(), 0.0f));
     engine::Vec3 hand = wolf->item_hand_position();
-    if (const LegacySkinRenderer* skin = wolf->legacy_skin()) {
-        const auto root = skin->joint_world_transform(ROOT_JOINT);
-        const auto joint = skin->joint_world_transform(HAND_JOINT);
-        if (root && joint) {
-            basis = root->basis * GameSpace::EXPORT_TO_WORLD;
-            hand = joint->origin;
-        }
+    const auto root = wolf->joint_world_transform(ROOT_JOINT);
+    const auto joint = wolf->joint_world_transform(HAND_JOINT);
+    if (root && joint) {
+        basis = root->basis * GameSpace::EXPORT_TO_WORLD;
+        hand = joint->origin;
     }
     float lift = sheep.carry_visual_lift;
     bool dropping = false, lifting = false;

@@ -11,7 +11,7 @@
 namespace woolbane {
 
 class OriginalSheep;
-class TovikController;
+class WolfBody;
 
 class SheepCarrying {
 public:
@@ -33,9 +33,9 @@ public:
     static constexpr const char* DROP_END_CLIP = "sheep_drop_end";
     static constexpr const char* CARRY_IDLE_CLIP = "sheep_carry_idle";
 
-    static bool can_interact(OriginalSheep& sheep, TovikController& wolf);
+    static bool can_interact(OriginalSheep& sheep, WolfBody& wolf);
     // The lift when the sheep is free, the drop when this wolf carries it.
-    static bool interact(OriginalSheep& sheep, TovikController& wolf);
+    static bool interact(OriginalSheep& sheep, WolfBody& wolf);
     static void move_carrier(OriginalSheep& sheep, double delta);
     // Sets the sheep down in front of its carrier at once; nothing when it is not carried.
     static void drop(OriginalSheep& sheep);
@@ -44,11 +44,11 @@ public:
     static void place_carried(OriginalSheep& sheep);
 
 private:
-    static bool lift(OriginalSheep& sheep, TovikController& wolf);
-    static bool drop_staged(OriginalSheep& sheep, TovikController& wolf);
-    static void take_up(OriginalSheep& sheep, TovikController& wolf);
+    static bool lift(OriginalSheep& sheep, WolfBody& wolf);
+    static bool drop_staged(OriginalSheep& sheep, WolfBody& wolf);
+    static void take_up(OriginalSheep& sheep, WolfBody& wolf);
     // The wolf's clip position as a share of its length, in [0, 1], while it plays `clip`; else none.
-    static float clip_share(const TovikController& wolf, const char* clip, bool& playing);
+    static float clip_share(const WolfBody& wolf, const char* clip, bool& playing);
 };
 
 }  // namespace woolbane

@@ -8,23 +8,24 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_tree.h"
 #include "contracts/fall_zone_contract.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
+#include "effects/original_restart_fade.h"
 
 namespace woolbane {
 
 namespace {
 
-TovikController* level_wolf(const OriginalSheep& sheep) {
+WolfBody* level_wolf(const OriginalSheep& sheep) {
     engine::SceneTree* t = sheep.tree();
     if (!t) return nullptr;
     const auto players = t->group_members(OriginalSheep::PLAYER_GROUP);
-    auto* wolf = players.empty() ? nullptr : dynamic_cast<TovikController*>(players.front());
-    return wolf && wolf->world() == sheep.world() ? wolf : nullptr;
+    auto* wolf = players.empty() ? nullptr : dynamic_cast<WolfBody*>(players.front());
+    return wolf && wolf->body().world() == sheep.world() ? wolf : nullptr;
 }
 
 }  // namespace
 
-void SheepDeaths::release_lock(OriginalSheep& sheep, TovikController& wolf) {
+void SheepDeaths::release_lock(OriginalSheep& sheep, WolfBody& wolf) {
     if (sheep.holds_tutorial_lock_) wolf.set_tutorial_movement_locked(false);
     sheep.holds_tutorial_lock_ = false;
 }
@@ -70,7 +71,7 @@ void SheepDeaths::lose(OriginalSheep& sheep, const std::string& cause) {
     sheep.clear_seesaw_launch();
     sheep.seesaw_support.reset();
     // 2. Off the wolf's shoulders.
-    if (auto* carrier = dynamic_cast<TovikController*>(sheep.carried_by())) {
+    if (WolfBody* carrier = sheep.carrier()) {
         carrier->companions().cancel_actions();
         sheep.drop();
     }
@@ -92,7 +93,7 @@ void SheepDeaths::lose(OriginalSheep& sheep, const std::string& cause) {
     if (cause == FALL) sheep.set_box_enabled(false);
     // 5. The wolf stops, unless it is dying already. The sheep takes the movement lock only when no
     // one holds it, and so gives back only what it took.
-    TovikController* wolf = level_wolf(sheep);
+    WolfBody* wolf = level_wolf(sheep);
     if (wolf && !wolf->is_dying()) {
         wolf->interrupt_actions();
         if (!wolf->tutorial_movement_locked()) {
@@ -112,7 +113,7 @@ void SheepDeaths::step_death(OriginalSheep& sheep, double delta) {
         sheep.move_and_slide(delta);
     }
     // 3. The iris closes over the last second.
-    TovikController* wolf = level_wolf(sheep);
+    WolfBody* wolf = level_wolf(sheep);
     if (wolf) {
         wolf->companions().set_fade_iris(true);
         wolf->companions().set_fade_amount(float(std::clamp(sheep.death_time - (duration - 1.0), 0.0, 1.0)));
@@ -122,8 +123,7 @@ void SheepDeaths::step_death(OriginalSheep& sheep, double delta) {
     if (wolf) {
         release_lock(sheep, *wolf);
         wolf->respawn_at_checkpoint();
-        wolf->restart_fade_remaining = TovikController::RESTART_FADE_DURATION;
-        wolf->companions().set_fade_amount(1.0f);
+        wolf->set_restart_fade(true, 1.0f, float(OriginalRestartFade::DURATION));
     }
     if (sheep.dead_) reset_to_home(sheep);
 }
@@ -150,7 +150,7 @@ void SheepDeaths::reset_to_home(OriginalSheep& sheep) {
         if (v) v->set_visible(false);
     }
     // A lock a loss took and whose countdown a respawn cut short goes back too.
-    if (TovikController* wolf = level_wolf(sheep)) release_lock(sheep, *wolf);
+    if (WolfBody* wolf = level_wolf(sheep)) release_lock(sheep, *wolf);
     // 4.
     if (sheep.carried()) sheep.drop();
     // 5. Home.

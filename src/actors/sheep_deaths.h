@@ -8,7 +8,7 @@
 namespace woolbane {
 
 class OriginalSheep;
-class TovikController;
+class WolfBody;
 
 class SheepDeaths {
 public:
@@ -32,7 +32,7 @@ public:
 
 private:
     // Gives back the wolf's movement lock when this sheep's loss took it.
-    static void release_lock(OriginalSheep& sheep, TovikController& wolf);
+    static void release_lock(OriginalSheep& sheep, WolfBody& wolf);
 };
 
 }  // namespace woolbane

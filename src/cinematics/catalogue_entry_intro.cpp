@@ -7,7 +7,7 @@
 #include "contracts/level_director_contract.h"
 #include "cinematics/original_camera_catalog.h"
 #include "cinematics/original_sequence.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
 
 namespace woolbane {
 
@@ -44,7 +44,8 @@ OriginalSequence* movie_named(const LevelDirectorContract& director, const std::
                               std::optional<int>* cine_id = nullptr) {
     const auto record = OriginalCameraCatalog::named(name);
     if (!record) return nullptr;
-    for (const auto& [id, movie] : director.movies()) {
+    for (const auto& [id, node] : director.movies()) {
+        auto* movie = dynamic_cast<OriginalSequence*>(node);
         if (!movie || movie->sequence_path != record->source) continue;
         if (cine_id) *cine_id = record->cine_id;
         return movie;
@@ -60,8 +61,8 @@ CatalogueEntryIntro& CatalogueEntryIntro::instance() {
 }
 
 std::unique_ptr<EntryIntro> CatalogueEntryIntro::intro_for(engine::Node& level_root) {
-    const auto* level = dynamic_cast<const ImportedLevel*>(&level_root);
-    const auto plan = OriginalCameraCatalog::entry_for(level ? level->asset_directory : std::string());
+    const auto* level = dynamic_cast<const LevelRoot*>(&level_root);
+    const auto plan = OriginalCameraCatalog::entry_for(level ? level->level_directory() : std::string());
     if (!plan) return nullptr;
     engine::Node* director_node = level_root.find_child(plan->director);
     const auto* director = dynamic_cast<const LevelDirectorContract*>(director_node);

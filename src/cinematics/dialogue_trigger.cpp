@@ -9,7 +9,8 @@
 #include "engine/io/json_access.h"
 #include "engine/scene/node3d.h"
 #include "data/game_space.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
+#include "engine/scene/node3d.h"
 #include "data/level_data_reader.h"
 #include "data/tutorial_progress.h"
 #include "text/game_localization.h"
@@ -58,7 +59,7 @@ std::optional<DialogueTrigger::Record> DialogueTrigger::parse(const json& value,
     return record;
 }
 
-void DialogueTrigger::install(ImportedLevel& level, const std::string& path) {
+void DialogueTrigger::install(LevelRoot& level, const std::string& path) {
     auto read = LevelDataReader::read(path, false, json::array());
     if (!read.ok()) {
         engine::Log::warning("Dialogue triggers skipped: " + read.error);
@@ -78,10 +79,10 @@ void DialogueTrigger::install(ImportedLevel& level, const std::string& path) {
     }
     for (Record& record : records) {
         const std::string name = record.name;
-        auto trigger = std::make_unique<DialogueTrigger>(std::move(record), level.manifest.level);
+        auto trigger = std::make_unique<DialogueTrigger>(std::move(record), level.level_id());
         trigger->watched = engine::WeakRef<engine::Node>(level.player_node());
         trigger->set_name(name);
-        level.add_child(std::move(trigger));
+        level.level_node().add_child(std::move(trigger));
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace woolbane {
 
-class ImportedLevel;
+class LevelRoot;
 
 class DialogueTrigger : public engine::Node {
 public:
@@ -45,7 +45,7 @@ public:
     // One trigger per good record of the file at `path` (nothing when it is absent), attached under
     // the level; a bad record is skipped with a warning naming the file, its index and the field
     // (warnings capped per file).
-    static void install(ImportedLevel& level, const std::string& path);
+    static void install(LevelRoot& level, const std::string& path);
 
     DialogueTrigger(Record record, std::string level_id);
     const char* type_name() const override { return TYPE_NAME; }

@@ -7,7 +7,7 @@
 
 #include "cinematics/original_camera_catalog.h"
 #include "engine/scene/settings_reader.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
 #include "contracts/wolf_contract.h"
 
 namespace woolbane {
@@ -23,7 +23,7 @@ void LevelIntroDirector::on_enter_tree() {
     if (built_) return;
     built_ = true;
     if (level_directory.empty()) {
-        if (auto* level = dynamic_cast<ImportedLevel*>(parent())) level_directory = level->asset_directory;
+        if (auto* level = dynamic_cast<LevelRoot*>(parent())) level_directory = level->level_directory();
     }
     build_movies();
 }
@@ -54,8 +54,8 @@ void LevelIntroDirector::build_movies() {
     }
 }
 
-std::map<int, OriginalSequence*> LevelIntroDirector::movies() const {
-    std::map<int, OriginalSequence*> out;
+std::map<int, engine::Node*> LevelIntroDirector::movies() const {
+    std::map<int, engine::Node*> out;
     for (const auto& [id, ref] : movies_) {
         if (OriginalSequence* movie = ref.get()) out[id] = movie;
     }

@@ -35,7 +35,7 @@ public:
     bool start_movie(const std::string& cine_id) override;
     nlohmann::json capture_progress() const override;
     void restore_progress(const nlohmann::json& record) override;
-    std::map<int, OriginalSequence*> movies() const override;
+    std::map<int, engine::Node*> movies() const override;
 
     OriginalSequence* active_movie() const { return active_.get(); }
 

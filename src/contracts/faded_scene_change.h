@@ -12,6 +12,8 @@ public:
     static constexpr const char* NODE_NAME = "LanguageMenu";
     // Refused while another change runs: the answer is false, and a caller that must leave asks again.
     virtual bool change_scene(const std::string& path) = 0;
+    // True while a change or the start reveal runs (the screen is fading, black or clearing).
+    virtual bool transitioning() const { return false; }
 };
 
 }  // namespace woolbane

@@ -2,7 +2,10 @@
 // InventoryContract: what the wolf, its staged actions and the pickups use of the inventory component
 // (the wolf's child "Inventory"): whose it is, whether it holds an item, adding a taken item's record,
 // sliding the wheel's picture in and out, and dropping what was collected since the last checkpoint.
-// The component node derives from it; callers find it with dynamic_cast.
+// It also answers what the wolf's users ask of the wheel and the hand: whether the wheel is open,
+// opening and closing it, the held item's node and what the action key would act on. The component
+// node derives from it; callers find it with dynamic_cast.
+#include <optional>
 #include <string>
 
 #include "contracts/inventory_record.h"
@@ -26,6 +29,21 @@ public:
     virtual void set_wheel_open(bool open) = 0;
     // Drops every record not committed at a checkpoint, putting its pickup back into the world.
     virtual void drop_uncommitted() = 0;
+    // What the wolf's users ask of the wheel and the hand; an inventory without a wheel answers none.
+    // Keeps every record collected so far for good (a checkpoint was reached).
+    virtual void commit_at_checkpoint() {}
+    // The wheel: its node (nullptr without one), whether it is open, opening it (false when it may
+    // not open now) and closing it, keeping the held item when `cancelled`.
+    virtual engine::Node* wheel_node() const { return nullptr; }
+    virtual bool wheel_open() const { return false; }
+    virtual bool open_wheel() { return false; }
+    virtual void close_wheel(bool cancelled = false) {}
+    // The node of the item in hand (nullptr for the empty hand).
+    virtual engine::Node* equipped_node() const { return nullptr; }
+    // What the action key acts on now: a pickup in reach, a world interactable, a climb zone; or nullptr.
+    virtual engine::Node* interaction_target() const { return nullptr; }
+    // The newest record of the class the wheel has selected (none: the empty hand).
+    virtual std::optional<InventoryRecord> selected_record() const { return std::nullopt; }
 };
 
 }  // namespace woolbane

@@ -6,18 +6,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace woolbane {
+namespace engine { class Node; }
 
-class OriginalSequence;
+namespace woolbane {
 
 class LevelDirectorContract {
 public:
     virtual ~LevelDirectorContract() = default;
     virtual bool intro_finished() const = 0;
     virtual void set_intro_finished(bool finished) = 0;
-    // Every movie the director owns, by cine id (the level entry finds its intro among them). A
-    // director that plays the movies of another owns none.
-    virtual std::map<int, OriginalSequence*> movies() const { return {}; }
+    // Every movie the director owns, by cine id: the sequence nodes (the level entry finds its intro
+    // among them). A director that plays the movies of another owns none.
+    virtual std::map<int, engine::Node*> movies() const { return {}; }
     // True while one of the director's movies plays.
     virtual bool has_active_movie() const = 0;
     // False (and nothing starts) while a movie plays, for an unknown id, while the wolf's cinematic

@@ -6,12 +6,12 @@
 
 namespace woolbane {
 
-class TovikController;
+class WolfBody;
 
 class RunImpactReceiver {
 public:
     virtual ~RunImpactReceiver() = default;
-    virtual void on_tovik_run_impact(TovikController& actor, const engine::Vec3& point, const engine::Vec3& normal,
+    virtual void on_tovik_run_impact(WolfBody& actor, const engine::Vec3& point, const engine::Vec3& normal,
                                      float speed) = 0;
 
     // The receiver of a crash into `collider`: the collider itself, else its first child that is one.

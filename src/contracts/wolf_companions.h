@@ -8,26 +8,26 @@
 
 namespace woolbane {
 
-class InventoryComponent;
-class OriginalItemActions;
-class TovikController;
+class InventoryContract;
+class WolfActions;
+class WolfBody;
 
 class WolfCompanions {
 public:
     virtual ~WolfCompanions() = default;
 
     // The wolf has been attached: companions that are nodes attach themselves under it.
-    virtual void attach(TovikController& wolf) {}
+    virtual void attach(WolfBody& wolf) {}
 
     // Inventory.
-    virtual InventoryComponent* inventory() const { return nullptr; }
+    virtual InventoryContract* inventory() const { return nullptr; }
     virtual engine::Node* equipped_node() const { return nullptr; }
     virtual void close_wheel(bool cancelled) {}
     virtual void drop_uncommitted() {}
     // Staged-action sequencer.
     virtual bool actions_busy() const { return false; }
     virtual void cancel_actions() {}
-    virtual OriginalItemActions* item_actions() const { return nullptr; }
+    virtual WolfActions* item_actions() const { return nullptr; }
     // Restart fade: amount 0 (clear) to 1 (black); the iris on or off.
     virtual void set_fade_amount(float amount) {}
     virtual void set_fade_iris(bool enabled) {}

@@ -43,6 +43,10 @@ inline bool is_death_state(WolfState s) {
 
 class WolfContract {
 public:
+    // The wolf's group (it is its only member) and its node's name under the level root.
+    static constexpr const char* GROUP = "player";
+    static constexpr const char* NODE_NAME = "Player";
+
     virtual ~WolfContract() = default;
 
     // Raised after every respawn at the checkpoint: the level's reset signal.

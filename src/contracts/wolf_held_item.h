@@ -7,7 +7,7 @@
 
 namespace woolbane {
 
-class TovikController;
+class WolfBody;
 
 class WolfHeldItem {
 public:
@@ -27,8 +27,8 @@ public:
     // The mine detector's phase ("idle" while it rests).
     virtual std::string phase() const { return "idle"; }
 
-    virtual bool step_umbrella(TovikController& wolf, double delta) { return false; }
-    virtual bool step_player(TovikController& wolf, double delta) { return false; }
+    virtual bool step_umbrella(WolfBody& wolf, double delta) { return false; }
+    virtual bool step_player(WolfBody& wolf, double delta) { return false; }
     virtual void deactivate() {}
     virtual void sync_held_pose() {}
 };

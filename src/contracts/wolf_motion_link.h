@@ -8,23 +8,23 @@
 
 namespace woolbane {
 
-class TovikController;
+class WolfBody;
 
 class WolfMotionLink {
 public:
     virtual ~WolfMotionLink() = default;
 
     // --- steps offered by the wolf's chain; true (where returned) claims the step ---
-    virtual bool step_umbrella(TovikController& wolf, double delta) { return false; }
-    virtual void step_pull(TovikController& wolf, double delta) {}
-    virtual bool step_player(TovikController& wolf, double delta) { return false; }
+    virtual bool step_umbrella(WolfBody& wolf, double delta) { return false; }
+    virtual void step_pull(WolfBody& wolf, double delta) {}
+    virtual bool step_player(WolfBody& wolf, double delta) { return false; }
     virtual bool is_rising() const { return false; }
-    virtual void step_pusher(TovikController& wolf, double delta) {}
+    virtual void step_pusher(WolfBody& wolf, double delta) {}
     virtual void flight_step(double delta, const engine::Vec2& move, bool run_held) {}
     virtual void move_carrier(double delta) {}
     // Elastic controllers: true when the velocity was reshaped; never claims.
-    virtual bool modify_move(TovikController& wolf, double delta) { return false; }
-    virtual bool protects_from_void(const TovikController& wolf) const { return false; }
+    virtual bool modify_move(WolfBody& wolf, double delta) { return false; }
+    virtual bool protects_from_void(const WolfBody& wolf) const { return false; }
 
     // --- releases the wolf asks for ---
     virtual void cancel_motion() {}

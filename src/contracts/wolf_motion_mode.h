@@ -8,14 +8,14 @@ namespace engine { class Node; }
 
 namespace woolbane {
 
-class TovikController;
+class WolfBody;
 
 class WolfMotionMode {
 public:
     virtual ~WolfMotionMode() = default;
 
     // True when the mode moved the wolf this step (the step then ends).
-    virtual bool step(TovikController& wolf, double delta) = 0;
+    virtual bool step(WolfBody& wolf, double delta) = 0;
     // Climbing, hiding or swimming, including a mode's own exit jump.
     virtual bool is_active() const = 0;
     // On the climb zone itself, not in the climb's exit jump (the exit jump survives the state changes
@@ -27,11 +27,11 @@ public:
     virtual void clear() = 0;
     // Ends the mode as the player would: rock cover also sets its re-entry delay, stops the wolf's
     // horizontal motion and puts it back in SNEAK or IDLE. A mode without its own way out clears.
-    virtual void leave(TovikController& wolf) { clear(); }
+    virtual void leave(WolfBody& wolf) { clear(); }
     // Rock cover: whether the wolf is hidden from an eye at `observer`.
-    virtual bool hidden_from_observer(const TovikController& wolf, const engine::Vec3& observer) const { return false; }
+    virtual bool hidden_from_observer(const WolfBody& wolf, const engine::Vec3& observer) const { return false; }
     // Water: re-places the frozen block on the wolf's pose.
-    virtual void update_frozen_attachment(TovikController& wolf) {}
+    virtual void update_frozen_attachment(WolfBody& wolf) {}
 };
 
 }  // namespace woolbane

@@ -10,7 +10,7 @@
 
 namespace woolbane {
 
-class TovikController;
+class WolfBody;
 
 class WorldInteractableContract {
 public:
@@ -32,11 +32,11 @@ public:
     virtual ~WorldInteractableContract() = default;
 
     // Whether the wolf may act on it now (each object asks the wolf's can_use_item itself).
-    virtual bool can_interact(TovikController& wolf) = 0;
+    virtual bool can_interact(WolfBody& wolf) = 0;
     // Acts on it; true when something happened.
-    virtual bool interact(TovikController& wolf) = 0;
+    virtual bool interact(WolfBody& wolf) = 0;
     // A label that follows the situation; none: the prompt's own rule for the object.
-    virtual std::optional<std::string> action_label(TovikController& wolf) { return std::nullopt; }
+    virtual std::optional<std::string> action_label(WolfBody& wolf) { return std::nullopt; }
 
     virtual Kind kind() const { return Kind::OTHER; }
     bool is_presenter_conversation() const {

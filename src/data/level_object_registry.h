@@ -22,7 +22,7 @@ namespace engine { class Node; }
 
 namespace woolbane {
 
-class ImportedLevel;
+class LevelRoot;
 
 // The installer the level-01 build runs before its solid bodies: the terrain from the level's
 // collision mesh when the scene's "Collision" body has none, and the wolf-only boundaries.
@@ -33,7 +33,7 @@ inline constexpr const char* LEVEL_COLLISION_INSTALLER = "LevelCollision";
 // "visual_scene", "item_id", ...). Each build fills them by its class table; the factory sets them on
 // the object before it is attached.
 struct EntitySpawn {
-    ImportedLevel& level;
+    LevelRoot& level;
     const EntityRecord& entity;
     const ModelEntry& model;
     std::string worn_scene;         // the model folder's model scene, "<directory>/worn"
@@ -92,11 +92,11 @@ public:
     using EntityFactory = std::function<std::unique_ptr<engine::Node>(const EntitySpawn&)>;
     // An object made without fields, or with what it reads from the level itself (the sky takes the
     // level's sky mesh, the object collisions the level's solid records and exclusions).
-    using ObjectFactory = std::function<std::unique_ptr<engine::Node>(ImportedLevel&)>;
-    using RecordFactory = std::function<std::unique_ptr<engine::Node>(ImportedLevel&, const nlohmann::json& record)>;
-    using MailboxFactory = std::function<std::unique_ptr<engine::Node>(ImportedLevel&, const MailboxSetup&)>;
+    using ObjectFactory = std::function<std::unique_ptr<engine::Node>(LevelRoot&)>;
+    using RecordFactory = std::function<std::unique_ptr<engine::Node>(LevelRoot&, const nlohmann::json& record)>;
+    using MailboxFactory = std::function<std::unique_ptr<engine::Node>(LevelRoot&, const MailboxSetup&)>;
     // Installers attach what they make under the level themselves; they do nothing without their file.
-    using Installer = std::function<void(ImportedLevel&, const std::string& path)>;
+    using Installer = std::function<void(LevelRoot&, const std::string& path)>;
     // A plain model: an instance of a model folder's "worn" scene (the model actor).
     using ModelActorFactory = std::function<std::unique_ptr<engine::Node>(const std::string& worn_scene)>;
 

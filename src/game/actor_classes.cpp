@@ -26,21 +26,21 @@ namespace {
 using R = LevelObjectRegistry;
 
 // A record of early_polish.json, named for the warnings.
-std::string polish_source(const ImportedLevel& level, const char* list, const nlohmann::json& record) {
+std::string polish_source(const LevelRoot& level, const char* list, const nlohmann::json& record) {
     const nlohmann::json* res = record.is_object() && record.contains("res") ? &record["res"] : nullptr;
     return level.data_path(OriginalEarlyPolish::FILE_NAME) + ": " + list + " res " + (res ? res->dump() : "?");
 }
 
 void register_ambient_life() {
-    R::register_record_object(R::AMBIENT_BIRD, [](ImportedLevel& level, const nlohmann::json& record) {
+    R::register_record_object(R::AMBIENT_BIRD, [](LevelRoot& level, const nlohmann::json& record) {
         auto bird = OriginalAmbientBird::create(record, polish_source(level, "birds", record));
         if (bird) bird->set_player(level.player_node());
         return std::unique_ptr<engine::Node>(std::move(bird));
     });
-    R::register_record_object(R::AMBIENT_SOUND, [](ImportedLevel& level, const nlohmann::json& record) {
+    R::register_record_object(R::AMBIENT_SOUND, [](LevelRoot& level, const nlohmann::json& record) {
         return std::unique_ptr<engine::Node>(OriginalAmbientSound::create(record, polish_source(level, "ambient", record)));
     });
-    R::register_record_object(OriginalEarlyPolish::CACTUS, [](ImportedLevel&, const nlohmann::json&) {
+    R::register_record_object(OriginalEarlyPolish::CACTUS, [](LevelRoot&, const nlohmann::json&) {
         return std::unique_ptr<engine::Node>(std::make_unique<OriginalCactus>());
     });
     R::register_installer(R::BUTTERFLIES, &OriginalButterfly::install);
@@ -67,7 +67,7 @@ void register_actor_classes(engine::ClassRegistry& registry) {
         sheep->apply_settings(spawn.fields);
         return sheep;
     });
-    LevelObjectRegistry::register_object(LevelObjectRegistry::FLOCK, [](ImportedLevel&) {
+    LevelObjectRegistry::register_object(LevelObjectRegistry::FLOCK, [](LevelRoot&) {
         return std::make_unique<OriginalFlock>();
     });
     // A bull whose record is unusable shows its entity's own model, standing still.

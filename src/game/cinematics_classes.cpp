@@ -22,7 +22,7 @@ void register_cinematics_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalSequence>(OriginalSequence::TYPE_NAME);
     registry.register_type<LevelIntroDirector>(LevelIntroDirector::TYPE_NAME);
     LevelObjectRegistry::register_object(LevelObjectRegistry::QUILLO_LESSONS,
-                                         [](ImportedLevel&) { return std::make_unique<LevelIntroDirector>(); });
+                                         [](LevelRoot&) { return std::make_unique<LevelIntroDirector>(); });
     // A level entry opens with the pair of movies the catalogue plans for the level.
     EntryController::set_intro_source(&CatalogueEntryIntro::instance());
 }

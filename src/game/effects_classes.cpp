@@ -20,7 +20,7 @@ void register_effects_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalSpriteEmitter>(OriginalSpriteEmitter::TYPE_NAME);
     registry.register_type<OriginalTextureScroll>(OriginalTextureScroll::TYPE_NAME);
     registry.register_type<TovikRunDust>(TovikRunDust::TYPE_NAME);
-    LevelObjectRegistry::register_object(LevelObjectRegistry::TEXTURE_SCROLL, [](ImportedLevel&) {
+    LevelObjectRegistry::register_object(LevelObjectRegistry::TEXTURE_SCROLL, [](LevelRoot&) {
         return std::make_unique<OriginalTextureScroll>();
     });
 }

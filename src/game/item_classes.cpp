@@ -23,7 +23,7 @@ constexpr std::array<int, 9> STAND_IN_CLASSES{2, 7, 10, 39, 41, 42, 66, 80, 125}
 std::unique_ptr<engine::Node> make_stand_in(const EntitySpawn& spawn) {
     auto item = std::make_unique<StandInItem>();
     item->set_class_id(spawn.entity.class_id);
-    item->set_item_id(spawn.level.manifest.level + ":" + std::to_string(spawn.entity.res));
+    item->set_item_id(spawn.level.level_id() + ":" + std::to_string(spawn.entity.res));
     item->visual_scene = spawn.worn_scene;
     // The build's own fields (an item id of its own, the model scene) win.
     item->apply_settings(spawn.fields);

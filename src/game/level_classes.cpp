@@ -15,7 +15,9 @@
 namespace woolbane {
 
 void register_level_ground_objects() {
-    LevelObjectRegistry::register_installer(LevelObjectRegistry::EARLY_POLISH, &OriginalEarlyPolish::install);
+    LevelObjectRegistry::register_installer(LevelObjectRegistry::EARLY_POLISH, [](LevelRoot& level, const std::string& path) {
+        if (auto* built = dynamic_cast<ImportedLevel*>(&level)) OriginalEarlyPolish::install(*built, path);
+    });
 }
 
 void register_level_classes(engine::ClassRegistry& registry) {

@@ -14,15 +14,16 @@ namespace woolbane {
 
 void register_level_flow_objects() {
     using R = LevelObjectRegistry;
-    R::register_object(R::CHECKPOINTS, [](ImportedLevel& level) -> std::unique_ptr<engine::Node> {
+    R::register_object(R::CHECKPOINTS, [](LevelRoot& root) -> std::unique_ptr<engine::Node> {
+        auto* level = dynamic_cast<ImportedLevel*>(&root);
         auto manager = std::make_unique<OriginalCheckpointManager>();
-        manager->entries = OriginalCheckpointManager::entries_from(level.checkpoint_entries);
+        if (level) manager->entries = OriginalCheckpointManager::entries_from(level->checkpoint_entries);
         return manager;
     });
-    R::register_record_object(R::GOAL, [](ImportedLevel& level, const nlohmann::json& record) -> std::unique_ptr<engine::Node> {
+    R::register_record_object(R::GOAL, [](LevelRoot& level, const nlohmann::json& record) -> std::unique_ptr<engine::Node> {
         auto goal = std::make_unique<OriginalLevelGoal>();
         goal->definition = record;
-        if (!level.manifest.level.empty()) goal->level_id = level.manifest.level;
+        if (!level.level_id().empty()) goal->level_id = level.level_id();
         return goal;
     });
 }

@@ -14,9 +14,10 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
-#include "player/inventory_component.h"
+#include "contracts/inventory_contract.h"
 #include "text/game_localization.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
+#include "engine/physics/character_body.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
 #include "contracts/loading_screen.h"
@@ -86,17 +87,19 @@ std::string LabLevelDoor::status_text() const {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] when it may be used
 
-bool LabLevelDoor::near_enough(const TovikController& wolf) const {
-    return glm::distance(wolf.global_position(), global_position()) < USE_DISTANCE;
+WolfBody* LabLevelDoor::actor() const { return dynamic_cast<WolfBody*>(actor_.get()); }
+
+bool LabLevelDoor::near_enough(const WolfBody& wolf) const {
+    return glm::distance(wolf.body().global_position(), global_position()) < USE_DISTANCE;
 }
 
-bool LabLevelDoor::can_interact(TovikController& wolf) {
+bool LabLevelDoor::can_interact(WolfBody& wolf) {
     return is_unlocked() && !entering_ && wolf.can_use_item() && near_enough(wolf) &&
            engine::SceneLoader::resolve(level_scene).has_value();
 }
 
-bool LabLevelDoor::can_show_status(TovikController& wolf) const {
-    const InventoryComponent* inventory = wolf.companions().inventory();
+bool LabLevelDoor::can_show_status(WolfBody& wolf) const {
+    const InventoryContract* inventory = wolf.companions().inventory();
     return !entering_ && is_visible_in_tree() && wolf.can_use_item() && !(inventory && inventory->wheel_open()) &&
            near_enough(wolf);
 }
@@ -104,9 +107,9 @@ bool LabLevelDoor::can_show_status(TovikController& wolf) const {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] the entry
 
-bool LabLevelDoor::interact(TovikController& wolf) {
+bool LabLevelDoor::interact(WolfBody& wolf) {
     if (!can_interact(wolf)) return false;
-    actor_ = &wolf;
+    actor_ = engine::WeakRef<engine::Node>(&wolf.body());
     wolf.interrupt_actions();
     wolf.set_cinematic_controls_locked(true);
     wolf.companions().set_fade_amount(0.0f);
@@ -127,7 +130,7 @@ void LabLevelDoor::process(double delta) {
     const double opening = open_duration();
     if (OriginalCinematicActor* model = visual_.get()) model->sample_animation(OPEN_CLIP, time_);
     // The door opens fully, then the screen darkens.
-    if (TovikController* wolf = actor_.get())
+    if (WolfBody* wolf = actor())
         wolf->companions().set_fade_amount(float(std::clamp((time_ - opening) / FADE_SECONDS, 0.0, 1.0)));
     if (time_ >= opening + FADE_SECONDS) hand_over();
 }
@@ -150,7 +153,7 @@ void LabLevelDoor::hand_over() {
     if (screen && screen->enter_from_door(level_scene)) return;
     // Nobody took the entry: the wolf would stay locked behind black.
     engine::Log::warning("LabLevelDoor: the entry into '" + level_scene + "' was refused; the wolf is given back");
-    if (TovikController* wolf = actor_.get()) {
+    if (WolfBody* wolf = actor()) {
         wolf->set_cinematic_controls_locked(false);
         wolf->companions().set_fade_amount(0.0f);
     }

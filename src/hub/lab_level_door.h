@@ -19,7 +19,7 @@
 namespace woolbane {
 
 class OriginalCinematicActor;
-class TovikController;
+class WolfBody;
 
 class LabLevelDoor : public engine::Node3D, public WorldInteractableContract {
 public:
@@ -54,11 +54,11 @@ public:
     bool is_unlocked() const;
     // Unlocked, not being used, the wolf may use items and stands within USE_DISTANCE, and the scene
     // exists.
-    bool can_interact(TovikController& wolf) override;
-    bool interact(TovikController& wolf) override;
+    bool can_interact(WolfBody& wolf) override;
+    bool interact(WolfBody& wolf) override;
     // Whether the studio shows the door's status line: not being used, visible, the wolf may use items
     // with its item wheel closed and stands within USE_DISTANCE (lock and scene do not matter).
-    bool can_show_status(TovikController& wolf) const;
+    bool can_show_status(WolfBody& wolf) const;
     std::string status_text() const;
     // "Entrar al " and the label, as the action prompt and a door without a level show it.
     std::string action_text() const;
@@ -80,12 +80,13 @@ protected:
     void process(double delta) override;
 
 private:
-    bool near_enough(const TovikController& wolf) const;
+    bool near_enough(const WolfBody& wolf) const;
+    WolfBody* actor() const;
     double open_duration() const;
     void hand_over();
 
     engine::WeakRef<OriginalCinematicActor> visual_;
-    engine::WeakRef<TovikController> actor_;
+    engine::WeakRef<engine::Node> actor_;
     bool entering_ = false;
     double time_ = 0.0;
 };

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/settings_reader.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "save/save_files.h"
 
 namespace woolbane {

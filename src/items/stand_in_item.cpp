@@ -11,8 +11,8 @@
 #include "contracts/inventory_contract.h"
 #include "inventory/item_definitions.h"
 #include "text/game_localization.h"
-#include "player/original_item_actions.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_actions.h"
+#include "contracts/wolf_body.h"
 
 namespace woolbane {
 
@@ -58,8 +58,8 @@ void StandInItem::set_owning_inventory(InventoryContract* inventory) {
 
 bool StandInItem::collect(InventoryContract& inventory) {
     if (!available()) return false;
-    if (auto* wolf = dynamic_cast<TovikController*>(inventory.actor_node())) {
-        if (OriginalItemActions* actions = wolf->companions().item_actions()) return actions->pickup(*this, inventory);
+    if (auto* wolf = dynamic_cast<WolfBody*>(inventory.actor_node())) {
+        if (WolfActions* actions = wolf->companions().item_actions()) return actions->pickup(*this, inventory);
     }
     set_available(false);
     deployed_ = false;
@@ -110,7 +110,7 @@ void StandInItem::physics_process(double) {
 }
 
 void StandInItem::update_held_position() {
-    auto* wolf = dynamic_cast<TovikController*>(holder_.get());
+    auto* wolf = dynamic_cast<WolfBody*>(holder_.get());
     if (!wolf) return;
     engine::Vec3 forward = wolf->item_facing();
     forward.y = 0.0f;

@@ -19,7 +19,7 @@
 #include "models/original_cinematic_actor.h"
 #include "engine/audio/audio_player.h"
 #include "contracts/world_item_contract.h"
-#include "flow/entry_controller.h"
+#include "contracts/level_entry.h"
 #include "contracts/level_loading_contract.h"
 #include "data/game_space.h"
 #include "levels/imported_level_foundation.h"
@@ -84,7 +84,7 @@ void ImportedLevel::enter_directly() {
     if (!t) return;
     t->call_deferred(this, [this] {
         if (!tree() || tree()->current_scene() != this || LevelLoadingContract::loading(*tree())) return;
-        EntryController::enter(*this);
+        if (LevelEntry* entry = LevelEntry::ensure_in(*this)) entry->begin();
     });
 }
 

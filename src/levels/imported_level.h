@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/level_root.h"
 #include "engine/scene/node3d.h"
 #include "data/level_object_registry.h"
 #include "data/level_records.h"
@@ -21,7 +22,7 @@ namespace woolbane {
 
 class WolfContract;
 
-class ImportedLevel : public engine::Node3D {
+class ImportedLevel : public engine::Node3D, public LevelRoot {
 public:
     // Entity classes that are logic of the data and never become objects.
     static constexpr std::array<int, 10> LOGIC_CLASSES{19, 25, 32, 70, 74, 106, 137, 175, 176, 184};
@@ -69,10 +70,15 @@ public:
     size_t entity_record_count = 0;       // every record of entities.json, good or dropped
     int texture_profile = 0;        // 0 nearest filtering, 1 linear
 
+    // --- LevelRoot ---
+    engine::Node3D& level_node() override { return *this; }
+    const engine::Node3D& level_node() const override { return *this; }
+    const std::string& level_directory() const override { return asset_directory; }
+    const std::string& level_id() const override { return manifest.level; }
     // The scene's "Player", taken when the root is attached (nullptr when it is gone or missing).
-    engine::Node* player_node() const { return player_.get(); }
+    engine::Node* player_node() const override { return player_.get(); }
     // The wolf behind "Player", when it is one.
-    WolfContract* player() const;
+    WolfContract* player() const override;
 
     // Stores the profile clamped to 0..1 and sets "use_linear_filter" on every shader material of
     // every mesh below the root (profile 1 true, 0 false). Node overrides are left alone.
@@ -92,9 +98,9 @@ public:
     std::vector<std::string> runtime_solid_classes;
 
     // "<asset_directory>/data/<file>".
-    std::string data_path(std::string_view file) const;
+    std::string data_path(std::string_view file) const override;
     // "<asset_directory>/<name>": the level's scenery and sky meshes.
-    std::string asset_path(std::string_view name) const;
+    std::string asset_path(std::string_view name) const override;
 
     // A required data file was missing or malformed: the level stays empty.
     bool build_failed() const { return !build_error_.empty(); }

@@ -16,7 +16,7 @@
 #include "levels/imported_level.h"
 #include "levels/level_music.h"
 #include "data/level_object_registry.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "levels/local_walking_collision.h"
 #include "contracts/mailbox_contract.h"
 #include "levels/original_player_boundaries.h"

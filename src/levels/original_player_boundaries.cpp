@@ -12,7 +12,7 @@
 #include "levels/imported_level.h"
 #include "levels/level_collision_layers.h"
 #include "data/level_data_reader.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "levels/level_wolf.h"
 
 namespace woolbane {

@@ -15,7 +15,7 @@
 #include "data/level_data_reader.h"
 #include "levels/level_wolf.h"
 #include "contracts/seesaw_surface.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
 
 namespace woolbane {
 
@@ -45,7 +45,7 @@ void OriginalSlopeZones::on_ready() {
     add_to_group(GROUP);
     player_ = engine::WeakRef<engine::Node>(LevelWolf::find(*this));
     if (WolfContract* wolf = LevelWolf::contract(*this)) {
-        wolf->respawned().connect(this, [this] { end_slide(dynamic_cast<TovikController*>(player_.get())); });
+        wolf->respawned().connect(this, [this] { end_slide(dynamic_cast<WolfBody*>(player_.get())); });
     }
 }
 
@@ -62,16 +62,16 @@ std::optional<engine::RayHit> OriginalSlopeZones::probe(const engine::CharacterB
                                 exclude);
 }
 
-void OriginalSlopeZones::end_slide(TovikController* wolf) {
+void OriginalSlopeZones::end_slide(WolfBody* wolf) {
     if (active && wolf && wolf->current_state() == WolfState::SLOPE_SLIDE)
-        wolf->set_state(wolf->is_on_floor() ? WolfState::IDLE : WolfState::FALL);
+        wolf->set_state(wolf->body().is_on_floor() ? WolfState::IDLE : WolfState::FALL);
     active = false;
     slope_time = 0.0;
 }
 
-bool OriginalSlopeZones::wolf_may_slide(const TovikController& wolf) const {
+bool OriginalSlopeZones::wolf_may_slide(const WolfBody& wolf) const {
     if (wolf.cinematic_controls_locked() || wolf.launch_controls_locked() || wolf.inventory_controls_locked()) return false;
-    if (wolf.companions().actions_busy() || wolf.active_rocket || wolf.push_target) return false;
+    if (wolf.companions().actions_busy() || wolf.takeovers().active_rocket || wolf.takeovers().push_target) return false;
     const WolfState s = wolf.current_state();
     return !is_death_state(s) && s != WolfState::JUMP;
 }
@@ -86,15 +86,16 @@ Vec3 OriginalSlopeZones::slide_velocity(const Vec3& steering, const Vec3& normal
     return v;
 }
 
-bool OriginalSlopeZones::step_player(TovikController& wolf, double delta) {
+bool OriginalSlopeZones::step_player(WolfBody& wolf, double delta) {
     auto no_slide = [&] {
         end_slide(&wolf);
         return false;
     };
     // 1. to 4. Whether the wolf slides in this step at all.
     if (!wolf_may_slide(wolf)) return no_slide();
-    const auto hit = probe(wolf);
-    const Vec3 at = wolf.global_position();
+    engine::CharacterBody& body = wolf.body();
+    const auto hit = probe(body);
+    const Vec3 at = body.global_position();
     if (!hit || at.y - hit->point.y > MAX_HEIGHT_ABOVE_GROUND) return no_slide();
     if (const auto* board = dynamic_cast<const SeesawSurface*>(hit->collider)) {
         if (!board->free_tilt() || board->slide_velocity() == Vec3(0.0f)) return no_slide();
@@ -107,17 +108,16 @@ bool OriginalSlopeZones::step_player(TovikController& wolf, double delta) {
     if (!active) {
         active = true;
         wolf.set_state(WolfState::SLOPE_SLIDE);
-        wolf.sounds.stop_sneak();
-        wolf.stop_loop_sfx();
+        wolf.stop_movement_sounds();
     }
     // 6. to 10. Downhill, faster the longer it slides, steered by the input.
     slope_time += delta;
-    const bool carrying = bool(wolf.carried_sheep);
+    const bool carrying = bool(wolf.takeovers().carried_sheep);
     const engine::Vec2 input = wolf.move_vector();
     const engine::Basis basis = wolf.movement_camera_basis();
     const Vec3 v = slide_velocity(basis[0] * input.x + basis[2] * input.y, hit->normal, slope_time, carrying);
-    wolf.velocity = v;
-    wolf.move_and_slide(delta);
+    body.velocity = v;
+    body.move_and_slide(delta);
     // 11. Turned toward where it goes.
     if (std::hypot(v.x, v.z) > TURN_MIN_SPEED) {
         const float weight = std::min(1.0f, TURN_RATE * float(delta));
@@ -127,9 +127,7 @@ bool OriginalSlopeZones::step_player(TovikController& wolf, double delta) {
     const char* clip = carrying ? CARRY_SLIDE_CLIP : SLIDE_CLIP;
     if (wolf.current_clip() != clip) wolf.play_anim(clip);
     // 13. Leaving the slope is like walking off ground.
-    wolf.last_ground_y = wolf.global_position().y;
-    wolf.jump_origin_y.reset();
-    wolf.coyote_remaining = wolf.coyote_time;
+    wolf.keep_grounded();
     return true;
 }
 

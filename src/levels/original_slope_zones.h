@@ -15,17 +15,18 @@
 #include "engine/scene/node.h"
 #include "data/game_space.h"
 #include "contracts/sheep_slope_link.h"
-#include "player/tovik_takeover_chain.h"
 #include "contracts/wolf_motion_link.h"
 
 namespace engine { class CharacterBody; }
 
 namespace woolbane {
 
+class WolfBody;
+
 class OriginalSlopeZones : public engine::Node, public WolfMotionLink, public SheepSlopeLink {
 public:
     static constexpr const char* NODE_NAME = "SlopeZones";
-    static constexpr const char* GROUP = TovikTakeoverChain::SLOPES_GROUP;
+    static constexpr const char* GROUP = SheepSlopeLink::GROUP;
     static constexpr const char* SHEEP_GROUP = "sheep_targets";
 
     // The ground probe, from above the body's feet to below them, on the world layer.
@@ -71,7 +72,7 @@ public:
     static engine::Vec3 slide_velocity(const engine::Vec3& steering, const engine::Vec3& normal, double slope_time,
                                        bool carrying);
 
-    bool step_player(TovikController& wolf, double delta) override;
+    bool step_player(WolfBody& wolf, double delta) override;
     bool step_sheep(engine::Node& sheep, double delta) override;
 
     // Seconds the current slide has lasted, and whether the zones move the wolf.
@@ -84,8 +85,8 @@ protected:
 private:
     std::optional<engine::RayHit> probe(const engine::CharacterBody& body) const;
     // A slide of the wolf ends: a wolf still in SLOPE_SLIDE stands or falls.
-    void end_slide(TovikController* wolf);
-    bool wolf_may_slide(const TovikController& wolf) const;
+    void end_slide(WolfBody* wolf);
+    bool wolf_may_slide(const WolfBody& wolf) const;
 
     std::vector<GameSpace::WorldBox> boxes_;
     engine::WeakRef<engine::Node> player_;

@@ -15,7 +15,8 @@
 #include "levels/level_collision_layers.h"
 #include "data/level_data_reader.h"
 #include "levels/level_wolf.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
+#include "engine/physics/character_body.h"
 
 namespace woolbane {
 
@@ -71,23 +72,24 @@ bool OriginalSnowEffects::zone_holds(const Vec3& point) const {
 }
 
 void OriginalSnowEffects::physics_process(double) {
-    auto* wolf = dynamic_cast<TovikController*>(player_.get());
+    auto* wolf = dynamic_cast<WolfBody*>(player_.get());
     if (!wolf) return;
+    engine::CharacterBody& body = wolf->body();
     // 1. How far the wolf went since the last step.
-    const Vec3 at = wolf->global_position();
+    const Vec3 at = body.global_position();
     const float moved = previous ? std::hypot(at.x - previous->x, at.z - previous->z) : 0.0f;
     previous = at;
     // 2. Only a wolf walking the snow leaves prints; a jump across the level (a respawn) starts afresh.
-    const bool walking = !wolf->cinematic_controls_locked() && wolf->is_on_floor() && wolf->costume() != SHEEP_COSTUME &&
+    const bool walking = !wolf->cinematic_controls_locked() && body.is_on_floor() && wolf->costume() != SHEEP_COSTUME &&
                          !wolf->is_dying() && zone_holds(at) && moved <= TELEPORT_DISTANCE;
     if (!walking) {
         distance = 0.0f;
         return;
     }
     // 3. On the terrain itself, and on ground flat enough to hold a print.
-    const engine::PhysicsWorld* world = wolf->physics_world();
+    const engine::PhysicsWorld* world = body.physics_world();
     const auto hit = world ? world->intersect_ray(at + Vec3(0, RAY_ABOVE, 0), at - Vec3(0, RAY_BELOW, 0),
-                                                  LevelCollisionLayers::WORLD, {wolf})
+                                                  LevelCollisionLayers::WORLD, {&body})
                            : std::nullopt;
     if (!hit || !terrain_ || hit->collider != terrain_.get() || hit->normal.y < MIN_NORMAL_Y) {
         distance = 0.0f;

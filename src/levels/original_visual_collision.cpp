@@ -12,7 +12,7 @@
 #include "engine/render/shader_material.h"
 #include "engine/render/spring_arm.h"
 #include "levels/level_collision_layers.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "levels/level_wolf.h"
 
 namespace woolbane {

@@ -38,6 +38,7 @@ InventoryComponent::~InventoryComponent() {
 }
 
 OriginalInventoryWheel* InventoryComponent::wheel() const { return wheel_.get(); }
+engine::Node* InventoryComponent::wheel_node() const { return wheel_.get(); }
 
 TovikController* InventoryComponent::actor() const { return dynamic_cast<TovikController*>(parent()); }
 
@@ -210,7 +211,7 @@ void InventoryComponent::equip_world_item(const std::optional<InventoryRecord>& 
 
     // Staged: the wheel closed on another item, and both are items or nothing.
     if (animated_choice_ && next != current && (!next || next_item) && (!current || current_item) && wolf) {
-        OriginalItemActions* actions = wolf->companions().item_actions();
+        WolfActions* actions = wolf->companions().item_actions();
         if (actions && actions->equip(next_item, current_item)) {
             equipped_node_ = next;
             return;

@@ -48,9 +48,9 @@ public:
     engine::Signal<std::optional<InventoryRecord>> equipped;
 
     OriginalInventoryWheel* wheel() const;
-    bool wheel_open() const { return wheel_open_; }
+    bool wheel_open() const override { return wheel_open_; }
     const std::string& equipped_id() const { return equipped_id_; }
-    engine::Node* equipped_node() const { return equipped_node_.get(); }
+    engine::Node* equipped_node() const override { return equipped_node_.get(); }
     // The world object remembered for a record id; nullptr when none was given or it is gone.
     engine::Node* pickup_node(const std::string& id) const;
     // Seconds until the wheel may turn again.
@@ -60,10 +60,10 @@ public:
     // False while the wolf carries an object or a sheep; otherwise whether it can use its inventory.
     bool can_open() const;
     // Opens on the empty hand and locks the wolf's movement; true at once when already open.
-    bool open_wheel();
+    bool open_wheel() override;
     // A choosing close puts the selected class's newest record in hand (staged); a cancelled one
     // re-selects the class of the record in hand and equips nothing.
-    void close_wheel(bool cancelled = false);
+    void close_wheel(bool cancelled = false) override;
     // One step backward (negative direction) or forward; false while closed or locked out.
     bool turn(int direction);
 
@@ -76,7 +76,7 @@ public:
     // What the action key does: acts on the interaction target, else uses the selected item.
     void interact_or_use();
     // What the action key would act on now, or nullptr.
-    engine::Node* interaction_target() const;
+    engine::Node* interaction_target() const override;
     // Swaps the world objects for the record now chosen (none: the empty hand): staged through the
     // wolf's sequencer when a choosing close announced it, else at once.
     void equip_world_item(const std::optional<InventoryRecord>& record);
@@ -90,6 +90,9 @@ public:
     // new item this way).
     void set_wheel_open(bool open) override;
     void drop_uncommitted() override { state.drop_uncommitted(); }
+    void commit_at_checkpoint() override { state.commit_at_checkpoint(); }
+    engine::Node* wheel_node() const override;
+    std::optional<InventoryRecord> selected_record() const override { return state.get_selected_object(); }
 
 protected:
     void on_ready() override;

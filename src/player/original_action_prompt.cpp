@@ -93,7 +93,7 @@ void OriginalActionPrompt::reload_localization() {
 // Every frame
 
 engine::Node* OriginalActionPrompt::candidate(TovikController& wolf) const {
-    InventoryComponent* inventory = wolf.companions().inventory();
+    InventoryContract* inventory = wolf.companions().inventory();
     if (!inventory) return nullptr;
     if (engine::Node* target = inventory->interaction_target()) return target;
     // A lettuce in hand shows what the action key does with it.
@@ -110,7 +110,7 @@ std::shared_ptr<engine::ImageTexture> OriginalActionPrompt::icon_image(const std
 
 void OriginalActionPrompt::process(double delta) {
     TovikController* wolf = actor();
-    const InventoryComponent* inventory = wolf ? wolf->companions().inventory() : nullptr;
+    const InventoryContract* inventory = wolf ? wolf->companions().inventory() : nullptr;
     if (!wolf || !wolf->can_use_item() || (inventory && inventory->wheel_open()) || wolf->inventory_controls_locked()) {
         target_.reset();
         timer_ = 0.0;

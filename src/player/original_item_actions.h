@@ -19,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 #include "contracts/action_stage.h"
+#include "contracts/wolf_actions.h"
 
 namespace woolbane {
 
@@ -26,7 +27,7 @@ class GameItemContract;
 class InventoryContract;
 class TovikController;
 
-class OriginalItemActions : public engine::Node {
+class OriginalItemActions : public engine::Node, public WolfActions {
 public:
     static constexpr const char* TYPE_NAME = "OriginalItemActions";
     static constexpr const char* NODE_NAME = "ItemActions";
@@ -43,18 +44,18 @@ public:
 
     // Starts a list (at least one stage); false, with nothing changed, while busy or while the wolf
     // cannot use its inventory. The list stays shared: a callback may overwrite a later entry.
-    bool begin(ActionStageList stages, std::function<void()> on_cancel = {}, std::function<void()> on_finish = {});
+    bool begin(ActionStageList stages, std::function<void()> on_cancel = {}, std::function<void()> on_finish = {}) override;
     // Ends a playing list at once: no exit of the current stage, no finish callback; then on_cancel.
-    void cancel();
+    void cancel() override;
 
     // Turns the wolf's skeleton about the vertical axis toward the point.
-    void face(const engine::Vec3& point);
+    void face(const engine::Vec3& point) override;
     // The staged pick-up of an item into the inventory component.
-    bool pickup(GameItemContract& item, InventoryContract& inventory);
+    bool pickup(GameItemContract& item, InventoryContract& inventory) override;
     // The staged swap of the held item: `previous` is put away, `item` taken out; either may be absent.
-    bool equip(GameItemContract* item, GameItemContract* previous);
+    bool equip(GameItemContract* item, GameItemContract* previous) override;
 
-    bool busy() const { return busy_; }
+    bool busy() const override { return busy_; }
     // The live list, the current stage's position in it and the time into that stage.
     const ActionStageList& stages() const { return stages_; }
     size_t index() const { return index_; }

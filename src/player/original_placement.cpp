@@ -9,7 +9,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
 #include "contracts/seesaw_surface.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
+#include "engine/scene/scene_tree.h"
 
 namespace woolbane {
 
@@ -32,18 +33,19 @@ std::optional<Ground> ground_below(const engine::PhysicsWorld& space, const engi
 
 }  // namespace
 
-std::optional<Placement> OriginalPlacement::probe(const TovikController& actor, engine::Node* object, bool at_feet) {
+std::optional<Placement> OriginalPlacement::probe(const WolfBody& wolf, engine::Node* object, bool at_feet) {
+    const engine::CharacterBody& actor = wolf.body();
     const engine::PhysicsWorld* space = actor.physics_world();
     if (!space) return std::nullopt;
     // 1. Where to look from.
     const engine::Vec3 feet = actor.global_position();
-    engine::Vec3 facing = actor.item_facing();
+    engine::Vec3 facing = wolf.item_facing();
     facing.y = 0.0f;
     facing = engine::math::safe_normalized(facing, engine::Vec3(0.0f, 0.0f, 1.0f));
     const engine::Vec3 start = at_feet ? feet + engine::Vec3(0.0f, FEET_RAISE, 0.0f)
                                        : feet + engine::Vec3(0.0f, FRONT_RAISE, 0.0f) + facing * FRONT_DISTANCE;
     // 2. What never blocks a placement.
-    engine::ExcludeList exclude{const_cast<TovikController*>(&actor)};
+    engine::ExcludeList exclude{const_cast<engine::CharacterBody*>(&actor)};
     if (object) exclude.push_back(object);
     if (engine::SceneTree* tree = actor.tree())
         for (const char* group : {"grounded_npcs", "sheep_targets"})

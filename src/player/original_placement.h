@@ -7,18 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "contracts/placement.h"
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 
 namespace woolbane {
 
-class TovikController;
-
-// The probe's answer: where the object's base goes and the body under it.
-struct Placement {
-    engine::Vec3 position{0.0f};
-    engine::WeakRef<engine::Node> support;
-};
+class WolfBody;
 
 class OriginalPlacement {
 public:
@@ -41,7 +36,7 @@ public:
     static constexpr const char* MOVING_SUPPORTS = "moving_supports";
 
     // A place to set `object` down (it may be a body, then it is left out of the tests), or none.
-    static std::optional<Placement> probe(const TovikController& actor, engine::Node* object, bool at_feet);
+    static std::optional<Placement> probe(const WolfBody& actor, engine::Node* object, bool at_feet);
 
     // Makes `object` ride the placement's support when that support moves: an earlier follower is
     // retired, and a support that moves (a seesaw, a body moved by animation, a member of

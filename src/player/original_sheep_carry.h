@@ -9,13 +9,15 @@
 //                  walking off a ledge goes from GROUND to FALL.
 #include <string>
 
+#include "contracts/carry_walk.h"
+
 namespace engine { class Node; }
 
 namespace woolbane {
 
 class TovikController;
 
-class OriginalSheepCarry {
+class OriginalSheepCarry : public CarryWalk {
 public:
     enum class Phase { GROUND, JUMP_START, ASCEND, FALL, LAND };
 
@@ -45,7 +47,7 @@ public:
     static constexpr const char* SHEEP_HELD = "stand8";
 
     // Moves `carried`'s carrier for one physics step; nothing when it has none.
-    void step(engine::Node& carried, double delta);
+    void step(engine::Node& carried, double delta) override;
 
     Phase phase() const { return phase_; }
     const std::string& clip() const { return clip_; }

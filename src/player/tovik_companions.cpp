@@ -12,7 +12,11 @@
 
 namespace woolbane {
 
-void TovikCompanions::attach(TovikController& wolf) {
+void TovikCompanions::attach(WolfBody& body) {
+    // The game's own companions serve the game's own wolf.
+    auto* tovik = dynamic_cast<TovikController*>(&body);
+    if (!tovik) return;
+    TovikController& wolf = *tovik;
     wolf_ = &wolf;
     fade_ = wolf.add_new_child<OriginalRestartFade>("RestartFade");
     auto* dizzy = wolf.add_new_child<OriginalDizzyEffect>(OriginalDizzyEffect::NODE_NAME);
@@ -24,7 +28,7 @@ void TovikCompanions::attach(TovikController& wolf) {
     wolf.add_new_child<OriginalActionPrompt>(OriginalActionPrompt::NODE_NAME);
 }
 
-InventoryComponent* TovikCompanions::inventory() const { return inventory_.get(); }
+InventoryContract* TovikCompanions::inventory() const { return inventory_.get(); }
 
 engine::Node* TovikCompanions::equipped_node() const {
     const InventoryComponent* component = inventory_.get();
@@ -39,7 +43,7 @@ void TovikCompanions::drop_uncommitted() {
     if (InventoryComponent* component = inventory_.get()) component->drop_uncommitted();
 }
 
-OriginalItemActions* TovikCompanions::item_actions() const { return item_actions_.get(); }
+WolfActions* TovikCompanions::item_actions() const { return item_actions_.get(); }
 
 bool TovikCompanions::actions_busy() const {
     const OriginalItemActions* actions = item_actions_.get();

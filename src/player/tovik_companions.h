@@ -11,19 +11,20 @@ class InventoryComponent;
 class OriginalDizzyEffect;
 class OriginalItemActions;
 class OriginalRestartFade;
+class TovikController;
 class TovikRunDust;
 
 class TovikCompanions : public WolfCompanions {
 public:
-    void attach(TovikController& wolf) override;
+    void attach(WolfBody& wolf) override;
 
-    InventoryComponent* inventory() const override;
+    InventoryContract* inventory() const override;
     engine::Node* equipped_node() const override;
     void close_wheel(bool cancelled) override;
     void drop_uncommitted() override;
     bool actions_busy() const override;
     void cancel_actions() override;
-    OriginalItemActions* item_actions() const override;
+    WolfActions* item_actions() const override;
     void set_fade_amount(float amount) override;
     void set_fade_iris(bool enabled) override;
     void dizzy_start() override;

@@ -20,6 +20,8 @@
 #include "inventory/original_inventory_wheel.h"
 #include "contracts/level_environment_contract.h"
 #include "models/legacy_skin_renderer.h"
+#include "player/original_placement.h"
+#include "player/original_sheep_carry.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_companions.h"
 #include "player/tovik_deaths.h"
@@ -289,8 +291,8 @@ void TovikController::hold_still_for_movie() {
 }
 
 engine::Node* TovikController::item_wheel() const {
-    InventoryComponent* inventory = companions().inventory();
-    return inventory ? inventory->wheel() : nullptr;
+    InventoryContract* inventory = companions().inventory();
+    return inventory ? inventory->wheel_node() : nullptr;
 }
 
 void TovikController::set_restart_fade(bool iris, float amount, float remaining_seconds) {
@@ -311,7 +313,7 @@ engine::Vec3 TovikController::camera_pivot_rotation() const {
 }
 
 void TovikController::commit_inventory_at_checkpoint() {
-    if (InventoryComponent* inventory = companions().inventory()) inventory->state.commit_at_checkpoint();
+    if (InventoryContract* inventory = companions().inventory()) inventory->commit_at_checkpoint();
 }
 
 LevelEnvironmentContract* TovikController::level_environment() const {
@@ -558,6 +560,42 @@ const std::string& TovikController::current_clip() const {
     const TovikClipPlayer* player = clip_player();
     return player ? player->current_clip() : none;
 }
+
+float TovikController::clip_position() const {
+    const TovikClipPlayer* player = clip_player();
+    return player ? player->position() : 0.0f;
+}
+
+float TovikController::clip_length(const std::string& clip) const {
+    const TovikClipPlayer* player = clip_player();
+    return player ? player->clip_length(clip) : 0.0f;
+}
+
+std::optional<engine::Transform> TovikController::joint_world_transform(int joint) const {
+    const LegacySkinRenderer* skin = legacy_skin();
+    return skin ? skin->joint_world_transform(joint) : std::nullopt;
+}
+
+void TovikController::stop_movement_sounds() {
+    sounds.stop_sneak();
+    sounds.stop_loop_sfx();
+}
+
+void TovikController::keep_grounded() {
+    last_ground_y = global_position().y;
+    jump_origin_y.reset();
+    coyote_remaining = coyote_time;
+}
+
+std::optional<Placement> TovikController::placement_for(engine::Node* object, bool at_feet) const {
+    return OriginalPlacement::probe(*this, object, at_feet);
+}
+
+void TovikController::follow_support(engine::Node& object, const Placement& placement) const {
+    OriginalPlacement::follow_support(object, placement);
+}
+
+std::unique_ptr<CarryWalk> TovikController::make_carry_walk() const { return std::make_unique<OriginalSheepCarry>(); }
 
 float TovikController::clip_length_or_default(const std::string& clip) const {
     const TovikClipPlayer* player = clip_player();

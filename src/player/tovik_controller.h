@@ -24,11 +24,7 @@
 #include "player/tovik_clip_player.h"
 #include "player/tovik_run_data.h"
 #include "player/tovik_sounds.h"
-#include "contracts/wolf_companions.h"
-#include "contracts/wolf_contract.h"
-#include "contracts/wolf_level_flow.h"
-#include "contracts/wolf_motion_mode.h"
-#include "contracts/wolf_movie_contract.h"
+#include "contracts/wolf_body.h"
 
 namespace woolbane {
 
@@ -38,13 +34,9 @@ class OriginalCinematicActor;
 class WolfHeldItem;
 class WolfMotionLink;
 
-class TovikController : public engine::CharacterBody,
-                        public WolfContract,
-                        public WolfMovieContract,
-                        public WolfLevelFlow {
+class TovikController : public engine::CharacterBody, public WolfBody, public WolfTakeovers {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
-    static constexpr const char* GROUP = "player";
 
     // --- constants other parts read ---
     static constexpr float JUMP_HEIGHT = 2.0f;
@@ -110,21 +102,7 @@ public:
     float direct_fall_camera_tilt = 12.0f;       // degrees [0 .. 25]
     float direct_fall_camera_tilt_time = 0.8f;   // [0.2 .. 1.5]
 
-    // --- owner fields: a freed owner reads as absent ---
-    bool seesaw_launching = false;
-    engine::WeakRef<engine::Node> elastic_motion_owner;
-    engine::WeakRef<engine::Node> catapult_motion_owner;
-    engine::WeakRef<engine::Node> elastic_pull_controller;
-    engine::WeakRef<engine::Node> push_target;
-    engine::WeakRef<engine::Node> active_bush;
-    engine::WeakRef<engine::Node> active_rocket;
-    engine::WeakRef<engine::Node> carried_sheep;
-    engine::WeakRef<engine::Node> carried_object;
-
-    // --- motion modes living with the wolf (absent until their capability provides them) ---
-    std::unique_ptr<WolfMotionMode> climb_motion;
-    std::unique_ptr<WolfMotionMode> rock_cover;
-    std::unique_ptr<WolfMotionMode> water_motion;
+    // The owner fields and the motion modes are the wolf's WolfTakeovers.
 
     // --- motion bookkeeping ---
     double state_time = 0.0;
@@ -176,7 +154,7 @@ public:
     // Inventory, staged actions, fade, dizzy stars and dust: TovikCompanions unless another set is
     // given before the wolf is attached (tests give recording stand-ins).
     void set_companions(std::unique_ptr<WolfCompanions> companions);
-    WolfCompanions& companions() const { return *companions_; }
+    WolfCompanions& companions() const override { return *companions_; }
 
     // --- the scene's parts (any may be absent) ---
     engine::SpringArm* camera_pivot() const { return camera_pivot_.get(); }
@@ -188,6 +166,20 @@ public:
     engine::AudioPlayer3D* audio_player() const { return audio_player_.get(); }
     engine::AudioPlayer3D* loop_audio_player() const { return loop_audio_player_.get(); }
     engine::AudioPlayer3D* sneak_audio_player() const { return sneak_audio_player_.get(); }
+
+    // --- WolfBody ---
+    engine::CharacterBody& body() override { return *this; }
+    const engine::CharacterBody& body() const override { return *this; }
+    WolfTakeovers& takeovers() override { return *this; }
+    const WolfTakeovers& takeovers() const override { return *this; }
+    std::optional<engine::Transform> joint_world_transform(int joint) const override;
+    float clip_position() const override;
+    float clip_length(const std::string& clip) const override;
+    void stop_movement_sounds() override;
+    void keep_grounded() override;
+    std::optional<Placement> placement_for(engine::Node* object, bool at_feet) const override;
+    void follow_support(engine::Node& object, const Placement& placement) const override;
+    std::unique_ptr<CarryWalk> make_carry_walk() const override;
 
     // --- WolfContract ---
     engine::Signal<>& respawned() override { return respawned_; }
@@ -232,17 +224,16 @@ public:
     void begin_air_jump();
 
     // --- capability queries ---
-    bool can_use_inventory() const;
-    bool can_use_item() const;
-    bool is_dying() const { return is_death_state(state_); }
+    bool can_use_inventory() const override;
+    bool can_use_item() const override;
 
     // --- view (TovikView) ---
-    void rotate_view(const engine::Vec2& relative);
-    void capture_mouse(bool capture, bool from_input = false);
-    engine::Basis movement_camera_basis() const;
+    void rotate_view(const engine::Vec2& relative) override;
+    void capture_mouse(bool capture, bool from_input = false) override;
+    engine::Basis movement_camera_basis() const override;
 
     // --- clips and sounds ---
-    const std::string& current_clip() const;
+    const std::string& current_clip() const override;
     // Length of a clip from the clip player; MISSING_CLIP_LENGTH when the wolf lacks it.
     float clip_length_or_default(const std::string& clip) const;
     void play_sfx(const std::string& path, float pitch = 1.0f) { sounds.play_sfx(path, pitch); }
@@ -279,9 +270,9 @@ public:
     bool on_rock_crush(engine::Node* rock);
 
     // --- items and the pose ---
-    WolfHeldItem* held_item() const;   // the equipped node when the wolf holds it
-    engine::Vec3 item_facing() const;
-    engine::Vec3 item_hand_position() const;
+    WolfHeldItem* held_item() const override;   // the equipped node when the wolf holds it
+    engine::Vec3 item_facing() const override;
+    engine::Vec3 item_hand_position() const override;
     void apply_item_pull(const engine::Vec3& point, float strength, double delta);
     void set_item_costume(const std::string& kind, engine::Node* item);
     void apply_legacy_reaction_pose();
@@ -289,9 +280,9 @@ public:
 
     // --- helpers the chain, the modes and the locomotion share ---
     // The move vector of the four move actions (x right, y backward, length up to 1).
-    engine::Vec2 move_vector() const;
-    bool action_pressed(const char* action) const;
-    bool action_just_pressed(const char* action) const;
+    engine::Vec2 move_vector() const override;
+    bool action_pressed(const char* action) const override;
+    bool action_just_pressed(const char* action) const override;
     // Vertical speed under gravity: 0 on the floor, else down by FALL_GRAVITY to -TERMINAL_VELOCITY.
     void apply_gravity(double delta);
     float horizontal_speed() const { return std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z); }

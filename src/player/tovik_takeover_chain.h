@@ -2,6 +2,8 @@
 // TovikTakeoverChain: the objects that may take over the wolf's physics step, offered the step one
 // after another in a fixed order. The first that claims it moves the wolf itself and ends the step;
 // when none does, the wolf moves by its own locomotion.
+#include "contracts/sheep_slope_link.h"
+
 namespace woolbane {
 
 class TovikController;
@@ -10,7 +12,7 @@ class TovikTakeoverChain {
 public:
     TovikTakeoverChain() = delete;
 
-    static constexpr const char* SLOPES_GROUP = "original_slopes";
+    static constexpr const char* SLOPES_GROUP = SheepSlopeLink::GROUP;
 
     // True when a link claimed the step.
     static bool run(TovikController& wolf, double delta);

@@ -16,7 +16,7 @@
 #include "text/game_localization.h"
 #include "contracts/localization_contract.h"
 #include "shell/original_language_wheel.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
 #include "contracts/wolf_contract.h"
 #include "shell/first_run_help.h"
 #include "contracts/loading_screen.h"
@@ -252,7 +252,7 @@ void LanguageMenu::finish_closing() {
     enter_phase(Phase::Idle);
     engine::SceneTree& t = *tree();
     t.set_paused(was_paused_);
-    if (auto* wolf = dynamic_cast<TovikController*>(actor_.get()))
+    if (auto* wolf = dynamic_cast<WolfBody*>(actor_.get()))
         wolf->capture_mouse(mouse_was_captured_);
     else
         t.service<engine::Input>().set_mouse_mode(mouse_mode_);

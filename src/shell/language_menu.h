@@ -56,7 +56,7 @@ public:
     OptionalStatistics* statistics() const;
     FirstRunHelp* help() const;
     // A faded change, the start reveal or the overlay's opening or closing is running.
-    bool transitioning() const { return phase_ != Phase::Idle && phase_ != Phase::Open; }
+    bool transitioning() const override { return phase_ != Phase::Idle && phase_ != Phase::Open; }
     // The language overlay, or nullptr while it is closed.
     engine::Node* overlay() const;
     // The wheel inside the open overlay, or nullptr.

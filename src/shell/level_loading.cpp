@@ -20,7 +20,7 @@
 #include "contracts/touch_controls.h"
 #include "contracts/level_entry.h"
 #include "text/game_localization.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
 #include "contracts/wolf_contract.h"
 #include "text/original_game_font.h"
 
@@ -254,7 +254,7 @@ void LevelLoading::end_entry(bool paused) {
 
 void LevelLoading::restore_mouse() {
     engine::Node* scene = tree()->current_scene();
-    auto* wolf = scene ? dynamic_cast<TovikController*>(scene->find_child(PLAYER_CHILD)) : nullptr;
+    auto* wolf = scene ? dynamic_cast<WolfBody*>(scene->find_child(PLAYER_CHILD)) : nullptr;
     if (wolf) wolf->capture_mouse(old_mouse_ == engine::MouseMode::Captured);
     else tree()->service<engine::Input>().set_mouse_mode(old_mouse_);
 }
@@ -262,7 +262,7 @@ void LevelLoading::restore_mouse() {
 void LevelLoading::release_wolf() {
     engine::Node* player = tree()->first_in_group(PLAYER_GROUP);
     if (auto* wolf = dynamic_cast<WolfContract*>(player)) wolf->set_cinematic_controls_locked(false);
-    if (auto* tovik = dynamic_cast<TovikController*>(player)) tovik->companions().set_fade_amount(0.0f);
+    if (auto* tovik = dynamic_cast<WolfBody*>(player)) tovik->companions().set_fade_amount(0.0f);
 }
 
 bool LevelLoading::request_touch_continue() {

@@ -14,11 +14,12 @@
 #include "engine/render/render_service.h"
 #include "engine/scene/scene_tree.h"
 #include "touch/touch_stick.h"
-#include "player/inventory_component.h"
+#include "contracts/faded_scene_change.h"
+#include "contracts/inventory_contract.h"
 #include "contracts/game_item_contract.h"
 #include "contracts/level_loading_contract.h"
-#include "shell/language_menu.h"
-#include "player/tovik_controller.h"
+#include "contracts/wolf_body.h"
+#include "engine/physics/character_body.h"
 
 namespace woolbane {
 
@@ -36,7 +37,7 @@ constexpr const char* SNEAK_ACTION = "sneak";
 constexpr const char* DEVICE_BOUND_ACTIONS[] = {"inventory", "use_item"};
 constexpr Key ARROWS[] = {Key::Left, Key::Right, Key::Up, Key::Down};
 
-InventoryComponent* inventory_of(const TovikController* wolf) { return wolf ? wolf->companions().inventory() : nullptr; }
+InventoryContract* inventory_of(const WolfBody* wolf) { return wolf ? wolf->companions().inventory() : nullptr; }
 
 // Mouse events the platform makes up from touches.
 bool emulated_from_touch(const InputEvent& event) {
@@ -105,9 +106,9 @@ void MobileControls::process(double) {
 
 std::string MobileControls::decide_context() const {
     const engine::SceneTree& t = *tree();
-    const TovikController* w = wolf();
+    const WolfBody* w = wolf();
     if (t.paused() || !w || LevelLoadingContract::loading(t)) return MENU;
-    if (auto* menu = dynamic_cast<const LanguageMenu*>(t.singleton(LanguageMenu::NODE_NAME)); menu && menu->transitioning())
+    if (auto* menu = dynamic_cast<const FadedSceneChange*>(t.singleton(FadedSceneChange::NODE_NAME)); menu && menu->transitioning())
         return MENU;
     if (w->inventory_controls_locked() || w->cinematic_controls_locked()) return MENU;
     return GAME;
@@ -206,7 +207,7 @@ void MobileControls::drag(const engine::InputEventScreenDrag& event) {
     if (it->second.kind == FingerKind::Stick) {
         update_stick(event.position);
     } else if (it->second.kind == FingerKind::Camera && context_ == GAME && !tree()->paused()) {
-        if (TovikController* w = wolf()) w->rotate_view(event.relative / std::max(layout_.unit(), MIN_DRAG_UNIT));
+        if (WolfBody* w = wolf()) w->rotate_view(event.relative / std::max(layout_.unit(), MIN_DRAG_UNIT));
     }
 }
 
@@ -300,17 +301,17 @@ void MobileControls::release_everything() {
 
 // ---------------------------------------------------------------- the wolf and its inventory
 
-TovikController* MobileControls::wolf() const {
-    return tree() ? dynamic_cast<TovikController*>(tree()->first_in_group(TovikController::GROUP)) : nullptr;
+WolfBody* MobileControls::wolf() const {
+    return tree() ? dynamic_cast<WolfBody*>(tree()->first_in_group(WolfContract::GROUP)) : nullptr;
 }
 
 bool MobileControls::wheel_open() const {
-    const InventoryComponent* inventory = inventory_of(wolf());
+    const InventoryContract* inventory = inventory_of(wolf());
     return inventory && inventory->wheel_open();
 }
 
 void MobileControls::toggle_wheel() {
-    InventoryComponent* inventory = inventory_of(wolf());
+    InventoryContract* inventory = inventory_of(wolf());
     if (!inventory) return;
     // Closing by touch chooses, as letting go of the inventory key does.
     if (inventory->wheel_open()) inventory->close_wheel(false);
@@ -318,15 +319,15 @@ void MobileControls::toggle_wheel() {
 }
 
 void MobileControls::close_wheel_cancelled() {
-    if (InventoryComponent* inventory = inventory_of(wolf())) inventory->close_wheel(true);
+    if (InventoryContract* inventory = inventory_of(wolf())) inventory->close_wheel(true);
 }
 
 // The item in hand: the inventory's equipped object while the wolf holds it.
 const GameItemContract* MobileControls::held_item() const {
-    const TovikController* w = wolf();
-    const InventoryComponent* inventory = inventory_of(w);
+    const WolfBody* w = wolf();
+    const InventoryContract* inventory = inventory_of(w);
     auto* item = inventory ? dynamic_cast<const GameItemContract*>(inventory->equipped_node()) : nullptr;
-    return item && item->holder() == w ? item : nullptr;
+    return item && item->holder() == &w->body() ? item : nullptr;
 }
 
 bool MobileControls::wolf_holds_item() const { return held_item() != nullptr; }
@@ -334,7 +335,7 @@ bool MobileControls::wolf_holds_item() const { return held_item() != nullptr; }
 std::string MobileControls::use_icon_path() const {
     const GameItemContract* item = held_item();
     if (!item) return "";
-    if (const std::optional<InventoryRecord> selected = inventory_of(wolf())->state.get_selected_object();
+    if (const std::optional<InventoryRecord> selected = inventory_of(wolf())->selected_record();
         selected && !selected->icon.empty() && engine::ResourceFS::exists(selected->icon))
         return selected->icon;
     return item->icon_path();

@@ -33,7 +33,7 @@ class InputEventScreenTouch;
 namespace woolbane {
 
 class GameItemContract;
-class TovikController;
+class WolfBody;
 
 class MobileControls : public engine::Node, public TouchControls {
 public:
@@ -103,7 +103,7 @@ private:
     void release_everything();
 
     // --- the wolf and its inventory ---
-    TovikController* wolf() const;
+    WolfBody* wolf() const;
     bool wheel_open() const;
     void toggle_wheel();
     void close_wheel_cancelled();

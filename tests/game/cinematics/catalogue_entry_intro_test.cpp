@@ -33,7 +33,7 @@ public:
     }
     bool intro_finished() const override { return finished; }
     void set_intro_finished(bool f) override { finished = f; }
-    std::map<int, OriginalSequence*> movies() const override { return movies_; }
+    std::map<int, engine::Node*> movies() const override { return movies_; }
     bool has_active_movie() const override { return busy; }
     bool start_movie(const std::string& cine_id) override {
         started.push_back(cine_id);
@@ -47,7 +47,7 @@ public:
     std::vector<std::string> started;
 
 private:
-    std::map<int, OriginalSequence*> movies_;
+    std::map<int, engine::Node*> movies_;
 };
 
 const char* LEVEL = "assets/levels/lvl_09";

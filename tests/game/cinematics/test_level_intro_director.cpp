@@ -39,9 +39,12 @@ TEST_F(IntroDirectorTest, ItHoldsThePlansChainAndPlaysItToTheLast) {
     EXPECT_EQ(director->name(), "QuilloLessons");
     const auto movies = director->movies();
     ASSERT_EQ(movies.size(), 2u);
-    EXPECT_EQ(movies.at(2)->sequence_path, "seq/first.json");
-    EXPECT_EQ(movies.at(5)->sequence_path, "seq/second.json");
-    EXPECT_TRUE(movies.at(2)->allow_skip);
+    auto* first = dynamic_cast<OriginalSequence*>(movies.at(2));
+    auto* second = dynamic_cast<OriginalSequence*>(movies.at(5));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->sequence_path, "seq/first.json");
+    EXPECT_EQ(second->sequence_path, "seq/second.json");
+    EXPECT_TRUE(first->allow_skip);
 
     EXPECT_FALSE(director->start_movie("5x"));
     EXPECT_FALSE(director->start_movie("7"));
@@ -51,8 +54,8 @@ TEST_F(IntroDirectorTest, ItHoldsThePlansChainAndPlaysItToTheLast) {
     seconds(1.1);
     // The first handed on to the second, which is now playing.
     EXPECT_FALSE(director->intro_finished());
-    EXPECT_TRUE(movies.at(5)->playing());
-    EXPECT_EQ(director->active_movie(), movies.at(5));
+    EXPECT_TRUE(second->playing());
+    EXPECT_EQ(director->active_movie(), second);
     seconds(1.1);
     EXPECT_TRUE(director->intro_finished());
     EXPECT_FALSE(director->has_active_movie());

@@ -16,6 +16,7 @@ namespace inventory_test {
 namespace {
 
 using woolbane::ItemUseResult;
+using woolbane::WolfBody;
 using woolbane::WorldInteractableContract;
 using Kind = WorldInteractableContract::Kind;
 
@@ -24,8 +25,8 @@ class FakeInteractable : public Node3D, public WorldInteractableContract {
 public:
     FakeInteractable(std::string name, Kind kind = Kind::OTHER, bool in_group = true)
         : Node3D(std::move(name)), kind_(kind), in_group_(in_group) {}
-    bool can_interact(TovikController&) override { return can; }
-    bool interact(TovikController&) override {
+    bool can_interact(WolfBody&) override { return can; }
+    bool interact(WolfBody&) override {
         ++interacts;
         return true;
     }
@@ -54,7 +55,7 @@ public:
 class FakeClimb : public woolbane::WolfMotionMode {
 public:
     explicit FakeClimb(Node* zone) : zone_(zone) {}
-    bool step(TovikController&, double) override { return false; }
+    bool step(WolfBody&, double) override { return false; }
     bool is_active() const override { return true; }
     void clear() override {}
     Node* zone() const override { return zone_; }

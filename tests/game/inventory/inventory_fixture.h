@@ -117,7 +117,7 @@ protected:
                  false);
         steps(40);
         ASSERT_TRUE(wolf->can_use_inventory());
-        inventory = wolf->companions().inventory();
+        inventory = dynamic_cast<InventoryComponent*>(wolf->companions().inventory());
         ASSERT_NE(inventory, nullptr);
     }
     void TearDown() override {

@@ -24,9 +24,9 @@ protected:
             return model;
         });
         for (const char* kind : {R::AMBIENT_BIRD, R::AMBIENT_SOUND, OriginalEarlyPolish::CACTUS}) {
-            R::register_record_object(kind, [kind, this](ImportedLevel& level, const json& record) {
+            R::register_record_object(kind, [kind, this](LevelRoot& level, const json& record) {
                 made_.push_back({kind, record});
-                EXPECT_EQ(level.player_node(), level.find_child("Player"));
+                EXPECT_EQ(level.player_node(), level.level_node().find_child("Player"));
                 return std::make_unique<Logged>();
             });
         }

@@ -17,7 +17,7 @@
 #include "levels/imported_level_foundation.h"
 #include "game/level_collision_classes.h"
 #include "levels/level_music.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "levels/local_walking_collision.h"
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
@@ -64,26 +64,26 @@ protected:
         for (const char* kind : {R::SKY, R::OBJECT_COLLISIONS, R::FLOCK, R::CHECKPOINTS, R::PAUSE_MENU, R::LEVEL02_QUILLO,
                                  R::LEVEL04_CINEMATICS, R::LEVEL06_CINEMATICS, R::LEVEL_ENVIRONMENT, R::LEVEL_CINEMATICS,
                                  R::FROZEN_RIVER, R::GEYSER_NETWORK, R::CHECKPOINT_SAVE}) {
-            R::register_object(kind, [kind, this](ImportedLevel& level) {
+            R::register_object(kind, [kind, this](LevelRoot& level) {
                 made_.push_back(kind);
-                if (std::string(kind) == R::OBJECT_COLLISIONS) runtime_classes_ = level.runtime_solid_classes;
+                if (std::string(kind) == R::OBJECT_COLLISIONS) runtime_classes_ = dynamic_cast<ImportedLevel&>(level).runtime_solid_classes;
                 if (std::string(kind) == R::CHECKPOINTS) {
-                    auto* wolf = level.get_node_as<FakeWolf>("Player");
+                    auto* wolf = level.level_node().get_node_as<FakeWolf>("Player");
                     wolf_at_checkpoints_ = wolf->global_position();
                     pivot_at_checkpoints_ = wolf->pivot;
                 }
                 return std::make_unique<Logged>();
             });
         }
-        R::register_record_object(R::GOAL, [](ImportedLevel& level, const json& record) {
-            g_events.push_back("goal " + std::to_string(record["res"].get<int>()) + " for " + level.manifest.level);
+        R::register_record_object(R::GOAL, [](LevelRoot& level, const json& record) {
+            g_events.push_back("goal " + std::to_string(record["res"].get<int>()) + " for " + level.level_id());
             return std::make_unique<Logged>();
         });
-        R::register_record_object(R::FLUTE_ENCOUNTER, [this](ImportedLevel&, const json& record) {
+        R::register_record_object(R::FLUTE_ENCOUNTER, [this](LevelRoot&, const json& record) {
             encounter_ = record;
             return std::make_unique<Logged>();
         });
-        R::set_mailbox_factory([this](ImportedLevel&, const MailboxSetup& setup) {
+        R::set_mailbox_factory([this](LevelRoot&, const MailboxSetup& setup) {
             auto box = std::make_unique<FakeMailbox>();
             for (Node* item : setup.items) box->items.push_back(item->name());
             box->definition = {setup.definition, setup.box_definition, setup.sounds};
@@ -91,8 +91,8 @@ protected:
             return box;
         });
         for (const char* kind : {R::BUTTERFLIES, R::CLIMB_ZONES, R::CAMERA_ZONES}) {
-            R::register_installer(kind, [kind](ImportedLevel& level, const std::string& path) {
-                const std::string last = level.child_count() ? level.children().back()->name() : "nothing";
+            R::register_installer(kind, [kind](LevelRoot& level, const std::string& path) {
+                const std::string last = level.level_node().child_count() ? level.level_node().children().back()->name() : "nothing";
                 g_events.push_back(std::string("install ") + kind + " " + path + " after " + last);
             });
         }

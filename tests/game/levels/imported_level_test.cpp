@@ -62,19 +62,19 @@ protected:
         });
         for (const char* name : {R::SKY, R::OBJECT_COLLISIONS, R::TEXTURE_SCROLL, R::PAUSE_MENU, R::FLOCK,
                                  R::CHECKPOINTS, R::QUILLO_LESSONS, R::GRUMBO_LESSONS, R::CHECKPOINT_SAVE}) {
-            R::register_object(name, [name, this](ImportedLevel& level) {
-                auto* wolf = dynamic_cast<Node3D*>(level.find_child("Player"));
+            R::register_object(name, [name, this](LevelRoot& level) {
+                auto* wolf = dynamic_cast<Node3D*>(level.level_node().find_child("Player"));
                 if (std::string(name) == R::CHECKPOINTS && wolf) wolf_at_checkpoints_ = wolf->global_position();
-                if (std::string(name) == R::OBJECT_COLLISIONS) runtime_classes_ = level.runtime_solid_classes;
+                if (std::string(name) == R::OBJECT_COLLISIONS) runtime_classes_ = dynamic_cast<ImportedLevel&>(level).runtime_solid_classes;
                 return std::make_unique<Logged>();
             });
         }
-        R::register_record_object(R::GOAL, [](ImportedLevel& level, const json& record) {
-            g_events.push_back("goal " + std::to_string(record["res"].get<int>()) + " for " + level.manifest.level);
+        R::register_record_object(R::GOAL, [](LevelRoot& level, const json& record) {
+            g_events.push_back("goal " + std::to_string(record["res"].get<int>()) + " for " + level.level_id());
             return std::make_unique<Logged>();
         });
-        R::register_record_object(R::FALL_ZONE, [](ImportedLevel&, const json&) { return std::make_unique<Logged>(); });
-        R::set_mailbox_factory([this](ImportedLevel&, const MailboxSetup& setup) {
+        R::register_record_object(R::FALL_ZONE, [](LevelRoot&, const json&) { return std::make_unique<Logged>(); });
+        R::set_mailbox_factory([this](LevelRoot&, const MailboxSetup& setup) {
             auto box = std::make_unique<FakeMailbox>();
             for (Node* item : setup.items) box->items.push_back(item->name());
             box->definition = {setup.definition, setup.box_definition, setup.sounds};
@@ -82,8 +82,8 @@ protected:
             return box;
         });
         for (const char* kind : {R::BUTTERFLIES, R::CLIMB_ZONES, R::CAMERA_ZONES, R::EARLY_POLISH}) {
-            R::register_installer(kind, [kind](ImportedLevel& level, const std::string& path) {
-                const std::string last = level.child_count() ? level.children().back()->name() : "nothing";
+            R::register_installer(kind, [kind](LevelRoot& level, const std::string& path) {
+                const std::string last = level.level_node().child_count() ? level.level_node().children().back()->name() : "nothing";
                 g_events.push_back(std::string("install ") + kind + " " + path + " after " + last);
             });
         }
@@ -455,7 +455,7 @@ TEST_F(BrokenLevelTest, Level01HandsEachClassItsFields) {
         });
     }
     std::map<std::string, json> zones;
-    LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [&zones](ImportedLevel&, const json& r) {
+    LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [&zones](LevelRoot&, const json& r) {
         zones[r["name"].get<std::string>()] = r;
         return std::make_unique<Logged>();
     });

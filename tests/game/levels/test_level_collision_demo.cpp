@@ -11,7 +11,7 @@
 #include "game/level_classes.h"
 #include "game/level_collision_classes.h"
 #include "data/level_object_registry.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "levels/original_solid_builder.h"
 #include "test_level_collision_fixture.h"
 

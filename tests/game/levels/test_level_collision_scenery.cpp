@@ -7,7 +7,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/spring_arm.h"
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 #include "levels/original_player_boundaries.h"
 #include "levels/original_visual_collision.h"
 #include "test_level_collision_fixture.h"

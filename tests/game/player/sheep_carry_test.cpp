@@ -232,12 +232,12 @@ TEST_F(SheepCarry, TheCarryJumpCrouchesThenRisesOnePointThreeMetres) {
     steps(30);
     const float ground = wolf->global_position().y;
     steps(1);
-    EXPECT_EQ(sheep->carry_controller->phase(), Phase::JUMP_START);
+    EXPECT_EQ(dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase(), Phase::JUMP_START);
     // The crouch: on the spot for the length of the crouch clip.
     const Vec3 crouch = wolf->global_position();
     float peak = ground;
     int crouch_steps = 0;
-    while (sheep->carry_controller->phase() == Phase::JUMP_START && crouch_steps < 60) {
+    while (dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase() == Phase::JUMP_START && crouch_steps < 60) {
         steps(1);
         ++crouch_steps;
     }
@@ -269,7 +269,7 @@ TEST_F(SheepCarry, WalkingOffALedgeFallsLandsAndWalksOn) {
     for (int i = 0; i < 150; ++i) {
         steps(1);
         ASSERT_NE(sheep->carry_controller, nullptr) << "step " << i;
-        const Phase p = sheep->carry_controller->phase();
+        const Phase p = dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase();
         if (phases.empty() || phases.back() != p) phases.push_back(p);
     }
     EXPECT_EQ(phases, (std::vector<Phase>{Phase::GROUND, Phase::FALL, Phase::LAND, Phase::GROUND}));

@@ -11,6 +11,7 @@
 namespace wolf_test {
 namespace {
 
+using woolbane::WolfBody;
 using woolbane::WolfHeldItem;
 using woolbane::WolfMotionLink;
 using woolbane::WolfMotionMode;
@@ -19,10 +20,10 @@ using woolbane::WolfMotionMode;
 class FakeLink : public Node, public WolfMotionLink {
 public:
     using Node::Node;
-    void step_pusher(TovikController&, double) override { ++steps; }
+    void step_pusher(WolfBody&, double) override { ++steps; }
     void flight_step(double, const Vec2&, bool) override { ++steps; }
     void move_carrier(double) override { ++steps; }
-    void step_pull(TovikController&, double) override { ++steps; }
+    void step_pull(WolfBody&, double) override { ++steps; }
     void finish_flight() override {
         ++releases;
         if (on_release) on_release();
@@ -41,8 +42,8 @@ public:
     int item_class() const override { return kind_; }
     bool is_active() const override { return active; }
     Node* holder() const override { return holder_; }
-    bool step_umbrella(TovikController&, double) override { ++steps; return true; }
-    bool step_player(TovikController&, double) override { ++steps; return true; }
+    bool step_umbrella(WolfBody&, double) override { ++steps; return true; }
+    bool step_player(WolfBody&, double) override { ++steps; return true; }
     void deactivate() override { ++deactivations; }
     bool active = true;
     int steps = 0;
@@ -55,13 +56,13 @@ private:
 
 class FakeMode : public WolfMotionMode {
 public:
-    bool step(TovikController&, double) override { ++steps; return true; }
+    bool step(WolfBody&, double) override { ++steps; return true; }
     bool is_active() const override { return active; }
     void clear() override {
         active = false;
         ++clears;
     }
-    void leave(TovikController&) override {
+    void leave(WolfBody&) override {
         active = false;
         ++leaves;
     }

@@ -12,6 +12,7 @@
 namespace inventory_test {
 namespace {
 
+using woolbane::WolfBody;
 using woolbane::OriginalActionPrompt;
 using woolbane::WorldInteractableContract;
 using Kind = WorldInteractableContract::Kind;
@@ -19,9 +20,9 @@ using Kind = WorldInteractableContract::Kind;
 class Target : public Node3D, public WorldInteractableContract {
 public:
     Target(std::string name, Kind kind = Kind::OTHER) : Node3D(std::move(name)), kind_(kind) {}
-    bool can_interact(TovikController&) override { return can; }
-    bool interact(TovikController&) override { return true; }
-    std::optional<std::string> action_label(TovikController&) override { return label; }
+    bool can_interact(WolfBody&) override { return can; }
+    bool interact(WolfBody&) override { return true; }
+    std::optional<std::string> action_label(WolfBody&) override { return label; }
     Kind kind() const override { return kind_; }
     std::string level_label() const override { return kind_ == Kind::LEVEL_DOOR ? "Nivel 3" : ""; }
     bool can = true;

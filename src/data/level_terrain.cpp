@@ -1,11 +1,12 @@
 // LevelTerrain: reading, replacing and loading the terrain collision of a level.
-#include "levels/level_terrain.h"
+#include "data/level_terrain.h"
 
 #include "engine/core/log.h"
 #include "engine/physics/shape.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/mesh_cache.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
+#include "engine/scene/node3d.h"
 
 namespace woolbane {
 
@@ -79,7 +80,9 @@ bool LevelTerrain::replace(const engine::Node& level, const std::vector<Face>& w
     return true;
 }
 
-bool LevelTerrain::ensure_loaded(ImportedLevel& level) { return ensure_loaded(level, level.asset_path(MESH_NAME)); }
+bool LevelTerrain::ensure_loaded(LevelRoot& level) {
+    return ensure_loaded(level.level_node(), level.asset_path(MESH_NAME));
+}
 
 bool LevelTerrain::ensure_loaded(const engine::Node& root, const std::string& path) {
     engine::StaticBody* terrain = body(root);

@@ -17,7 +17,7 @@ class StaticBody;
 
 namespace woolbane {
 
-class ImportedLevel;
+class LevelRoot;
 
 class LevelTerrain {
 public:
@@ -37,7 +37,7 @@ public:
                         const std::string& source);
     // Gives a terrain body without shapes the triangles of the level's collision mesh. True when the
     // terrain has a shape afterwards.
-    static bool ensure_loaded(ImportedLevel& level);
+    static bool ensure_loaded(LevelRoot& level);
     // The same for any scene root with a "Collision" body, from the collision mesh at `path`.
     static bool ensure_loaded(const engine::Node& root, const std::string& path);
 

@@ -1,0 +1,86 @@
+#pragma once
+// WolfBody: the wolf as the objects that move it, carry with it or act on it see it, on top of what
+// the level reads (WolfContract), what movies do (WolfMovieContract) and what the level flow does
+// (WolfLevelFlow): its sliding body, who moves it now, its companions, the input as it reads it, its
+// hand and clips, the placement probe and the carry walk. Items, mechanisms, props and presenters are
+// written against it, never against the wolf's controller. The wolf node (TovikController) derives
+// from it; callers find it with dynamic_cast on the level root's "Player" or the group "player".
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "contracts/carry_walk.h"
+#include "contracts/placement.h"
+#include "contracts/wolf_companions.h"
+#include "contracts/wolf_contract.h"
+#include "contracts/wolf_level_flow.h"
+#include "contracts/wolf_movie_contract.h"
+#include "contracts/wolf_takeovers.h"
+#include "engine/core/math.h"
+
+namespace engine { class CharacterBody; }
+
+namespace woolbane {
+
+class WolfHeldItem;
+
+class WolfBody : public WolfContract, public WolfMovieContract, public WolfLevelFlow {
+public:
+    ~WolfBody() override = default;
+
+    // The sliding body itself: position, velocity, floor contact, collision exceptions and the slide.
+    virtual engine::CharacterBody& body() = 0;
+    virtual const engine::CharacterBody& body() const = 0;
+    // Who moves the wolf now, and the motion modes living with it.
+    virtual WolfTakeovers& takeovers() = 0;
+    virtual const WolfTakeovers& takeovers() const = 0;
+    // Inventory, staged actions, fade, dizzy stars, dust and the burnt tint.
+    virtual WolfCompanions& companions() const = 0;
+
+    // --- what the wolf may do now ---
+    bool is_dying() const { return is_death_state(current_state()); }
+    virtual bool can_use_item() const = 0;
+    virtual bool can_use_inventory() const = 0;
+
+    // --- input as the wolf reads it ---
+    // The move vector of the four move actions (x right, y backward, length up to 1).
+    virtual engine::Vec2 move_vector() const = 0;
+    virtual bool action_pressed(const char* action) const = 0;
+    virtual bool action_just_pressed(const char* action) const = 0;
+    // The camera's basis flattened onto the ground, which the move vector is read in.
+    virtual engine::Basis movement_camera_basis() const = 0;
+    // The view turned by a relative mouse or finger motion, and the mouse taken or given back.
+    virtual void rotate_view(const engine::Vec2& relative) = 0;
+    virtual void capture_mouse(bool capture, bool from_input = false) = 0;
+
+    // --- hand, facing and pose ---
+    virtual engine::Vec3 item_facing() const = 0;
+    virtual engine::Vec3 item_hand_position() const = 0;
+    // A joint of the wolf's skin in world space; none when the wolf has no skin or no such joint.
+    virtual std::optional<engine::Transform> joint_world_transform(int joint) const = 0;
+    // The equipped item when the wolf holds it.
+    virtual WolfHeldItem* held_item() const = 0;
+
+    // --- clips and sounds ---
+    virtual const std::string& current_clip() const = 0;
+    // Seconds into the current clip, and a clip's length (0 when the wolf lacks it).
+    virtual float clip_position() const = 0;
+    virtual float clip_length(const std::string& clip) const = 0;
+    // The looping movement sound and the sneak sound stop.
+    virtual void stop_movement_sounds() = 0;
+
+    // A step that moved the wolf along the ground keeps the wolf's ground bookkeeping as its own walk
+    // does, so that leaving that ground is like walking off it.
+    virtual void keep_grounded() = 0;
+
+    // --- placing and carrying ---
+    // A place to set `object` down at the wolf's feet or in front of it (the object, when it is a
+    // body, is left out of the tests), or none.
+    virtual std::optional<Placement> placement_for(engine::Node* object, bool at_feet) const = 0;
+    // Makes `object` ride the placement's support when that support moves.
+    virtual void follow_support(engine::Node& object, const Placement& placement) const = 0;
+    // The walk for carrying something over the wolf's head.
+    virtual std::unique_ptr<CarryWalk> make_carry_walk() const = 0;
+};
+
+}  // namespace woolbane
