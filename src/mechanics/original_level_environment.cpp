@@ -92,18 +92,20 @@ std::vector<WaterZone> OriginalLevelEnvironment::read_water(const nlohmann::json
 }
 
 void OriginalLevelEnvironment::on_enter_tree() {
-    if (set_up_) return;
-    auto* level = dynamic_cast<LevelRoot*>(parent());
-    if (!level) return;
+    if (set_up_ || !parent()) return;
     set_up_ = true;
-    enter_level(*level);
+    // 1. The wolf, the random stream, the group. Outside an imported level (tests, a hand-made
+    // scene) the water is whatever the owner sets, and the wolf is the sibling "Player".
+    auto* level = dynamic_cast<LevelRoot*>(parent());
+    player_ = engine::WeakRef<engine::Node>(level ? level->player_node() : parent()->find_child(WolfContract::NODE_NAME));
+    school.rng.set_seed(engine::Rng::global().seed() ^ SEED_MIX);
+    add_to_group(WATER_GROUP);
+    if (level) enter_level(*level);
+    // 6. The respawn resets the school.
+    if (WolfBody* w = wolf()) w->respawned().connect(this, [this] { reset(); });
 }
 
 void OriginalLevelEnvironment::enter_level(LevelRoot& level) {
-    // 1. The wolf, the random stream, the group.
-    player_ = engine::WeakRef<engine::Node>(level.player_node());
-    school.rng.set_seed(engine::Rng::global().seed() ^ SEED_MIX);
-    add_to_group(WATER_GROUP);
     // 2. The rules.
     const std::string path = level.data_path(DATA_FILE);
     LevelDataReader::Result read = LevelDataReader::read(path, true, nlohmann::json::object());
@@ -111,12 +113,10 @@ void OriginalLevelEnvironment::enter_level(LevelRoot& level) {
     else water = read_water(read.value, path);
     if (read.ok() && read.value.is_object() && (read.value.contains("seesaws") || read.value.contains("seesaw")))
         engine::Log::warning(path + ": seesaws: boards are not built yet; their models stay as the level build made them");
-    audio_folder_ = level.asset_path("audio");
+    audio_folder = level.asset_path("audio");
     // 4. The piranhas, 5. the scroller.
     find_piranhas(level);
     attach_scroller(level);
-    // 6. The respawn resets the school.
-    if (WolfBody* w = wolf()) w->respawned().connect(this, [this] { reset(); });
 }
 
 void OriginalLevelEnvironment::find_piranhas(LevelRoot& level) {
@@ -162,9 +162,9 @@ bool OriginalLevelEnvironment::over_water(const engine::Vec3& point) const {
 void OriginalLevelEnvironment::physics_process(double delta) {
     WolfBody* w = wolf();
     // 7. The wolf's piranha death plays the level's sounds (its clips are read once it is ready).
-    if (w && !death_sounds_given_) {
+    if (w && !death_sounds_given_ && !audio_folder.empty()) {
         death_sounds_given_ = true;
-        w->use_level_clip_sounds(WOLF_DEATH_CLIP, audio_folder_);
+        w->use_level_clip_sounds(WOLF_DEATH_CLIP, audio_folder);
     }
     // 3. The school swims, but for the attacker.
     school.swim(delta, attack ? &school.fish[attack->fish] : nullptr);
@@ -200,7 +200,7 @@ bool OriginalLevelEnvironment::step_attack(WolfBody& w, double delta) {
     piranha->sample_animation(BITE_CLIP, attack->bite_time);
     if (const RigClip* clip = piranha->rig().clip(BITE_CLIP)) {
         for (int id : ClipCueTracker::fired(clip->sound_cues, previous, attack->bite_time, clip->duration, false)) {
-            const std::string path = audio_folder_ + "/" + std::to_string(id) + ".wav";
+            const std::string path = audio_folder + "/" + std::to_string(id) + ".wav";
             if (engine::ResourceFS::exists(path)) w.play_animation_sfx(path);
         }
     }

@@ -79,6 +79,7 @@ public:
     std::optional<engine::Vec3> clear_death_camera(const engine::Vec3& target) const override;
 
     std::vector<WaterZone> water;
+    std::string audio_folder;   // the level's "audio" folder, where the piranhas' sounds are
     PiranhaSchool school;
     std::optional<Attack> attack;
 
@@ -97,7 +98,6 @@ private:
     void start_attack(WolfBody& wolf);
 
     engine::WeakRef<engine::Node> player_;
-    std::string audio_folder_;
     bool set_up_ = false;
     bool death_sounds_given_ = false;
 };
