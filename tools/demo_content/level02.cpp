@@ -3,7 +3,7 @@
 // sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
 // snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
 // near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
-// Right of the start a bull sleeps in its paddock.
+// Right of the start a bull sleeps in its paddock; left of it lie three pools (level02_water.cpp).
 // The snow takes the wolf's prints everywhere on the valley floor.
 #include "tools/demo_content/level02.h"
 
@@ -14,6 +14,7 @@
 
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_water.h"
 
 namespace demo {
 namespace {
@@ -24,7 +25,7 @@ constexpr const char* PRINT_TEXTURES[] = {"assets/levels/lvl_02/textures/print_l
 constexpr int PRINT_SIZE = 24;           // texels on each side; the game lays a print 0.6 m wide
 
 constexpr float FIELD_HALF = 20.0f;
-constexpr int FIELD_CELLS = 20;          // 2 m cells
+constexpr int FIELD_CELLS = 40;          // 1 m cells, fine enough for the pools' banks
 constexpr float FIELD_EDGE = 19.6f;      // the wolf's boundary and the fence along it
 constexpr float LAND_SIZE = 128.0f;
 constexpr float LAND_CELL = 4.0f;
@@ -54,6 +55,7 @@ const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
 
 // The plateau at the hill's top, the slope below it, and the steep sides; flat snow elsewhere.
 float ground_height(float x, float z) {
+    if (const float dip = level02_pool_dip(x, z); dip < 0.0f) return dip;
     if (z < HILL_Z0 || z > HILL_Z1) return 0.0f;
     if (x <= HILL_BACK_X) return HILL_TOP * std::clamp((x - SLOPE_FOOT_X) / (SLOPE_TOP_X - SLOPE_FOOT_X), 0.0f, 1.0f);
     return HILL_TOP * std::clamp((HILL_BACK_FOOT_X - x) / (HILL_BACK_FOOT_X - HILL_BACK_X), 0.0f, 1.0f);
@@ -302,6 +304,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_pines(things);
     add_markers(things);
     things.commit(*mesh, retro_material(), "props");
+    add_level02_water_surfaces(*mesh);
     return mesh;
 }
 
@@ -341,13 +344,14 @@ engine::Image paw_print(bool left) {
 // Data
 
 json manifest(size_t triangles) {
+    json models = {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
+                   {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
+                   {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
+                   {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
+                   {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}}};
+    add_level02_water_models(models);
     return {{"level", "lvl_02"},
-            {"models",
-             {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
-              {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
-              {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
-              {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
-              {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}}}},
+            {"models", std::move(models)},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
 }
@@ -364,7 +368,7 @@ constexpr Vec3 SNOWBALL{-3.0f, 0.0f, -5.0f};
 // The sheep graze in their pen; the level has no guard, so none of them is kept in. Kinds that are
 // not built yet stand in as their models.
 json entities() {
-    return json::array({
+    json list = json::array({
         entity(11, "Sheep", 40, 101, on_ground(-12.0f, 5.0f), 512),
         entity(11, "Sheep", 40, 102, on_ground(-13.0f, 8.0f), -300),
         entity(11, "Sheep", 40, 103, on_ground(-9.8f, 7.5f), 1400),
@@ -374,6 +378,8 @@ json entities() {
         entity(43, "Bull", BULL_MODEL_RES, BULL_RES, BULL_HOME, -1024),   // asleep, facing the gate
         entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
     });
+    add_level02_water_entities(list);
+    return list;
 }
 
 json solid_boxes() {
@@ -395,13 +401,14 @@ json solid_boxes() {
 
 json checkpoints() {
     const Vec3 c = SPAWN;
-    return {{"entries",
-             json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
+    json entries = json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
                            {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
                            {"sheep", json::array()},
                            {"joint", false},
                            {"yaw", 0},
-                           {"disable_earlier", false}}})}};
+                           {"disable_earlier", false}}});
+    add_level02_water_checkpoint(entries);
+    return {{"entries", std::move(entries)}};
 }
 
 json goals() {
@@ -472,6 +479,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
     ok &= write_json(data / "wildlife.json", wildlife());
+    ok &= write_level02_water(root);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
