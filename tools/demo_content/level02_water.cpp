@@ -20,8 +20,8 @@ struct Pool {
 };
 
 // +x is on the player's left looking from the start (0, -14) along +z.
-const Pool SHALLOW{{4.0f, -11.0f}, {9.0f, -7.0f}, 1.4f, 2.0f, -0.15f};
-const Pool PIRANHA_POOL{{11.0f, -11.0f}, {18.0f, -7.0f}, 5.0f, 1.0f, -0.3f};
+const Pool SHALLOW{{4.0f, -12.0f}, {9.0f, -8.0f}, 1.4f, 2.0f, -0.15f};
+const Pool PIRANHA_POOL{{11.0f, -12.0f}, {18.0f, -8.0f}, 5.0f, 1.0f, -0.3f};
 const Pool SHARK_POOL{{4.0f, -19.0f}, {18.0f, -13.0f}, 5.0f, 1.0f, -0.3f};
 const Pool POOLS[] = {SHALLOW, PIRANHA_POOL, SHARK_POOL};
 

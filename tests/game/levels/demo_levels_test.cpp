@@ -282,7 +282,7 @@ TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank)
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     ASSERT_NE(environment, nullptr);
     ASSERT_EQ(environment->water.size(), 3u);
-    wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.0f));
+    wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
     wolf_->set_skeleton_yaw(0.0f);
     tree_.run_frames(5);
     auto& input = tree_.service<engine::Input>();
@@ -292,14 +292,14 @@ TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank)
     // In the pool's middle, where the floor lies under the swim line, it swims; on the far bank, up
     // out of the water, it walks again.
     bool swam_in_the_middle = false;
-    for (int i = 0; i < 60 * 10 && wolf_->global_position().z < -6.5f; ++i) {
+    for (int i = 0; i < 60 * 10 && wolf_->global_position().z < -7.5f; ++i) {
         tree_.run_frames(1);
         const float z = wolf_->global_position().z;
-        if (z > -9.5f && z < -8.5f) swam_in_the_middle = swam_in_the_middle || wolf_->current_state() == WolfState::SWIM;
+        if (z > -10.5f && z < -9.5f) swam_in_the_middle = swam_in_the_middle || wolf_->current_state() == WolfState::SWIM;
     }
     input.release_all();
     EXPECT_TRUE(swam_in_the_middle);
-    EXPECT_GT(wolf_->global_position().z, -6.5f);
+    EXPECT_GT(wolf_->global_position().z, -7.5f);
     EXPECT_NE(wolf_->current_state(), WolfState::SWIM);
     EXPECT_FALSE(wolf_->is_dying());
 }
@@ -311,7 +311,7 @@ TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
     auto* piranha = level_->get_node_as<OriginalCinematicActor>("Piranhas_150");
     ASSERT_NE(piranha, nullptr);
     const engine::Vec3 start = piranha->global_position();
-    wolf_->set_global_position(engine::Vec3(14.5f, -1.0f, -9.0f));
+    wolf_->set_global_position(engine::Vec3(14.5f, -1.0f, -10.0f));
     int steps = 0;
     while (!wolf_->is_dying() && steps < 180) {
         tree_.run_frames(1);
