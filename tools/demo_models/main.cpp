@@ -1479,7 +1479,7 @@ ModelSpec piranha() {
         {TAIL, {0, 0, -0.08f}, {0.02f, 0.16f, 0.14f}, back},
     };
     m.clips = {
-        {"pirana1", 1.2f, {{0.0, PIRANHA_BITE}, {0.4, PIRANHA_BITE}, {0.8, PIRANHA_BITE}}, [](float, float t, Pose& p) {
+        {"pirana1", 1.2f, {{0.05, PIRANHA_BITE}, {0.45, PIRANHA_BITE}, {0.85, PIRANHA_BITE}}, [](float, float t, Pose& p) {
              p.rotations[JAW].x = 0.6f * std::fabs(std::sin(engine::TAU * t / 0.4f));
              p.rotations[BODY].z = 0.4f * std::sin(engine::TAU * t / 0.2f);   // shaking its head
              p.rotations[TAIL].y = 0.7f * std::sin(engine::TAU * t / 0.2f);

@@ -193,5 +193,34 @@ TEST_F(Shark, RoutesAndLungesWithoutADirectionLeaveTheSharkStill) {
     EXPECT_GE(shark->waypoint, 1u);
 }
 
+
+TEST_F(Shark, WatchingOverItsCaveItStopsForASwimmingWolfAndPatrolsOnWhenItLeaves) {
+    json definition = record({Vec3(-10, 0, 10), Vec3(10, 0, 10)}, 2.0f);
+    definition["watch_over_cave"] = true;
+    definition["detection_distance"] = 0.5;   // it watches but does not hunt
+    wolf->set_global_position(Vec3(12, 0.51f, 0));
+    add_shark(Vec3(0, -3, -5), definition);
+    steps(10);
+    ASSERT_EQ(shark->state, SharkState::PATROL);
+    ASSERT_EQ(shark->waypoint, 0u);
+    wolf_swims_at(Vec3(6, -3, -5));
+    steps(2);
+    EXPECT_EQ(shark->state, SharkState::FACE);
+    const Vec3 stopped = shark->global_position();
+    steps(30);
+    EXPECT_NEAR(glm::length(shark->global_position() - stopped), 0.0f, 1e-4f);
+    const Vec3 to_wolf = wolf->global_position() - stopped;
+    EXPECT_NEAR(shark->rotation().y, std::atan2(to_wolf.x, to_wolf.z), 1e-3f);   // facing the wolf, level
+    EXPECT_NEAR(shark->rotation().x, 0.0f, 1e-5f);
+    // Out of the water, onto the rock: on toward the first point.
+    swim().leave(*wolf);
+    wolf->set_global_position(Vec3(12, 0.51f, 0));
+    wolf->set_state(WolfState::IDLE);
+    steps(3);
+    EXPECT_EQ(shark->state, SharkState::PATROL);
+    steps(30);
+    EXPECT_GT(glm::length(shark->global_position() - stopped), 0.5f);
+}
+
 }  // namespace
 }  // namespace wolf_test

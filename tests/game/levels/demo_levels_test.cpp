@@ -40,6 +40,8 @@
 #include "data/level_object_registry.h"
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
+#include "effects/original_sprite_emitter.h"
+#include "models/legacy_skin_renderer.h"
 #include "mechanics/original_level_environment.h"
 #include "player/original_water_motion.h"
 #include "text/game_localization.h"
@@ -323,6 +325,12 @@ TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
     EXPECT_NE(piranha->global_position(), start);
 }
 
+float environment_top(ImportedLevel& level, const engine::Vec3& at) {
+    const auto* environment = level.get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
+    const auto zone = environment ? environment->water_at(at) : std::nullopt;
+    return zone ? zone->top() : 0.0f;
+}
+
 TEST_F(DemoLevel02Test, TheSharkLungesAtTheWolfSwimmingInItsPool) {
     using SharkState = OriginalShark::State;
     auto* shark = level_->get_node_as<OriginalShark>("Shark_160");
@@ -337,6 +345,21 @@ TEST_F(DemoLevel02Test, TheSharkLungesAtTheWolfSwimmingInItsPool) {
         lunged = shark->state == SharkState::LUNGE;
     }
     EXPECT_TRUE(lunged);
+    // Its bubbles stay under the water; its skin takes the water's blue while the camera is above it.
+    const float surface = environment_top(*level_, shark->global_position());
+    for (const OriginalSpriteEmitter* e : {shark->breath(), shark->charge()})
+        for (const OriginalSpriteEmitter::Particle& p : e->particles)
+            if (!e->is_free(p)) {
+                EXPECT_LE(p.world_position.y, surface);
+            }
+    EXPECT_TRUE(shark->breath()->live_count() > 0 || shark->charge()->live_count() > 0);
+    ASSERT_TRUE(shark->visual() && shark->visual()->legacy_skin);
+    const float tint = environment_top(*level_, wolf_->camera()->global_position()) != 0.0f ? 0.0f : 0.25f;
+    for (const auto& material : shark->visual()->legacy_skin->materials) {
+        const auto* amount = material->shader_parameter("original_tint_amount");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(std::get<float>(*amount), tint);
+    }
     for (int i = 0; i < 60 * 3 && !wolf_->is_dying(); ++i) tree_.run_frames(1);
     EXPECT_EQ(wolf_->death_animation_override, "shark_death");
 }
