@@ -47,21 +47,21 @@ void PiranhaSchool::pick_target(Fish& f, bool allow_leap) {
     f.start = start;
     f.target = target;
     f.leaping = allow_leap && rng.randi_range(0, LEAP_CHANCE_SIDES - 1) == LEAP_CHANCE_SIDES - 1;
-    if (!f.leaping) {
-        f.points = {start, target};
-    } else {
-        const engine::Vec3 line = target - start;
-        const float distance = glm::length(line);
-        const float skim = std::max(0.0f, (distance - LEAP_LENGTH) * 0.5f);
-        // A target on the start gives a path that stays where it is.
-        const engine::Vec3 d = distance > MIN_LENGTH ? line / distance : engine::Vec3(0.0f);
-        engine::Vec3 a = start + d * skim, b = start + d * (skim + LEAP_LENGTH);
-        a.y = b.y = f.zone.top() - LEAP_DEPTH;
-        f.points = {start, a, b, target};
-    }
+    f.points = f.leaping ? leap_path(start, target, f.zone.top()) : std::vector<engine::Vec3>{start, target};
     f.duration = path_length(f.points) / SPEED;
     f.time = 0.0;
     if (visual) show_clip(*visual, SWIM_CLIP);
+}
+
+std::vector<engine::Vec3> PiranhaSchool::leap_path(const engine::Vec3& start, const engine::Vec3& target, float top) {
+    const engine::Vec3 line = target - start;
+    const float distance = glm::length(line);
+    const float skim = std::max(0.0f, (distance - LEAP_LENGTH) * 0.5f);
+    // A target on the start has no direction: the leap stays above the start.
+    const engine::Vec3 d = distance > MIN_LENGTH ? line / distance : engine::Vec3(0.0f);
+    engine::Vec3 a = start + d * skim, b = start + d * (skim + LEAP_LENGTH);
+    a.y = b.y = top - LEAP_DEPTH;
+    return {start, a, b, target};
 }
 
 double PiranhaSchool::path_length(const std::vector<engine::Vec3>& points) {

@@ -46,6 +46,9 @@ public:
     void pick_target(Fish& fish, bool allow_leap);
     // Every piranha but `skip` moves on along its path (a new one, leaps allowed, at its end).
     void swim(double delta, const Fish* skip = nullptr);
+    // A leaping path from `start` to `target`: it skims to the middle of the way, runs the leap's
+    // length just under the water's `top`, and dives on to the target.
+    static std::vector<engine::Vec3> leap_path(const engine::Vec3& start, const engine::Vec3& target, float top);
     // The point `distance` metres along `points` (the last segment clamps at its end) and the index of
     // the segment it lies on.
     static engine::Vec3 point_along(const std::vector<engine::Vec3>& points, double distance, size_t* segment = nullptr);

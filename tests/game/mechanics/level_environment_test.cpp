@@ -118,7 +118,21 @@ TEST_F(Environment, PiranhaPathsStayInTheirBoxAndNeverGoNaN) {
     }
     EXPECT_GT(leaps, 50);
     EXPECT_LT(leaps, 150);
-    // A path that goes nowhere (a leap whose target is its start) leaves the piranha where it is.
+    // A leap whose target is its start has no direction: no NaN, and it rises only to leap there.
+    const Vec3 spot(0.5f, -3, 0.5f);
+    const std::vector<Vec3> leap = PiranhaSchool::leap_path(spot, spot, 0.0f);
+    ASSERT_EQ(leap.size(), 4u);
+    for (const Vec3& p : leap) {
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_NEAR(p.x, spot.x, 1e-6f);
+        EXPECT_NEAR(p.z, spot.z, 1e-6f);
+    }
+    EXPECT_NEAR(leap[1].y, -0.5f, 1e-6f);
+    // A 20 m leap skims 7.5 m, runs 5 m under the top and dives the last 7.5 m.
+    const std::vector<Vec3> long_leap = PiranhaSchool::leap_path(Vec3(0, -3, 0), Vec3(20, -3, 0), 0.0f);
+    EXPECT_NEAR(long_leap[1].x, 7.5f, 1e-4f);
+    EXPECT_NEAR(long_leap[2].x, 12.5f, 1e-4f);
+    // A path that goes nowhere leaves the piranha where it is.
     const Vec3 here(0.5f, -3, 0.5f);
     for (const auto& points : {std::vector<Vec3>{here, here}, std::vector<Vec3>{here, here, here, here}}) {
         size_t segment = 9;
