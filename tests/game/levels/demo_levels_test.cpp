@@ -325,6 +325,20 @@ TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
     EXPECT_NE(piranha->global_position(), start);
 }
 
+TEST_F(DemoLevel02Test, ASheepCarriedIntoThePiranhaFreeShallowPoolDrowns) {
+    std::vector<OriginalSheep*> sheep = sheep_of(*level_);
+    ASSERT_FALSE(sheep.empty());
+    OriginalSheep* carried = sheep.front();
+    carried->set_global_position(wolf_->global_position() + wolf_->item_facing() * 0.8f);
+    ASSERT_TRUE(carried->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(carried->carried_by(), wolf_);
+    wolf_->set_global_position(engine::Vec3(6.5f, -0.5f, -10.0f));
+    for (int i = 0; i < 60 && !carried->dead(); ++i) tree_.run_frames(1);
+    EXPECT_TRUE(carried->dead());
+    EXPECT_FALSE(wolf_->is_dying());
+}
+
 float environment_top(ImportedLevel& level, const engine::Vec3& at) {
     const auto* environment = level.get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     const auto zone = environment ? environment->water_at(at) : std::nullopt;
