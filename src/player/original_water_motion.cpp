@@ -110,6 +110,9 @@ bool OriginalWaterMotion::step(WolfBody& body, double delta) {
         }
     }
     if (!was_in) {
+        // Wading: ground above the swim line is walked on, as it is walked out onto, so that the wolf
+        // does not swim and walk out again on alternate steps across a shallow bank.
+        if (wolf.is_on_floor() && here.y > line + LINE_TOLERANCE) return false;
         // 7. Entering: the plunge is as long as the fall was fast.
         const engine::Vec3 kept = wolf.velocity;
         wolf.interrupt_actions();

@@ -153,6 +153,13 @@ TEST_F(WaterWorld, WalkingOutOntoGroundAboveTheLineEndsTheSwim) {
     EXPECT_FALSE(swim().zone.has_value());
     EXPECT_GT(wolf->global_position().x, 2.0f);
     EXPECT_LT(wolf->global_position().x, 6.0f);
+    // Standing on the shore inside the box it stays out of the water, step after step.
+    input().release_all();
+    for (int i = 0; i < 30; ++i) {
+        steps(1);
+        ASSERT_NE(wolf->current_state(), WolfState::SWIM) << i;
+    }
+    EXPECT_FALSE(swim().zone.has_value());
 }
 
 }  // namespace
