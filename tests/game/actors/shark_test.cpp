@@ -222,5 +222,33 @@ TEST_F(Shark, WatchingOverItsCaveItStopsForASwimmingWolfAndPatrolsOnWhenItLeaves
     EXPECT_GT(glm::length(shark->global_position() - stopped), 0.5f);
 }
 
+TEST_F(Shark, TheTurnAtAPatrolPointBeginsBeforeItAndIsSpreadOverTheBlendDistance) {
+    wolf->set_global_position(Vec3(12, 0.51f, 0));   // on the rock: no hunt
+    // Along +x to (4, 0), then along +z: the turn is a quarter to the left of the leg's bearing.
+    add_shark(Vec3(-4, -3, 0), record({Vec3(4, 0, 0), Vec3(4, 0, 8), Vec3(-4, 0, 8), Vec3(-4, 0, 0)}, 2.0f, 2.0f));
+    const float leg_in = std::atan2(1.0f, 0.0f), leg_out = 0.0f;
+    bool began = false;
+    float began_at = 0.0f, travelled = 0.0f, half_yaw = 0.0f;
+    Vec3 last = shark->global_position();
+    for (int i = 0; i < 600 && !(began && shark->corner_distance < 0.0f); ++i) {
+        steps(1);
+        const Vec3 here = shark->global_position();
+        if (!began && shark->corner_distance >= 0.0f) {
+            began = true;
+            began_at = glm::length(Vec3(4, -3, 0) - here);
+        }
+        if (began) {
+            travelled += glm::length(here - last);
+            if (half_yaw == 0.0f && travelled >= 1.0f) half_yaw = shark->rotation().y;
+        }
+        last = here;
+    }
+    ASSERT_TRUE(began);
+    EXPECT_NEAR(began_at, 1.0f, 2.0f * 2.0f / 60.0f + 1e-3f);     // a metre before the point
+    EXPECT_NEAR(travelled, 2.0f, 2.0f * 2.0f / 60.0f + 1e-3f);    // over two metres of travel
+    EXPECT_NEAR(half_yaw, 0.5f * (leg_in + leg_out), 0.1f);       // halfway round halfway through
+    EXPECT_NEAR(shark->rotation().y, leg_out, 0.1f);
+}
+
 }  // namespace
 }  // namespace wolf_test
