@@ -7,6 +7,8 @@
 
 #include "actors/original_shark.h"
 #include "effects/original_sprite_emitter.h"
+#include "engine/render/image.h"
+#include "engine/render/image_texture.h"
 #include "../player/water_fixture.h"
 
 namespace wolf_test {
@@ -15,6 +17,7 @@ namespace {
 using nlohmann::json;
 using woolbane::OriginalShark;
 using SharkState = woolbane::OriginalShark::State;
+using woolbane::OriginalSpriteEmitter;
 
 json raw_box(Vec3 lower, Vec3 upper) {
     return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
@@ -248,6 +251,40 @@ TEST_F(Shark, TheTurnAtAPatrolPointBeginsBeforeItAndIsSpreadOverTheBlendDistance
     EXPECT_NEAR(travelled, 2.0f, 2.0f * 2.0f / 60.0f + 1e-3f);    // over two metres of travel
     EXPECT_NEAR(half_yaw, 0.5f * (leg_in + leg_out), 0.1f);       // halfway round halfway through
     EXPECT_NEAR(shark->rotation().y, leg_out, 0.1f);
+}
+
+TEST_F(Shark, BubblesStayUnderTheSurfaceAndRipplesShowOnlyWhileTheSharkSwimsNearIt) {
+    struct Case {
+        float depth;
+        bool breath;
+        bool ripples;
+    };
+    wolf->set_global_position(Vec3(12, 0.51f, 0));   // on the rock: no hunt
+    for (const Case c : {Case{2.5f, true, false}, Case{1.0f, false, true}, Case{0.1f, false, true}}) {
+        SCOPED_TRACE(c.depth);
+        if (shark) shark->queue_free();
+        add_shark(Vec3(0, -c.depth, 0), record());
+        for (OriginalSpriteEmitter* e : {shark->breath(), shark->charge(), shark->ripples()})
+            e->configure_textures({ImageTexture::create(Image(4, 4, 0xffffffffu))}, 8);
+        bool breathed = false, rippled = false;
+        for (int i = 0; i < 240; ++i) {
+            steps(1);
+            breathed = breathed || shark->breath()->emitting;
+            rippled = rippled || shark->ripples()->emitting;
+            for (const OriginalSpriteEmitter::Particle& p : shark->breath()->particles)
+                if (!shark->breath()->is_free(p)) {
+                    ASSERT_LE(p.world_position.y, 0.0f + 0.03f);
+                }
+            // (A ripple emitted in this frame's update takes its fade at the next physics step.)
+            for (const OriginalSpriteEmitter::Particle& p : shark->ripples()->particles)
+                if (!shark->ripples()->is_free(p) && p.age > 2 * DT) {
+                    ASSERT_NEAR(p.sprite->modulate().a, std::clamp(1.0 - p.age / shark->ripples()->life, 0.0, 1.0), 0.02);
+                }
+        }
+        EXPECT_EQ(breathed, c.breath);
+        EXPECT_EQ(rippled, c.ripples);
+        EXPECT_FALSE(shark->charge()->emitting);   // only while winding up and lunging
+    }
 }
 
 }  // namespace
