@@ -97,7 +97,7 @@ void add_grid(engine::MeshBuilder& b, float x0, float z0, int cells, float cell,
 void add_field(engine::MeshBuilder& b, bool coloured) {
     auto tint = [](float x, float z, int i, int j) {
         const float sparkle = 0.94f + 0.06f * speckle(i, j);
-        const Color base = on_slope(x - 0.01f, z) ? ICE : SNOW;
+        const Color base = level02_pool_bed(on_slope(x - 0.01f, z) ? ICE : SNOW, level02_pool_dip(x, z));
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
     add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,

@@ -113,14 +113,24 @@ float level02_pool_dip(float x, float z) {
     return dip;
 }
 
+Color level02_pool_bed(const Color& snow, float dip) {
+    const float deep = std::clamp(-dip / 2.0f, 0.0f, 1.0f);   // blue-grey, darker the deeper
+    const Color bed(0.36f, 0.5f, 0.6f, 1.0f), dark(0.16f, 0.27f, 0.36f, 1.0f);
+    const Color under = bed + (dark - bed) * deep;
+    const float wet = std::clamp(-dip / 0.3f, 0.0f, 1.0f);     // the rim stays snowy
+    return snow + (under - snow) * wet;
+}
+
+// A glassy sheen rather than a solid sheet: additive surfaces are left out of the camera's collision,
+// so the follow camera passes through the water's surface.
 void add_level02_water_surfaces(engine::Mesh& mesh) {
     engine::MeshBuilder b;
-    const Color water(0.25f, 0.45f, 0.62f, 0.55f);
+    const Color sheen(0.05f, 0.1f, 0.16f, 1.0f);
     for (const Pool& p : POOLS)
-        add_block(b, Vec3(p.lower.x, p.surface - 0.02f, p.lower.y), Vec3(p.upper.x, p.surface, p.upper.y), water, water);
-    auto see_through = engine::ShaderMaterial::create("shaders/retro_blend");
-    see_through->set_shader_parameter("use_linear_filter", false);
-    b.commit(mesh, see_through, "water");
+        add_block(b, Vec3(p.lower.x, p.surface - 0.01f, p.lower.y), Vec3(p.upper.x, p.surface, p.upper.y), sheen, sheen);
+    auto glow = engine::ShaderMaterial::create("shaders/retro_add");
+    glow->set_shader_parameter("use_linear_filter", false);
+    b.commit(mesh, glow, "water");
 }
 
 void add_level02_water_entities(json& entities) {

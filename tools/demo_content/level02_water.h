@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/math.h"
 #include "engine/render/mesh.h"
 
 namespace demo {
 
 // How far the valley floor dips at (x, z) for the pools (0 outside them, negative inside).
 float level02_pool_dip(float x, float z);
+// The colour of the valley floor where it dips `dip` metres under a pool, from its `snow` colour.
+engine::Color level02_pool_bed(const engine::Color& snow, float dip);
 // The water surfaces, a see-through surface of the scenery over the pools.
 void add_level02_water_surfaces(engine::Mesh& mesh);
 // The piranha and the shark among the level's entities, their models in the manifest, the pools'

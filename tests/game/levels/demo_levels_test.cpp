@@ -30,6 +30,7 @@
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/spring_arm.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
@@ -337,6 +338,15 @@ TEST_F(DemoLevel02Test, ASheepCarriedIntoThePiranhaFreeShallowPoolDrowns) {
     for (int i = 0; i < 60 && !carried->dead(); ++i) tree_.run_frames(1);
     EXPECT_TRUE(carried->dead());
     EXPECT_FALSE(wolf_->is_dying());
+}
+
+TEST_F(DemoLevel02Test, TheFollowCameraLooksThroughTheWaterSurfaceAtTheSwimmingWolf) {
+    wolf_->set_global_position(engine::Vec3(6.5f, -1.0f, -10.0f));
+    tree_.run_frames(60);
+    ASSERT_EQ(wolf_->current_state(), WolfState::SWIM);
+    const engine::SpringArm* pivot = wolf_->camera_pivot();
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_NEAR(pivot->hit_length(), pivot->length(), 1e-3f);
 }
 
 float environment_top(ImportedLevel& level, const engine::Vec3& at) {
