@@ -12,7 +12,7 @@
 #include "game/level_collision_classes.h"
 #include "data/level_object_registry.h"
 #include "data/level_terrain.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 #include "test_level_collision_fixture.h"
 
 namespace woolbane::collision_test {
