@@ -14,6 +14,8 @@
 #include "engine/scene/class_registry.h"
 #include "items/dynamite_item.h"
 #include "items/game_item.h"
+#include "items/imported_original_item.h"
+#include "items/imported_preview_item.h"
 #include "items/item_catalog.h"
 #include "items/moving_support.h"
 #include "items/original_breakable_rocks.h"
@@ -62,6 +64,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<StandInItem>(StandInItem::TYPE_NAME);
     registry.register_type<GameItem>(GameItem::TYPE_NAME);
     registry.register_type<DynamiteItem>(DynamiteItem::TYPE_NAME);
+    registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
+    registry.register_type<ImportedOriginalItem>(ImportedOriginalItem::TYPE_NAME);
     registry.register_type<OriginalBreakableRocks>(OriginalBreakableRocks::TYPE_NAME);
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);

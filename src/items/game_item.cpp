@@ -120,6 +120,10 @@ float GameItem::mesh_bottom() const {
 
 void GameItem::reload_localization() {
     if (definition_ && !definition_->label.empty()) set_item_label(GameLocalization::ui(definition_->label));
+    refresh_hint();
+}
+
+void GameItem::refresh_hint() {
     if (engine::Label3D* label = hint_.get()) label->set_text(HINT_PREFIX + item_label());
 }
 

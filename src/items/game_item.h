@@ -144,6 +144,8 @@ protected:
     float mesh_bottom() const;
     // Takes the item's own record out of the inventory that took it.
     void remove_own_record();
+    // The hint's text again, after a change of the label.
+    void refresh_hint();
 
 private:
     void read_definition();
