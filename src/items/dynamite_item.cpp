@@ -135,6 +135,12 @@ void DynamiteItem::read_level_data() {
     }
     auto emitter = std::make_unique<OriginalSpriteEmitter>(SPARKS_NAME);
     emitter->set_position(engine::Vec3(0.0f, SPARK_HEIGHT, 0.0f));
+    emitter->life = SPARK_LIFE;
+    emitter->period = SPARK_PERIOD;
+    emitter->rise_speed = SPARK_RISE;
+    emitter->spread = SPARK_SPREAD;
+    emitter->size_start = SPARK_SIZE_START;
+    emitter->size_end = SPARK_SIZE_END;
     emitter->configure(frames, SPARK_SPRITES);
     sparks_ = add_child(std::move(emitter));
 }

@@ -47,6 +47,9 @@ public:
     static constexpr double SPARK_FRAME_SECONDS = 0.5;   // the spark picture changes every half second
     static constexpr int SPARK_SPRITES = 3;
     static constexpr float SPARK_HEIGHT = 0.5f;
+    // The sparks spit from the fuse: short-lived, small, rising slowly.
+    static constexpr double SPARK_LIFE = 0.35, SPARK_PERIOD = 0.12;
+    static constexpr float SPARK_RISE = 0.5f, SPARK_SPREAD = 0.3f, SPARK_SIZE_START = 0.12f, SPARK_SIZE_END = 0.3f;
     static constexpr float LIT_LIFT = 0.02f;             // a lit stick lies this far above its point
     static constexpr float PROBE_BASE_LIFT = 0.005f;     // the probe's spot lies this far above the ground
     static constexpr double RESPAWN_SECONDS = 3.0;

@@ -284,7 +284,8 @@ namespace {
 
 // Level 01's heap of rocks in the gap of the wall east of the falls: the wolf takes a stick from the
 // way to the pit, sets it down by the heap and stays beside it; the fuse hisses, the blast kills the
-// wolf, which comes back at the falls' checkpoint, and the heap crumbles, opening the gap for good;
+// wolf, which comes back at the falls' checkpoint, and a sheep that strayed beside it, and the heap
+// crumbles, opening the gap for good;
 // three seconds after its explosion the stick lies where it was taken from.
 TEST_F(DemoLevel01Test, AStickSetByTheHeapBlowsItOpenAndKillsAWolfTooClose) {
     auto* stick = level_->get_node_as<DynamiteItem>("Dynamite_104");
@@ -322,6 +323,9 @@ TEST_F(DemoLevel01Test, AStickSetByTheHeapBlowsItOpenAndKillsAWolfTooClose) {
     for (int i = 0; i < 120 && stick->state() != DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
     ASSERT_EQ(stick->state(), DynamiteItem::State::Lit);
     EXPECT_FALSE(inventory->has_item(stick->item_id()));
+    auto* sheep = level_->get_node_as<OriginalSheep>("Sheep_101");
+    ASSERT_NE(sheep, nullptr);
+    sheep->set_global_position(stick->global_position() + engine::Vec3(-2.0f, 0.05f, -0.5f));
     ASSERT_NE(stick->sound(), nullptr);
     EXPECT_TRUE(stick->sound()->is_playing());   // the fuse hisses
     EXPECT_NEAR(stick->fuse_seconds, 5.0, 1e-9);  // the entity's 5000 ms
@@ -329,6 +333,7 @@ TEST_F(DemoLevel01Test, AStickSetByTheHeapBlowsItOpenAndKillsAWolfTooClose) {
     ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
     EXPECT_TRUE(heap->broken());
     EXPECT_EQ(wolf_->current_state(), WolfState::BLAST_DEATH);
+    EXPECT_TRUE(sheep->dead());
 
     // The wolf comes back; the heap is gone and stays gone; the stick is home again.
     bool respawned = false;
