@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collision_object.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/settings_reader.h"
 #include "models/original_cinematic_actor.h"
 
 namespace woolbane {
@@ -24,9 +25,9 @@ OriginalBreakableRocks::OriginalBreakableRocks(std::string name) : engine::Stati
 
 void OriginalBreakableRocks::apply_settings(const nlohmann::json& settings) {
     engine::StaticBody::apply_settings(settings);
-    if (settings.contains("visual_scene") && settings["visual_scene"].is_string())
-        visual_scene = settings["visual_scene"].get<std::string>();
-    if (settings.contains("definition") && settings["definition"].is_object()) definition = settings["definition"];
+    engine::SettingsReader::read_string(settings, "visual_scene", visual_scene, *this);
+    // A definition that is not a record counts as none (the start warns of it).
+    if (settings.contains("definition")) definition = settings["definition"].is_object() ? settings["definition"] : nlohmann::json::object();
 }
 
 OriginalCinematicActor* OriginalBreakableRocks::visual() const {

@@ -1,5 +1,6 @@
 // The dynamite and the breakable rocks: the blast's reach, the fuse's timing, the wolf's throw with its
 // refusals, and a heap that crumbles for good.
+#include <fstream>
 #include <set>
 
 #include "contracts/blast_target.h"
@@ -265,6 +266,30 @@ TEST_F(Dynamite, AHeapWithoutItsRocksRecordWarnsAndBlocksNothing) {
     EXPECT_FALSE(rocks->has_collision());
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "\"Rocks\" record"));
     EXPECT_TRUE(rocks->is_in_group(woolbane::BlastTarget::GROUP));
+}
+
+}  // namespace
+}  // namespace items_test
+
+namespace items_test {
+namespace {
+
+// A stick whose class has lost its entry of the item definitions shows no definition mesh and says so
+// once, and burns and explodes all the same.
+TEST_F(Dynamite, AStickWithoutItsDefinitionStillBurnsAndExplodes) {
+    std::ofstream(content_.path() + "/assets/items/definitions.json") << R"({"41": {"slug": "flute", "label": "Flauta"}})";
+    engine::LogCapture log;
+    DynamiteItem* stick = place_dynamite("bare", Vec3(5, 0, 5), 0.5);
+    steps(1);
+    EXPECT_TRUE(stick->lacks_required_definition());
+    EXPECT_EQ(stick->visual(), nullptr);
+    int warned = 0;
+    for (const auto& line : log.lines()) warned += line.text.find("no entry for item class 2") != std::string::npos;
+    EXPECT_EQ(warned, 1);
+    FakeTarget* near = target(Vec3(-8, 0, 4));
+    stick->ignite(Vec3(-8, 0, 3));
+    EXPECT_GT(steps_until(stick, DynamiteItem::State::Explosion, 60), 0);
+    EXPECT_EQ(near->blasts, 1);
 }
 
 }  // namespace
