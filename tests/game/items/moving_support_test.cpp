@@ -132,3 +132,25 @@ TEST_F(Followers, AnItemThatFindsNoFloorGoesHomeThirtyMetresBelowItsLastRest) {
 
 }  // namespace
 }  // namespace items_test
+
+namespace items_test {
+namespace {
+
+TEST_F(Followers, ALitStickRidesItsDeckAndExplodesWhereTheDeckHasCarriedIt) {
+    auto* deck = static_cast<FakeDeck*>(scene->add_child(std::make_unique<FakeDeck>()));
+    deck->set_global_position(Vec3(10, 1, 10));
+    DynamiteItem* stick = place_dynamite("riding", Vec3(3, 0, 3), 1.0);
+    steps(1);
+    stick->ignite(Vec3(10, 1.0f + FakeDeck::HALF_THICKNESS, 10), deck);
+    ASSERT_NE(follower(stick), nullptr);
+    EXPECT_EQ(follower(stick)->support.get(), deck);
+    deck->velocity = Vec3(0, 0, 2);
+    while (stick->state() == DynamiteItem::State::Lit) steps(1);
+    // About a second at 2 m/s: it went off 2 m on, still on the deck.
+    EXPECT_NEAR(stick->global_position().z, 12.0f, 0.1f);
+    EXPECT_NEAR(stick->global_position().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(stick->global_position().y, deck->surface_height(Vec3(0)) + MovingSupport::BASE_LIFT, 0.03f);
+}
+
+}  // namespace
+}  // namespace items_test
