@@ -154,3 +154,38 @@ TEST_F(Followers, ALitStickRidesItsDeckAndExplodesWhereTheDeckHasCarriedIt) {
 
 }  // namespace
 }  // namespace items_test
+
+namespace items_test {
+namespace {
+
+// The wolf throws a stick down while standing on a moving deck: it rides the deck through the throw,
+// and the stick lands lit on the deck, handed to a follower that carries it on.
+TEST_F(Followers, AStickThrownOnAMovingDeckRidesItWithTheWolf) {
+    auto* deck = static_cast<FakeDeck*>(scene->add_child(std::make_unique<FakeDeck>()));
+    deck->set_global_position(Vec3(10, 0.3f, 10));
+    wolf->set_global_position(Vec3(10, 0.6f, 10));
+    steps(30);
+    ASSERT_TRUE(wolf->is_on_floor());
+    DynamiteItem* stick = place_dynamite("deck", Vec3(20, 0, 20), 3.0);
+    steps(1);
+    ASSERT_TRUE(inventory->add_item(stick->record(), stick, true));
+    stick->set_owning_inventory(inventory);
+    steps(1);
+    deck->velocity = Vec3(1, 0, 0);
+    const Vec3 wolf_start = wolf->global_position(), deck_start = deck->global_position();
+    ASSERT_TRUE(inventory->use_selected());
+    for (int i = 0; i < 120 && stick->state() != DynamiteItem::State::Lit; ++i) steps(1);
+    ASSERT_EQ(stick->state(), DynamiteItem::State::Lit);
+    const Vec3 carried = deck->global_position() - deck_start;
+    EXPECT_GT(carried.x, 0.5f);
+    EXPECT_NEAR(wolf->global_position().x - wolf_start.x, carried.x, 0.05f);
+    ASSERT_NE(follower(stick), nullptr);
+    EXPECT_EQ(follower(stick)->support.get(), deck);
+    const float offset = stick->global_position().x - deck->global_position().x;
+    steps(60);
+    EXPECT_NEAR(stick->global_position().x - deck->global_position().x, offset, 1e-3f);
+    EXPECT_NEAR(stick->global_position().y, deck->surface_height(Vec3(0)) + MovingSupport::BASE_LIFT, 1e-3f);
+}
+
+}  // namespace
+}  // namespace items_test
