@@ -162,6 +162,8 @@ void DynamiteItem::equip_to(engine::Node& actor) {
 
 void DynamiteItem::prepare_held_visual() { pose_stick(HELD_CLIP); }
 
+void DynamiteItem::update_held_position() { hold_in_paw(); }
+
 std::optional<engine::Transform> DynamiteItem::attachment_transform(engine::Node& actor) const {
     return hand_transform(actor);
 }

@@ -89,6 +89,8 @@ public:
     void restore() override;
     bool follows_ground_support() const override;
     void item_step(double delta) override;
+    // In the wolf's paw (the hand rule).
+    void update_held_position() override;
     std::optional<engine::Transform> attachment_transform(engine::Node& actor) const override;
     void prepare_held_visual() override;
 

@@ -228,21 +228,32 @@ bool GameItem::follows_ground_support() const { return deployed_ && available() 
 // ------------------------------------------------------------------------------------------------
 // In hand
 
+std::optional<engine::Transform> GameItem::base_hold_transform(engine::Node& actor) const {
+    auto* holder = dynamic_cast<WolfBody*>(&actor);
+    if (!holder) return std::nullopt;
+    return engine::Transform(facing_basis(holder->item_facing()), holder->item_hand_position());
+}
+
 std::optional<engine::Transform> GameItem::hand_transform(engine::Node& actor) const {
     if (auto* wolf = dynamic_cast<WolfBody*>(&actor)) {
         if (std::optional<engine::Transform> joint = wolf->joint_world_transform(WOLF_HAND_JOINT)) {
             joint->basis = joint->basis * GameSpace::EXPORT_TO_WORLD;
             return joint;
         }
-        return engine::Transform(facing_basis(wolf->item_facing()), wolf->item_hand_position());
     }
-    return std::nullopt;
+    return base_hold_transform(actor);
+}
+
+void GameItem::hold_in_paw() {
+    engine::Node* actor = holder_.get();
+    if (!actor) return;
+    if (std::optional<engine::Transform> held = hand_transform(*actor)) set_global_transform(*held);
 }
 
 void GameItem::update_held_position() {
     engine::Node* actor = holder_.get();
     if (!actor) return;
-    if (std::optional<engine::Transform> held = hand_transform(*actor)) set_global_transform(*held);
+    if (std::optional<engine::Transform> held = base_hold_transform(*actor)) set_global_transform(*held);
 }
 
 // ------------------------------------------------------------------------------------------------

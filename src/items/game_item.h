@@ -104,7 +104,7 @@ public:
     bool place_in_world(engine::Node& actor);
     // Whether a MovingSupport follower keeps the item on the ground under it.
     virtual bool follows_ground_support() const;
-    // Puts the item where its holder holds it; nothing without a holder.
+    // Puts the item where its holder holds it (the base rule); nothing without a holder.
     virtual void update_held_position();
     // The class's own per-physics-step work.
     virtual void item_step(double delta) {}
@@ -114,8 +114,11 @@ public:
     // The label from the definition, translated again.
     void reload_localization() override;
 
-    // The hand rule: for the wolf, its skin's hand joint turned into world space; for any other holder
-    // (and a wolf without a skin), at its hand position facing where it faces, world up kept up.
+    // The base rule: at the holder's hand position, +z along where it faces, world up kept up; none for
+    // a holder that has no hand.
+    std::optional<engine::Transform> base_hold_transform(engine::Node& actor) const;
+    // The hand rule of the classes that sit in the wolf's paw: the wolf skin's hand joint turned into
+    // world space; the base rule for any other holder and for a wolf without a skin.
     std::optional<engine::Transform> hand_transform(engine::Node& actor) const;
 
     // --- GameItemContract ---
@@ -146,6 +149,8 @@ protected:
     void remove_own_record();
     // The hint's text again, after a change of the label.
     void refresh_hint();
+    // Puts a held item where the hand rule holds it (the classes held in the wolf's paw).
+    void hold_in_paw();
 
 private:
     void read_definition();

@@ -57,6 +57,8 @@ void ImportedPreviewItem::equip_to(engine::Node& actor) {
     pose(HELD_CLIP);
 }
 
+void ImportedPreviewItem::update_held_position() { hold_in_paw(); }
+
 void ImportedPreviewItem::restore() {
     GameItem::restore();
     pose(LYING_CLIP);

@@ -31,6 +31,8 @@ public:
     static std::string label_from_text(const std::string& text);
 
     void equip_to(engine::Node& actor) override;
+    // In the wolf's paw (the hand rule); the base rule for any other holder.
+    void update_held_position() override;
     void restore() override;
     void reload_localization() override;
 

@@ -315,6 +315,14 @@ TEST_F(DemoLevel01Test, AStickSetByTheHeapBlowsItOpenAndKillsAWolfTooClose) {
     inventory->state.select_class(DynamiteItem::CLASS_ID);
     inventory->equip_world_item(inventory->selected_record());
     ASSERT_EQ(stick->holder(), wolf_);
+    // Held in the paw: at the wolf skin's hand joint.
+    tree_.run_frames(2);
+    const auto paw = wolf_->joint_world_transform(DynamiteItem::WOLF_HAND_JOINT);
+    ASSERT_TRUE(paw.has_value());
+    EXPECT_NEAR(glm::length(stick->global_position() - paw->origin), 0.0f, 0.05f);
+    const engine::Basis turned = paw->basis * GameSpace::EXPORT_TO_WORLD;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(glm::length(stick->global_transform().basis[axis] - turned[axis]), 0.0f, 0.05f) << axis;
 
     // By the heap, on the falls' side of the wall.
     wolf_->set_global_position(gap + engine::Vec3(0, 0.05f, -1.6f));
