@@ -3,7 +3,8 @@
 // sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
 // snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
 // near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
-// Right of the start a bull sleeps in its paddock; left of it lie three pools (level02_water.cpp).
+// Right of the start a bull sleeps in its paddock, and a stick of dynamite lies outside it; left of the
+// start lie three pools (level02_water.cpp).
 // The snow takes the wolf's prints everywhere on the valley floor.
 #include "tools/demo_content/level02.h"
 
@@ -14,6 +15,7 @@
 
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_water.h"
 
 namespace demo {
@@ -348,7 +350,8 @@ json manifest(size_t triangles) {
                    {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
                    {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
                    {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
-                   {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}}};
+                   {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
+                   {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}};
     add_level02_water_models(models);
     return {{"level", "lvl_02"},
             {"models", std::move(models)},
@@ -378,6 +381,7 @@ json entities() {
         entity(43, "Bull", BULL_MODEL_RES, BULL_RES, BULL_HOME, -1024),   // asleep, facing the gate
         entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
     });
+    add_level02_items(list);
     add_level02_water_entities(list);
     return list;
 }

@@ -25,8 +25,8 @@ const Pool PIRANHA_POOL{{11.0f, -12.0f}, {18.0f, -8.0f}, 5.0f, 1.0f, -0.3f};
 const Pool SHARK_POOL{{4.0f, -19.0f}, {18.0f, -13.0f}, 5.0f, 1.0f, -0.3f};
 const Pool POOLS[] = {SHALLOW, PIRANHA_POOL, SHARK_POOL};
 
-constexpr int PIRANHA_CLASS = 117, PIRANHA_RES = 150, PIRANHA_MODEL_RES = 45;
-constexpr int SHARK_CLASS = 50, SHARK_RES = 160, SHARK_MODEL_RES = 46;
+constexpr int PIRANHA_CLASS = 117, PIRANHA_RES = 170, PIRANHA_MODEL_RES = 47;
+constexpr int SHARK_CLASS = 50, SHARK_RES = 180, SHARK_MODEL_RES = 48;
 constexpr float SHARK_DEPTH = 2.5f;
 constexpr const char* BUBBLE_FRAMES[] = {"assets/levels/lvl_02/textures/bubble_0", "assets/levels/lvl_02/textures/bubble_1"};
 constexpr const char* RIPPLE_FRAMES[] = {"assets/levels/lvl_02/textures/ripple_0", "assets/levels/lvl_02/textures/ripple_1"};
