@@ -198,15 +198,20 @@ TEST_F(LevelLoadingTest, ALevelLoadedIn300MsStillShowsTheBarRisingToTwoSeconds) 
 }
 
 // A door whose level has no picture in the current style still goes through the screen, over plain
-// black: the bar, the wait and the continue are the same.
+// black: the bar, the wait and the continue are the same. (Level 02 has a classic picture here but no
+// modern one.)
 TEST_F(LevelLoadingTest, ALevelWithoutAPictureStillShowsTheScreenOverPlainBlack) {
-    for (const char* style : {"classic", "modern"}) {
-        SCOPED_TRACE(style);
-        settings(std::string("[loading]\nstyle=\"") + style + "\"\n");
+    struct Case { const char* settings; const char* scene; const char* name; };
+    const Case cases[] = {
+        {"[loading]\nstyle=\"modern\"\n", OTHER_LEVEL, "Level02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        settings(c.settings);
         GameLocalization::reset_for_tests();
         CountingEntry::begun = 0;
         launch();
-        ASSERT_TRUE(loading_->enter_from_door(OTHER_LEVEL));
+        ASSERT_TRUE(loading_->enter_from_door(c.scene));
         EXPECT_TRUE(loading_->shown());
         EXPECT_TRUE(tree_->paused());
         EXPECT_EQ(loading_->shown_picture(), nullptr);
@@ -217,7 +222,7 @@ TEST_F(LevelLoadingTest, ALevelWithoutAPictureStillShowsTheScreenOverPlainBlack)
         key(engine::Key::E);
         frames(1);
         EXPECT_EQ(CountingEntry::begun, 1);
-        EXPECT_EQ(scene_name(), "Level02");
+        EXPECT_EQ(scene_name(), c.name);
         EXPECT_FALSE(tree_->paused());
     }
 }
