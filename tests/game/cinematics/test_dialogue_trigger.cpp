@@ -158,6 +158,21 @@ TEST_F(DialogueTriggerTest, ANoteShowsWhileTheWolfStandsInside) {
     EXPECT_TRUE(box->visible());
 }
 
+// A note open while the player picks another language shows its text in that language at once.
+TEST_F(DialogueTriggerTest, AnOpenNoteIsReadAgainInTheNewLanguage) {
+    DialogueTrigger* trigger = add({{"name", "Sign"}, {"box", BOX}, {"text", {1, 1}}, {"style", "note"}});
+    DialogueTrigger* closed = add({{"name", "Far"}, {"box", {{"min", {500, -200, 500}}, {"max", {600, 0, 600}}}},
+                                   {"text", {1, 1}}, {"style", "note"}});
+    wolf->set_position(engine::Vec3(0.5f, 1.0f, -0.5f));
+    tree.run_frames(1);
+    ASSERT_EQ(trigger->text_box()->text_label->text(), "Press E\nto read");
+
+    ASSERT_TRUE(GameLocalization::select("en", false));
+    for (DialogueTrigger* t : {trigger, closed}) t->reload_localization();
+    EXPECT_EQ(trigger->text_box()->text_label->text(), "Press E\nto read it");
+    EXPECT_FALSE(closed->text_box()->visible());
+}
+
 TEST_F(DialogueTriggerTest, TheFileMakesOneTriggerPerGoodRecord) {
     ImportedLevel imported;
     log_.clear();
