@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/spring_arm.h"
 #include "player/tovik_controller.h"
-#include "player/tovik_view.h"
 
 namespace woolbane {
 
@@ -51,8 +50,11 @@ TovikCameraClearance::Placement TovikCameraClearance::choose(float length, float
 }
 
 void TovikCameraClearance::apply(TovikController& wolf) {
-    // While the view is refused (deaths, cinematics, launches) others own the camera.
-    if (TovikView::refused(wolf)) return;
+    // Deaths, cinematics, launches and the fade of a respawn place the camera themselves. (The item
+    // wheel locks the view too, but the wolf's camera stays its own.)
+    if (wolf.launch_controls_locked() || wolf.cinematic_controls_locked() || wolf.restart_fade_remaining > 0.0f ||
+        wolf.is_dying())
+        return;
     engine::SpringArm* arm = wolf.camera_pivot();
     if (!arm || arm->child_count() == 0) return;
     auto* camera = dynamic_cast<engine::Node3D*>(arm->child(0));

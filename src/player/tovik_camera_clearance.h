@@ -11,8 +11,8 @@
 //   - if even that eye is not clear of the wolf's capsule by BODY_CLEARANCE, it goes straight above
 //     the pivot, as high as the scenery allows, looking down.
 // The camera keeps looking at the pivot. A lifted camera goes back to the arm's own place as soon as
-// the arm has room again. While the wolf's view is refused (deaths, cinematics, launches) the camera
-// belongs to whoever refused it and is left alone.
+// the arm has room again. During deaths, cinematics, launches and a respawn's fade the camera belongs
+// to whoever placed it and is left alone.
 #include <functional>
 
 #include "engine/core/math.h"
