@@ -62,15 +62,8 @@ void TovikCameraClearance::apply(TovikController& wolf) {
     engine::PhysicsWorld* physics = world ? world->find_ext<engine::PhysicsWorld>() : nullptr;
     if (!camera || !physics) return;
 
-    // The arm looks past the wolf and whatever it carries.
-    engine::ExcludeList exclude{&wolf};
-    arm->clear_excluded_objects();
-    arm->add_excluded_object(&wolf);
-    for (engine::Node* carried : {wolf.takeovers().carried_sheep.get(), wolf.takeovers().carried_object.get()}) {
-        if (!carried) continue;
-        arm->add_excluded_object(carried);
-        exclude.push_back(carried);
-    }
+    // Where the arm puts the eye now, the wolf's own body excluded as the arm excludes it.
+    const engine::ExcludeList exclude{&wolf};
     arm->update_arm();
 
     const engine::Transform pivot = arm->global_transform();

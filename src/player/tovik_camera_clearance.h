@@ -1,9 +1,8 @@
 #pragma once
 // TovikCameraClearance: keeps the eye of the wolf's camera out of the wolf. The spring arm stops the
 // camera short of whatever stands behind the wolf; against a fence or a wall close behind it, that
-// puts the eye inside the wolf's own body (or the sheep it carries), which then fills the screen.
-// Once per frame, after the arm has placed the camera:
-//   - the arm ignores the wolf and what it carries;
+// puts the eye inside the wolf's own body, which then fills the screen. Once per frame, after the
+// arm has placed the camera:
 //   - when the arm's free reach is below MIN_EYE_DISTANCE (and the arm is longer than that), the eye
 //     swings up over the wolf's head, the arm being tried at LIFT_STEP_DEGREES steeper each time, up
 //     to MAX_DOWN_PITCH_DEGREES, and the first angle with reach enough is taken (else the one with
