@@ -128,6 +128,8 @@ std::string DialogueTrigger::text() const {
 void DialogueTrigger::reload_localization() {
     engine::Label* label = note_label_.get();
     if (record_.style == Style::Note && inside_ && label) label->set_text(OriginalLevelDialogue::clean(text()));
+    if (record_.style == Style::Line && speaking_)
+        if (OriginalLevelDialogue* line = dialogue_.get()) line->replace_text(text());
 }
 
 void DialogueTrigger::start_line() {

@@ -3,8 +3,8 @@
 // trigger says a line once per visit: its text in the letterbox bars, paged by its marks, with its
 // voice; a "note" trigger shows a text box while the wolf stands inside. The texts are entries of the
 // level's text bank and the voice a speaker's voice of the localisation manifest, both read in the
-// current language when the wolf walks in; a note that is open when the language changes is read
-// again in the new one. Built from the level's data/dialogue_triggers.json.
+// current language when the wolf walks in; a note or line on screen when the language changes is
+// read again in the new one (a line's voice goes on). Built from the level's data/dialogue_triggers.json.
 #include <optional>
 #include <string>
 
@@ -63,7 +63,7 @@ public:
     OriginalTextBox* text_box() const { return text_box_.get(); }
     engine::AudioPlayer* voice_player() const { return voice_.get(); }
 
-    // --- LocalizationContract: an open note shows its text in the new language ---
+    // --- LocalizationContract: an open note or a line being said shows its text in the new language ---
     void reload_localization() override;
 
 protected:
