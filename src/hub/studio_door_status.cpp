@@ -57,22 +57,17 @@ void StudioDoorStatus::process(double delta) {
 
 void StudioDoorStatus::draw(engine::Canvas& canvas) const {
     if (text_.empty()) return;
-    const std::shared_ptr<engine::BitmapFont>& atlas = OriginalGameFont::atlas();
-    if (!atlas) return;
     std::u32string codes = engine::BitmapFont::decode_utf8(text_);
     for (char32_t& c : codes) c = OriginalGameFont::animated_glyph(c, clock_);
     const engine::Vec2 window = canvas.size();
     const float f = engine::RetroScreen::scale(window);
     const engine::Transform2D saved = canvas.transform();
+    // Retro units from the window's own corner, so that the line keeps to the window's bottom.
     canvas.set_transform(saved * engine::Transform2D::scale_offset(engine::Vec2(f), engine::Vec2(0.0f)));
-    const engine::Vec2 screen = window / f;   // the window in retro units
+    const engine::Vec2 screen = window / f;
     const engine::Vec2 at(engine::RetroScreen::centred_start(0.5f * screen.x, codes.size(), ADVANCE),
                           screen.y - BOTTOM_OFFSET);
-    const engine::RetroScreen::GlyphMetrics metrics{CELL, ADVANCE, CELL.y};
-    const float shadow_shift = 1.0f;   // one window pixel scaled by f is one retro unit
-    engine::RetroScreen::draw_line(canvas, *atlas, at + engine::Vec2(shadow_shift), codes, OriginalGameFont::SHADOW_COLOR,
-                                   metrics);
-    engine::RetroScreen::draw_line(canvas, *atlas, at, codes, engine::RetroScreen::tint(OriginalGameFont::COLOR), metrics);
+    OriginalGameFont::draw_shadowed_line(canvas, at, codes, CELL, ADVANCE);
     canvas.set_transform(saved);
 }
 

@@ -52,21 +52,18 @@ void SaveDamageNotice::process(double delta) {
 }
 
 void SaveDamageNotice::draw(engine::Canvas& canvas) const {
-    const std::shared_ptr<engine::BitmapFont>& atlas = OriginalGameFont::atlas();
-    if (!atlas || source_.empty()) return;
+    if (source_.empty()) return;
     const std::vector<std::string> lines = lines_of(text());
     const engine::Transform2D saved = canvas.transform();
     canvas.set_transform(saved * engine::RetroScreen::transform(canvas.size()));
     const float band_height = LINE_STEP * float(lines.size()) + 2.0f * BAND_MARGIN;
     canvas.draw_rect(engine::Rect2(0.0f, FIRST_LINE_Y - BAND_MARGIN, engine::RetroScreen::SIZE.x, band_height), BAND_COLOR);
-    const engine::RetroScreen::GlyphMetrics metrics{CELL, ADVANCE, CELL.y};
     float y = FIRST_LINE_Y;
     for (const std::string& line : lines) {
         std::u32string codes = engine::BitmapFont::decode_utf8(line);
         for (char32_t& c : codes) c = std::clamp<char32_t>(c, 32, 255);
         const engine::Vec2 at(engine::RetroScreen::centred_start(SCREEN_CENTRE, codes.size(), ADVANCE), y);
-        engine::RetroScreen::draw_line(canvas, *atlas, at + engine::Vec2(1.0f), codes, OriginalGameFont::SHADOW_COLOR, metrics);
-        engine::RetroScreen::draw_line(canvas, *atlas, at, codes, engine::RetroScreen::tint(OriginalGameFont::COLOR), metrics);
+        OriginalGameFont::draw_shadowed_line(canvas, at, codes, CELL, ADVANCE);
         y += LINE_STEP;
     }
     canvas.set_transform(saved);
