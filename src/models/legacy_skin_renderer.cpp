@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "data/game_space.h"
 
 namespace woolbane {
@@ -165,6 +166,9 @@ void LegacySkinRenderer::update_pose() {
     }
     last_matrices = reaction_pose_transforms(parents, rests, rotations, positions, scales);
     for (Transform& m : last_matrices) m = GameSpace::exported_pose(m);
+    // The palette is only ever drawn, and a headless run draws nothing: what follows a joint reads
+    // `last_matrices`, which every pose change keeps up to date.
+    if (engine::Platform::is_headless()) return;
     palette_ = build_palette(last_matrices, inverse_rests);
     for (const auto& material : materials) material->set_shader_parameter(PALETTE_PARAMETER, palette_);
 }
