@@ -1,38 +1,12 @@
 // Node3D: local and global transforms, reparenting that keeps the global transform, look-at.
 #include "engine/scene/node3d.h"
 
-#include <cstddef>
-#include <limits>
-#include <typeinfo>
-#include <unordered_map>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/node_cast.h"
 #include "engine/scene/settings_reader.h"
 
 namespace engine {
-
-namespace {
-// dynamic_cast<Node3D*>(node), answered once for each class: every change of a transform walks the
-// subtree below it and every global transform looks up the parent's, so the same few classes are
-// asked about many times a step. A class's Node3D part lies at one fixed offset from its Node part
-// (none when it has none). Each thread keeps its own answers (scenes are built on a loader thread).
-Node3D* as_node3d(Node* node) {
-    constexpr std::ptrdiff_t NOT_3D = std::numeric_limits<std::ptrdiff_t>::min();
-    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-    if (!node) return nullptr;
-    const std::type_info* type = &typeid(*node);
-    auto it = offsets.find(type);
-    if (it == offsets.end()) {
-        Node3D* as_3d = dynamic_cast<Node3D*>(node);
-        const std::ptrdiff_t offset =
-            as_3d ? reinterpret_cast<char*>(as_3d) - reinterpret_cast<char*>(node) : NOT_3D;
-        it = offsets.emplace(type, offset).first;
-    }
-    if (it->second == NOT_3D) return nullptr;
-    return reinterpret_cast<Node3D*>(reinterpret_cast<char*>(node) + it->second);
-}
-}  // namespace
 
 void Node3D::set_transform(const Transform& t) {
     local_ = t;
@@ -109,7 +83,7 @@ void Node3D::reparent_keep_global(Node* new_parent) {
     // The local transform under the new parent is in place before the node enters there, so that the
     // enter hooks already see it where it was.
     Node3D* new_3d = nullptr;
-    for (Node* p = new_parent; p && !new_3d; p = p->parent()) new_3d = as_node3d(p);
+    for (Node* p = new_parent; p && !new_3d; p = p->parent()) new_3d = node_cast<Node3D>(p);
     set_transform(new_3d ? new_3d->global_transform().inverse() * g : g);
     new_parent->add_child(std::move(self));
 }
@@ -118,7 +92,7 @@ void Node3D::reparent(Node* new_parent) { reparent_keep_global(new_parent); }
 
 Node3D* Node3D::parent_3d() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* n3 = as_node3d(p)) return n3;
+        if (auto* n3 = node_cast<Node3D>(p)) return n3;
     return nullptr;
 }
 
@@ -130,7 +104,7 @@ void Node3D::notify_transform_changed() {
 
 void Node3D::notify_subtree(Node* n) {
     for (const auto& c : n->children()) {
-        if (auto* c3 = as_node3d(c.get())) c3->notify_transform_changed();  // recurses on its own
+        if (auto* c3 = node_cast<Node3D>(c.get())) c3->notify_transform_changed();  // recurses on its own
         else notify_subtree(c.get());
     }
 }
