@@ -154,9 +154,15 @@ void LegacySkinRenderer::update_pose() {
     if (!set_up_ || !node) return;
     const int n = node->joint_count();
     const size_t count = static_cast<size_t>(n);
-    std::vector<int> parents(count);
-    std::vector<Vec3> rests(count), positions(count), scales(count);
-    std::vector<Quat> rotations(count);
+    // Every posed model comes here every frame: the joint lists reuse one set of buffers.
+    thread_local std::vector<int> parents;
+    thread_local std::vector<Vec3> rests, positions, scales;
+    thread_local std::vector<Quat> rotations;
+    parents.resize(count);
+    rests.resize(count);
+    positions.resize(count);
+    scales.resize(count);
+    rotations.resize(count);
     for (int j = 0; j < n; ++j) {
         parents[size_t(j)] = node->joint_parent(j);
         rests[size_t(j)] = node->joint_rest(j).origin;
