@@ -104,10 +104,17 @@ void OriginalSequence::build() {
 void OriginalSequence::rebuild_sound_events() {
     sound_events_.clear();
     if (!data_) return;
-    sound_events_ = SequenceSoundEvents::build(*data_, [this](const std::string& key, const std::string& clip) -> const RigClip* {
+    auto events = SequenceSoundEvents::build(*data_, [this](const std::string& key, const std::string& clip) -> const RigClip* {
         auto* model = dynamic_cast<OriginalCinematicActor*>(actor(key));
         return model ? model->rig().clip(clip) : nullptr;
     });
+    if (!events) {
+        engine::Log::warning(sequence_path + ": the clips of its tracks ask for more than " +
+                             std::to_string(SequenceSoundEvents::MAX_EVENTS) + " sound events; the movie cannot play");
+        data_.reset();
+        return;
+    }
+    sound_events_ = std::move(*events);
 }
 
 engine::Node3D* OriginalSequence::actor(const std::string& key) const {
