@@ -11,6 +11,7 @@
 #include "models/original_cinematic_actor.h"
 #include "cinematics/original_framing.h"
 #include "cinematics/sequence_sampling.h"
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/render/render_scene.h"
@@ -84,12 +85,14 @@ void OriginalSequence::build() {
     framing_ = engine::WeakRef<OriginalFraming>(framing);
     voice_player_ = engine::WeakRef<engine::AudioPlayer>(add_new_child<engine::AudioPlayer>(VOICE_PLAYER_NAME));
     if (!data_) return;
+    engine::CappedWarnings warnings(sequence_path);
     for (const auto& [key, entry] : data_->actors) {
         std::unique_ptr<engine::Node> model = OriginalCinematicActor::instantiate_model(entry.directory + "/worn");
         auto* node = dynamic_cast<engine::Node3D*>(model.get());
         if (!node) {
-            engine::Log::warning(sequence_path + ": actor " + key + ": the model of " + entry.directory +
-                                 " is not a 3D object (actor skipped)");
+            warnings.warn("Sequence actor skipped", [&] {
+                return sequence_path + ": actor " + key + ": the model of " + entry.directory + " is not a 3D object (actor skipped)";
+            });
             continue;
         }
         model.release();
