@@ -137,6 +137,7 @@ Node::~Node() {
         children_.pop_back();
         unindex_child_name(c.get());
         if (c->tree_) c->propagate_exit();
+        unindex_child_name(c.get());   // once more, should an exit hook have renamed it
         c->parent_ = nullptr;
         c.reset();
     }
