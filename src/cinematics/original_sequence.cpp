@@ -90,8 +90,10 @@ void OriginalSequence::build() {
         std::unique_ptr<engine::Node> model = OriginalCinematicActor::instantiate_model(entry.directory + "/worn");
         auto* node = dynamic_cast<engine::Node3D*>(model.get());
         if (!node) {
+            const std::string& actor_key = key;
+            const std::string& directory = entry.directory;
             warnings.warn("Sequence actor skipped", [&] {
-                return sequence_path + ": actor " + key + ": the model of " + entry.directory + " is not a 3D object (actor skipped)";
+                return sequence_path + ": actor " + actor_key + ": the model of " + directory + " is not a 3D object (actor skipped)";
             });
             continue;
         }
