@@ -7,6 +7,7 @@
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
+#include "engine/scene/node_cast.h"
 #include "contracts/level_root.h"
 #include "engine/scene/node3d.h"
 #include "data/level_data_reader.h"
@@ -165,7 +166,7 @@ void OriginalButterfly::start_arc(bool reverse) {
 // The frame update
 
 void OriginalButterfly::process(double delta) {
-    const auto* wolf = dynamic_cast<const engine::Node3D*>(player_.get());
+    const auto* wolf = engine::node_cast<engine::Node3D>(player_.get());
     if (!wolf) return;
     elapsed += delta;
     if (state == S::LEAVE) step_leave(wolf->global_position());
