@@ -1,0 +1,50 @@
+#pragma once
+// ClimbZoneContract: what the wolf's climb asks of a climbable wall (a box in front of it, from the
+// level's climb file): whether a point lies in it, its world box, which way the wall faces, whether
+// its top edge holds the wolf, and the level's climbing rules. The zone node derives from it; the climb
+// finds it with dynamic_cast on the zone it holds.
+#include <cmath>
+
+#include "engine/core/math.h"
+
+namespace woolbane {
+
+// The climbing rules every zone of a level shares (the climb file's own fields).
+struct ClimbRules {
+    // Taken when the level's file lacks a value or gives an unusable one.
+    static constexpr float DEFAULT_SPEED = 2.0f;               // m/s
+    static constexpr float DEFAULT_ACCELERATION = 8.0f;        // m/s^2
+    static constexpr float DEFAULT_DECELERATION = 10.0f;       // m/s^2
+    static constexpr float DEFAULT_WALL_PUSH_SECONDS = 0.25f;
+
+    static constexpr double MAX_VALUE = 1000.0;                // larger values are faults, not rules
+
+    float speed = DEFAULT_SPEED;
+    float acceleration = DEFAULT_ACCELERATION;
+    float deceleration = DEFAULT_DECELERATION;
+    float wall_push_seconds = DEFAULT_WALL_PUSH_SECONDS;
+};
+
+class ClimbZoneContract {
+public:
+    static constexpr const char* GROUP = "climb_zones";
+    static constexpr float DEFAULT_TOLERANCE = 0.02f;
+
+    virtual ~ClimbZoneContract() = default;
+
+    // The point lies in the zone's box grown by `tolerance` on every side.
+    virtual bool contains(const engine::Vec3& point, float tolerance = DEFAULT_TOLERANCE) const = 0;
+    // The world box.
+    virtual engine::Aabb bounds() const = 0;
+    // Radians; the wolf climbing faces -heading.
+    virtual float heading() const = 0;
+    // (-sin heading, 0, cos heading): the horizontal unit vector from the wolf into the wall.
+    engine::Vec3 wall_direction() const { return {-std::sin(heading()), 0.0f, std::cos(heading())}; }
+    // (-cos heading, 0, -sin heading): the wolf's right on the wall.
+    engine::Vec3 wall_right() const { return {-std::cos(heading()), 0.0f, -std::sin(heading())}; }
+    // The top edge holds the climbing wolf (it never climbs over the top by height).
+    virtual bool clamp_top() const = 0;
+    virtual const ClimbRules& rules() const = 0;
+};
+
+}  // namespace woolbane
