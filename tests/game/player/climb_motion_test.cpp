@@ -7,6 +7,8 @@
 #include "contracts/climb_zone_contract.h"
 #include "contracts/game_item_contract.h"
 #include "contracts/inventory_contract.h"
+#include "data/climb_rules_reader.h"
+#include "engine/core/log.h"
 #include "mechanics/stand_in_climb_zone.h"
 #include "player/original_climb_motion.h"
 #include "wolf_fixture.h"
@@ -228,6 +230,41 @@ TEST_F(WolfWorld, GrabbingAWallPutsTheHeldItemAwayAndTheHandStaysEmpty) {
     zone->interact(*wolf);   // let go
     steps(60);
     EXPECT_EQ(with_hand->equipped_node(), nullptr) << "nothing is taken out again after the climb";
+}
+
+}  // namespace
+}  // namespace wolf_test
+
+namespace wolf_test {
+namespace {
+
+TEST(ClimbRulesFromLevelData, MissingNonNumericOrNegativeRulesTakeTheirDefaultsWithOneWarning) {
+    using woolbane::ClimbRulesReader;
+    const ClimbRules defaults;
+    struct Case {
+        const char* name;
+        nlohmann::json file;
+        float speed, deceleration;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"all given", {{"speed", 3}, {"acceleration", 9}, {"deceleration", 5}, {"wall_push_seconds", 0.1}}, 3.0f, 5.0f, false},
+        {"missing", {{"speed", 3}}, 3.0f, defaults.deceleration, true},
+        {"not numbers", {{"speed", "fast"}, {"acceleration", true}, {"deceleration", nullptr}, {"wall_push_seconds", 0.1}},
+         defaults.speed, defaults.deceleration, true},
+        {"negative", {{"speed", -2}, {"acceleration", 9}, {"deceleration", -5}, {"wall_push_seconds", 0.1}},
+         defaults.speed, defaults.deceleration, true},
+        {"not an object", nlohmann::json::array(), defaults.speed, defaults.deceleration, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const ClimbRules r = ClimbRulesReader::read(c.file, "lvl_test/data/climb.json");
+        EXPECT_FLOAT_EQ(r.speed, c.speed);
+        EXPECT_FLOAT_EQ(r.deceleration, c.deceleration);
+        EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1 : 0);
+        if (c.warns) EXPECT_TRUE(log.contains("lvl_test/data/climb.json"));
+    }
 }
 
 }  // namespace
