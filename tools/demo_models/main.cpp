@@ -28,6 +28,7 @@
 #include "engine/core/math.h"
 #include "engine/render/clip_library.h"
 #include "data/game_space.h"
+#include "tools/demo_models/climb_cover_records.h"
 
 namespace {
 
@@ -1440,5 +1441,6 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
+    ok = demo_models::write_climb_cover_records(root) && ok;
     return ok ? 0 : 1;
 }
