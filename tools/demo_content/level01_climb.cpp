@@ -12,8 +12,11 @@
 namespace demo {
 namespace {
 
-constexpr Vec3 CLIFF_LOWER{-18.0f, 0.0f, -13.0f}, CLIFF_UPPER{-11.0f, 2.5f, -10.0f};
-constexpr int CLIFF_RES = 341;
+// Two blocks: the deep one behind the stretch that reaches the top, so that the vault (which keeps
+// its speed until it lands) comes down on the cliff; the shallow one behind the other stretch.
+constexpr Vec3 CLIFF_LOWER{-18.0f, 0.0f, -13.0f}, CLIFF_UPPER{-14.2f, 2.5f, -7.0f};
+constexpr Vec3 SHELF_LOWER{-14.2f, 0.0f, -13.0f}, SHELF_UPPER{-11.0f, 2.5f, -10.5f};
+constexpr int CLIFF_RES = 341, SHELF_RES = 342;
 constexpr float ZONE_DEPTH = 0.7f;       // in front of the face, where the wolf's body stands
 constexpr float ZONE_FLOOR = -0.2f;
 constexpr float IVY_OUT = 0.03f;         // the ivy stands this far out of the face
@@ -51,14 +54,21 @@ void add_ivy(engine::MeshBuilder& b, float x0, float x1, float top) {
 
 void add_level01_climb(engine::MeshBuilder& b) {
     add_block(b, CLIFF_LOWER, CLIFF_UPPER, ROCK, ROCK_TOP);
+    add_block(b, SHELF_LOWER, SHELF_UPPER, ROCK, ROCK_TOP);
     add_ivy(b, VAULT_X0, VAULT_X1, CLIFF_UPPER.y);
     add_ivy(b, HOLD_X0, HOLD_X1, HOLD_TOP + 0.4f);
 }
 
 json level01_climb_solids() {
-    const Vec3 at = (CLIFF_LOWER + CLIFF_UPPER) * 0.5f * Vec3(1, 0, 1);
-    return json::array({{{"class_name", "Cliff"}, {"res", CLIFF_RES}, {"position", export_point(at)},
-                         {"boxes", json::array({raw_box(CLIFF_LOWER - at, CLIFF_UPPER - at)})}}});
+    json list = json::array();
+    auto add = [&](int res, const Vec3& lower, const Vec3& upper) {
+        const Vec3 at = (lower + upper) * 0.5f * Vec3(1, 0, 1);
+        list.push_back({{"class_name", "Cliff"}, {"res", res}, {"position", export_point(at)},
+                        {"boxes", json::array({raw_box(lower - at, upper - at)})}});
+    };
+    add(CLIFF_RES, CLIFF_LOWER, CLIFF_UPPER);
+    add(SHELF_RES, SHELF_LOWER, SHELF_UPPER);
+    return list;
 }
 
 bool write_level01_climb(const std::filesystem::path& data) {
