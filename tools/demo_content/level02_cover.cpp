@@ -19,7 +19,6 @@ constexpr int GUARD_RES = 150, ROCK_RES = 151;
 constexpr Vec2 GUARD_HOME{-4.0f, 18.5f};            // (x, z): the far end of the back valley
 constexpr int GUARD_YAW_UNITS = 2048;               // faces -z, back toward the start
 constexpr Vec2 WATCH_LOWER{-7.5f, 11.0f}, WATCH_UPPER{-0.5f, 19.6f};   // the back valley only
-constexpr Vec2 PEN_LOWER{-6.5f, 16.5f}, PEN_UPPER{-1.5f, 19.5f};       // his corner
 constexpr float ZONE_FLOOR = -1.0f, ZONE_TOP = 5.0f;
 constexpr int GUARD_MODE = 0x2000 | 0x20000;        // pen guard, slow near home
 constexpr int GUARD_HEAD_SPEED = 2;
@@ -58,7 +57,7 @@ void add_level02_cover_solids(json& solids) {
 bool write_level02_guard(const std::filesystem::path& data) {
     const json beat = json::array({route_point(-4, 18), route_point(-6, 18), route_point(-2, 18), route_point(-4, 18)});
     const json rules = {{"green", zone(WATCH_LOWER, WATCH_UPPER)},
-                        {"orange", zone(PEN_LOWER, PEN_UPPER)},
+                        {"orange", zone(WATCH_LOWER, WATCH_UPPER)},   // he spots the wolf anywhere in it
                         {"hiding", json::array()},
                         {"hit", zone(WATCH_LOWER, WATCH_UPPER)},
                         {"authorized", zone(WATCH_LOWER, WATCH_UPPER)},
