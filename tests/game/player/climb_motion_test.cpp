@@ -263,7 +263,9 @@ TEST(ClimbRulesFromLevelData, MissingNonNumericOrNegativeRulesTakeTheirDefaultsW
         EXPECT_FLOAT_EQ(r.speed, c.speed);
         EXPECT_FLOAT_EQ(r.deceleration, c.deceleration);
         EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1 : 0);
-        if (c.warns) EXPECT_TRUE(log.contains("lvl_test/data/climb.json"));
+        if (c.warns) {
+            EXPECT_TRUE(log.contains("lvl_test/data/climb.json"));
+        }
     }
 }
 
