@@ -271,3 +271,58 @@ TEST(ClimbRulesFromLevelData, MissingNonNumericOrNegativeRulesTakeTheirDefaultsW
 
 }  // namespace
 }  // namespace wolf_test
+
+namespace wolf_test {
+namespace {
+
+// A zone record that fails a field makes no zone, with one warning naming the record and the field.
+TEST(ClimbZoneRecords, AnUnusableRecordMakesNoZone) {
+    const nlohmann::json good = [] {
+        nlohmann::json r = raw_box(Vec3(-1, 0, 0), Vec3(1, 2, 0.5f));
+        r["index"] = 4;
+        r["heading"] = 1024;
+        return r;
+    }();
+    struct Case {
+        const char* field;
+        nlohmann::json value;   // null: the field is removed
+    };
+    const Case cases[] = {{"index", nullptr}, {"index", -1}, {"index", "4"}, {"heading", "east"}, {"min", nlohmann::json::array({0, 0})},
+                          {"clamp_top", 1}, {"walkable", "yes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        nlohmann::json record = good;
+        if (c.value.is_null()) record.erase(c.field);
+        else record[c.field] = c.value;
+        LogCapture log;
+        EXPECT_EQ(StandInClimbZone::create(record, test_rules(), "lvl_01", "climb.json: zones[3]"), nullptr);
+        EXPECT_EQ(log.count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.contains(std::string("climb.json: zones[3]: bad field ") + c.field));
+    }
+    auto zone = StandInClimbZone::create(good, test_rules(), "lvl_01", "climb.json: zones[3]");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->name(), "ClimbZone_4");
+    EXPECT_FALSE(zone->clamp_top());
+    EXPECT_FALSE(zone->walkable());
+    // A quarter turn: the wall lies toward -x, and the wolf's right on it is -z.
+    EXPECT_NEAR(zone->wall_direction().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(zone->wall_right().z, -1.0f, 1e-5f);
+    EXPECT_EQ(zone->position(), zone->bounds().center());
+}
+
+TEST_F(WolfClimb, AWalkableZoneIsNeverGrabbedButLetsGoWhileHeld) {
+    nlohmann::json record = raw_box(Vec3(-2, 0, 0.2f), Vec3(2, 1.6f, 0.7f));
+    record["index"] = 9;
+    record["heading"] = 0;
+    record["walkable"] = true;
+    auto* zone = static_cast<StandInClimbZone*>(scene->add_child(StandInClimbZone::create(record, test_rules(), "lvl_01", "test")));
+    EXPECT_FALSE(zone->can_interact(*wolf));
+    EXPECT_FALSE(zone->interact(*wolf));
+    ASSERT_TRUE(climb->begin(*wolf, *zone));
+    EXPECT_TRUE(zone->can_interact(*wolf));
+    EXPECT_TRUE(zone->interact(*wolf));
+    EXPECT_EQ(wolf->current_state(), WolfState::FALL);
+}
+
+}  // namespace
+}  // namespace wolf_test
