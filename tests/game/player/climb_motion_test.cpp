@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/climb_zone_contract.h"
+#include "engine/audio/audio_player_3d.h"
+#include "engine/audio/audio_stream.h"
 #include "contracts/game_item_contract.h"
 #include "contracts/inventory_contract.h"
 #include "data/climb_rules_reader.h"
@@ -322,6 +324,51 @@ TEST_F(WolfClimb, AWalkableZoneIsNeverGrabbedButLetsGoWhileHeld) {
     EXPECT_TRUE(zone->can_interact(*wolf));
     EXPECT_TRUE(zone->interact(*wolf));
     EXPECT_EQ(wolf->current_state(), WolfState::FALL);
+}
+
+}  // namespace
+}  // namespace wolf_test
+
+namespace wolf_test {
+namespace {
+
+TEST_F(WolfWorld, HangingStillPlaysTheHangingLoopAndClimbingStopsIt) {
+    add_floor();
+    add_box(Vec3(0, 1.0f, 3.0f), Vec3(3, 1.0f, 2.0f), "Wall");
+    auto made = std::make_unique<TovikController>();
+    auto recorder = std::make_unique<RecordingCompanions>();
+    made->set_companions(std::move(recorder));
+    made->add_new_child<Node3D>("Skeleton");
+    auto* loop = made->add_new_child<AudioPlayer3D>("LoopAudioPlayer");
+    made->set_position(Vec3(0, 0.01f, 0.55f));
+    wolf = static_cast<TovikController*>(scene->add_child(std::move(made)));
+    nlohmann::json record = raw_box(Vec3(-2, 0, 0.2f), Vec3(2, 1.6f, 0.7f));
+    record["index"] = 3;
+    record["heading"] = 0;
+    record["clamp_top"] = true;
+    auto* zone = static_cast<StandInClimbZone*>(scene->add_child(StandInClimbZone::create(record, test_rules(), "lvl_01", "test")));
+    steps(3);
+    ASSERT_TRUE(zone->interact(*wolf));
+    steps(2);
+    ASSERT_NE(loop->stream(), nullptr);
+    EXPECT_EQ(loop->stream()->path(), OriginalClimbMotion::LOOP_SOUND);
+    EXPECT_TRUE(loop->is_playing());
+    InputScript s;
+    s.press(0, "move_forward");
+    play(s);
+    steps(10);
+    auto* climb = dynamic_cast<OriginalClimbMotion*>(wolf->climb_motion.get());
+    ASSERT_NE(climb, nullptr);
+    EXPECT_EQ(climb->state(), OriginalClimbMotion::State::UP);
+    EXPECT_FALSE(loop->is_playing());
+    // Letting go stops it too.
+    InputScript stop;
+    stop.release(0, "move_forward");
+    play(stop);
+    steps(2);
+    EXPECT_TRUE(loop->is_playing());
+    zone->interact(*wolf);
+    EXPECT_FALSE(loop->is_playing());
 }
 
 }  // namespace
