@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "contracts/climb_zone_contract.h"
+#include "contracts/climb_rules.h"
 
 namespace woolbane {
 
