@@ -22,7 +22,8 @@ constexpr float ZONE_FLOOR = -0.2f;
 constexpr float IVY_OUT = 0.03f;         // the ivy stands this far out of the face
 // The stretches of the face (x ranges) and the tops of their zones.
 constexpr float VAULT_X0 = -17.2f, VAULT_X1 = -14.6f, VAULT_TOP = 2.2f;
-constexpr float HOLD_X0 = -13.8f, HOLD_X1 = -11.8f, HOLD_TOP = 1.5f;
+constexpr float HOLD_X0 = -13.8f, HOLD_X1 = -11.8f, HOLD_TOP = 0.9f;
+constexpr float PAW_REACH = 1.2f;       // the climbing wolf's paws are this far above its feet
 constexpr int FACING_START = 0;          // heading 0: the wall lies toward +z from the climbing wolf
 
 // The climbing rules of the level: speed in m/s, acceleration and deceleration in m/s^2.
@@ -56,7 +57,7 @@ void add_level01_climb(engine::MeshBuilder& b) {
     add_block(b, CLIFF_LOWER, CLIFF_UPPER, ROCK, ROCK_TOP);
     add_block(b, SHELF_LOWER, SHELF_UPPER, ROCK, ROCK_TOP);
     add_ivy(b, VAULT_X0, VAULT_X1, CLIFF_UPPER.y);
-    add_ivy(b, HOLD_X0, HOLD_X1, HOLD_TOP + 0.4f);
+    add_ivy(b, HOLD_X0, HOLD_X1, HOLD_TOP + PAW_REACH);
 }
 
 json level01_climb_solids() {
