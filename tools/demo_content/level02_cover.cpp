@@ -14,8 +14,8 @@ namespace demo {
 namespace {
 
 constexpr int GUARD_CLASS = 1, ROCK_CLASS = 35;
-constexpr int GUARD_MODEL = 45, ROCK_MODEL = 46;
-constexpr int GUARD_RES = 150, ROCK_RES = 151;
+constexpr int GUARD_MODEL = 46, ROCK_MODEL = 47;   // 45 is the stick of dynamite (level02_items)
+constexpr int GUARD_RES = 170, ROCK_RES = 171;
 constexpr Vec2 GUARD_HOME{-4.0f, 18.5f};            // (x, z): the far end of the back valley
 constexpr int GUARD_YAW_UNITS = 2048;               // faces -z, back toward the start
 constexpr Vec2 WATCH_LOWER{-7.5f, 11.0f}, WATCH_UPPER{-0.5f, 19.6f};   // the back valley only
