@@ -42,7 +42,9 @@
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
 #include "text/game_localization.h"
-#include "player/inventory_component.h"
+#include "engine/render/camera.h"
+#include "engine/render/spring_arm.h"
+#include "player/tovik_camera_clearance.h"
 #include "player/tovik_controller.h"
 #include "player/inventory_component.h"
 #include "items/dynamite_item.h"
@@ -346,6 +348,30 @@ TEST_F(DemoLevel02Test, SneakingAgainstTheRockHidesTheWolfFromTheGuard) {
         seen = guard->state != OriginalDulo::State::GUARD;
     }
     EXPECT_TRUE(seen);
+}
+
+// After the slide the wolf walks to the pen and stands against its side fence, the camera turned to
+// look past the wolf from the pen's side: the fence stops the arm a few centimetres behind the pivot,
+// which would put the eye inside the wolf. The eye rises over the wolf's head instead.
+TEST_F(DemoLevel02Test, NearThePensFenceTheCameraStaysOutOfTheWolf) {
+    put_wolf_atop_the_slope();
+    tree_.run_frames(200);   // down the slide and to rest on the valley floor
+    engine::SpringArm* arm = wolf_->camera_pivot();
+    ASSERT_NE(arm, nullptr);
+    wolf_->set_global_position(engine::Vec3(-7.5f, 0.05f, 6.0f));   // against the pen's side fence (x -8)
+    arm->set_rotation(engine::Vec3(-0.35f, -0.5f * 3.14159265f, 0.0f));   // the arm points into the pen
+    tree_.run_frames(20);
+
+    ASSERT_LT(arm->hit_length(), 0.5f);   // the fence is right behind the wolf
+    const engine::Vec3 eye = wolf_->camera()->global_position();
+    const engine::Vec3 from = arm->global_position();
+    EXPECT_GE(TovikCameraClearance::distance_to_capsule(eye, wolf_->global_position(), wolf_->capsule_radius(),
+                                                        wolf_->capsule_height()),
+              TovikCameraClearance::BODY_CLEARANCE - 1e-3f);
+    EXPECT_GE(glm::distance(eye, from), TovikCameraClearance::MIN_EYE_DISTANCE - 1e-3f);
+    EXPECT_FALSE(level_->world()->ext<engine::PhysicsWorld>().intersect_ray(from, eye, arm->collision_mask(), {wolf_}));
+    const engine::Vec3 forward = -wolf_->camera()->global_transform().basis[2];
+    EXPECT_GT(glm::dot(glm::normalize(forward), glm::normalize(from - eye)), 0.999f);
 }
 
 }  // namespace
