@@ -24,7 +24,8 @@ public:
     virtual bool is_climbing() const { return is_active(); }
     // Climbing: the climb zone held, the action key's target while it is held (none otherwise).
     virtual engine::Node* zone() const { return nullptr; }
-    // Drops the mode at once, without touching the wolf (climb, water reset, a state change out of cover).
+    // Drops the mode at once without moving the wolf (climb, water reset, a state change out of cover);
+    // the climb still stops its hanging sound and the cover puts the wolf's skeleton back.
     virtual void clear() = 0;
     // Ends the mode as the player would: rock cover also sets its re-entry delay, stops the wolf's
     // horizontal motion and puts it back in SNEAK or IDLE. A mode without its own way out clears.

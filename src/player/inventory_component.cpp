@@ -224,6 +224,12 @@ void InventoryComponent::equip_world_item(const std::optional<InventoryRecord>& 
     if (next_item && wolf) next_item->equip_to(*wolf);
 }
 
+void InventoryComponent::put_away_held() {
+    if (auto* item = dynamic_cast<GameItemContract*>(equipped_node_.get())) item->store();
+    equipped_node_.reset();
+    equipped_id_.clear();
+}
+
 void InventoryComponent::on_store_changed() {
     // The record in hand is gone (used up, placed, rolled back): the selected one replaces it.
     if (equipped_id_.empty() || state.has(equipped_id_)) return;

@@ -95,6 +95,8 @@ public:
     void commit_at_checkpoint() override { state.commit_at_checkpoint(); }
     engine::Node* wheel_node() const override;
     std::optional<InventoryRecord> selected_record() const override { return state.get_selected_object(); }
+    // Puts the item in hand away at once (the climb grabbing a wall); the selection stays.
+    void put_away_held() override;
 
 protected:
     void on_ready() override;

@@ -3,6 +3,9 @@
 #include "player/tovik_controller.h"
 #include "player/tovik_camera_clearance.h"
 
+#include "player/original_climb_motion.h"
+#include "player/original_rock_cover.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +128,9 @@ void TovikController::on_ready() {
 
     run_data = TovikRunData::assemble();
     sounds.connect_loop_player();
+    // The motion modes that live with the wolf (a test may have given its own before).
+    if (!climb_motion) climb_motion = std::make_unique<OriginalClimbMotion>();
+    if (!rock_cover) rock_cover = std::make_unique<OriginalRockCover>();
     if (TovikClipPlayer* player = clip_player(); player && player->has_clip("idle")) play_anim("idle");
 }
 

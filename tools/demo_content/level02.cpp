@@ -15,6 +15,7 @@
 
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_cover.h"
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_water.h"
 
@@ -470,9 +471,14 @@ bool write_level02(const std::filesystem::path& root) {
     std::filesystem::create_directories(level / "textures");
     ok &= paw_print(true).save_png((root / (std::string(PRINT_TEXTURES[0]) + ".png")).string());
     ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
-    ok &= write_json(data / "manifest.json", manifest(triangles));
-    ok &= write_json(data / "entities.json", entities());
-    ok &= write_json(data / "solid_boxes.json", solid_boxes());
+    json made_manifest = manifest(triangles), made_entities = entities(), made_solids = solid_boxes();
+    add_level02_cover_models(made_manifest["models"]);
+    add_level02_cover_entities(made_entities);
+    add_level02_cover_solids(made_solids);
+    ok &= write_json(data / "manifest.json", made_manifest);
+    ok &= write_json(data / "entities.json", made_entities);
+    ok &= write_json(data / "solid_boxes.json", made_solids);
+    ok &= write_level02_guard(data);
     ok &= write_json(data / "checkpoints.json", checkpoints());
     ok &= write_json(data / "goals.json", goals());
     ok &= write_json(data / "runtime.json", {{"sounds", json::object()}, {"mailboxes", json::array()}, {"box", json::object()}});

@@ -26,6 +26,7 @@
 #include "engine/render/texture.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
+#include "tools/demo_content/level01_climb.h"
 #include "tools/demo_content/level01_life.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
@@ -552,6 +553,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_field_fence(things);
     add_trees(things);
     add_goal_way(things);
+    demo::add_level01_climb(things);
     demo::add_level01_rock_wall(things);
     things.commit(*mesh, retro_material(), "props");
     // The pond: the one surface on the water page, which the level's texture scroll moves.
@@ -745,6 +747,7 @@ json solid_boxes() {
     add_fall_solids(list);
     for (json& fence : edge_fence_solids()) list.push_back(std::move(fence));
     for (json& solid : demo::level01_life_solids()) list.push_back(std::move(solid));
+    for (json& solid : demo::level01_climb_solids()) list.push_back(std::move(solid));
     demo::add_level01_rock_solids(list);
     return list;
 }
@@ -826,6 +829,7 @@ int main(int argc, char** argv) {
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
     ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
     ok &= demo::write_level01_life(data);
+    ok &= demo::write_level01_climb(data);
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

@@ -31,6 +31,7 @@
 #include "engine/core/math.h"
 #include "engine/render/clip_library.h"
 #include "data/game_space.h"
+#include "tools/demo_models/climb_cover_records.h"
 
 namespace {
 
@@ -1597,5 +1598,6 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
+    ok = demo_models::write_climb_cover_records(root) && ok;
     return ok ? 0 : 1;
 }

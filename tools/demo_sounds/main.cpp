@@ -155,6 +155,11 @@ Samples footfall_loop(double seconds, const std::vector<double>& falls, double s
     return s;
 }
 
+// Hanging on a wall: the claws shifting their hold now and then, as a seamless loop.
+Samples climb_hang_loop() {
+    return footfall_loop(1.0, {0.0, 0.5}, 0.6, [](size_t k) { return paw_step(uint32_t(60 + k), 0.14, 1400.0); });
+}
+
 // The gallop under the run: four soft footfalls in the run clip's half second, as a seamless loop
 // (every footfall dies away before the loop's end, and the rustle is faded to a constant bed).
 Samples run_loop() {
@@ -656,6 +661,7 @@ int main(int argc, char** argv) {
     effects.push_back({"bull_fall_loop.wav", bellow(1.0, true), TONE_PEAK, false});
     effects.push_back({"stream_loop.wav", stream_loop(), NOISE_PEAK, false});
     effects.push_back({"wind_loop.wav", wind_loop(), NOISE_PEAK, false});
+    effects.push_back({"climb_40.wav", climb_hang_loop(), NOISE_PEAK, false});
     effects.push_back({"fuse_loop.wav", fuse_loop(), NOISE_PEAK, false});
     effects.push_back({"swim_paddle.wav", swim_paddle()});
     effects.push_back({"original_swim_loop.wav", swim_loop(), NOISE_PEAK, false});

@@ -14,6 +14,9 @@
 
 #include "actors/original_bull.h"
 #include "actors/original_dulo.h"
+#include "actors/original_grounded_actor.h"
+#include "contracts/climb_zone_contract.h"
+#include "contracts/cover_rock_contract.h"
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
 #include "actors/original_shark.h"
@@ -392,6 +395,74 @@ TEST_F(DemoLevel02Test, TheSharkLungesAtTheWolfSwimmingInItsPool) {
     }
     for (int i = 0; i < 60 * 3 && !wolf_->is_dying(); ++i) tree_.run_frames(1);
     EXPECT_EQ(wolf_->death_animation_override, "shark_death");
+}
+
+// Level 01's cliff: the action key grabs its ivy, the forward key climbs it, and past the ivy's end
+// the wolf vaults onto the top.
+TEST_F(DemoLevel01Test, TheWolfGrabsTheCliffClimbsItAndVaultsOntoItsTop) {
+    std::vector<engine::Node*> zones = level_->tree()->group_members(ClimbZoneContract::GROUP);
+    ASSERT_EQ(zones.size(), 2u);
+    auto* zone = dynamic_cast<ClimbZoneContract*>(level_->find_child("ClimbZone_0"));
+    ASSERT_NE(zone, nullptr);
+    ASSERT_FALSE(zone->clamp_top());
+    const engine::Aabb box = zone->bounds();
+    wolf_->set_global_position(engine::Vec3(box.center().x, 0.05f, box.center().z));
+    tree_.run_frames(20);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript climb;
+    const uint64_t now = input.physics_steps_done();
+    climb.press(now + 10, "move_forward");
+    input.set_replay(std::move(climb));
+    // What the action key does: the inventory acts on its target, the zone the wolf stands in.
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(inventory->interaction_target(), level_->find_child("ClimbZone_0"));
+    inventory->interact_or_use();
+    bool climbed = false;
+    for (int i = 0; i < 60 * 4 && wolf_->current_state() != WolfState::LAND; ++i) {
+        tree_.run_frames(1);
+        climbed = climbed || wolf_->current_state() == WolfState::CLIMB;
+    }
+    input.release_all();
+    EXPECT_TRUE(climbed);
+    ASSERT_EQ(wolf_->current_state(), WolfState::LAND);
+    EXPECT_GT(wolf_->global_position().y, box.end().y) << "on the cliff's top";
+    EXPECT_GT(wolf_->global_position().z, box.end().z);
+}
+
+// Level 02's guard and cover rock: sneaking against the rock's near side, the wolf is hidden from
+// the guard beyond it and he stays on guard; standing in the open in his view, he comes for it.
+TEST_F(DemoLevel02Test, SneakingAgainstTheRockHidesTheWolfFromTheGuard) {
+    OriginalDulo* guard = nullptr;
+    for (engine::Node* node : level_->tree()->group_members(OriginalGroundedActor::GROUNDED_GROUP))
+        if (auto* dulo = dynamic_cast<OriginalDulo*>(node)) guard = dulo;
+    ASSERT_NE(guard, nullptr);
+    std::vector<engine::Node*> rocks = level_->tree()->group_members(CoverRockContract::GROUP);
+    ASSERT_EQ(rocks.size(), 1u);
+    auto* rock = dynamic_cast<engine::Node3D*>(rocks[0]);
+    const engine::Vec3 near_side = rock->global_position() + engine::Vec3(0, 0.05f, -1.05f);
+    wolf_->set_global_position(near_side);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript sneak;
+    sneak.press(input.physics_steps_done() + 1, "sneak");
+    input.set_replay(std::move(sneak));
+    for (int i = 0; i < 60 * 4; ++i) {
+        tree_.run_frames(1);
+        ASSERT_EQ(guard->state, OriginalDulo::State::GUARD) << "seen after " << i << " frames";
+    }
+    EXPECT_EQ(wolf_->current_state(), WolfState::COVER_HIDDEN);
+    EXPECT_TRUE(wolf_->hidden_from_observer(guard->global_position()));
+
+    // Out in the open beside the rock, in his view.
+    input.release_all();
+    tree_.run_frames(5);
+    bool seen = false;
+    for (int i = 0; i < 60 * 6 && !seen; ++i) {
+        wolf_->set_global_position(rock->global_position() + engine::Vec3(2.5f, 0.05f, 0.5f));
+        tree_.run_frames(1);
+        seen = guard->state != OriginalDulo::State::GUARD;
+    }
+    EXPECT_TRUE(seen);
 }
 
 // After the slide the wolf walks to the pen and stands against its side fence, the camera turned to
