@@ -25,6 +25,7 @@
 #include "actors/flight_arc.h"
 #include "actors/original_sheep_scent.h"
 #include "contracts/blast_target.h"
+#include "contracts/goal_put_down.h"
 #include "contracts/sheep_contract.h"
 #include "actors/sheep_item_receiver.h"
 #include "contracts/slope_sheep.h"
@@ -52,7 +53,8 @@ class OriginalSheep : public SheepItemReceiver,
                       public SlopeSheep,
                       public WolfMotionLink,
                       public WorldInteractableContract,
-                      public BlastTarget {
+                      public BlastTarget,
+                      public GoalPutDown {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSheep";
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
@@ -193,7 +195,7 @@ public:
     bool interact(WolfBody& wolf) override;
     void move_carrier(double delta) override;
     void drop();
-    bool put_down_at_goal(std::function<void()> done);
+    bool put_down_at_goal(std::function<void()> done) override;
     void on_blast(const engine::Vec3& origin) override;
     void lose(const std::string& cause);
     void reset_to_home() override;
