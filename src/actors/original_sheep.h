@@ -139,7 +139,10 @@ public:
     std::optional<FlightArc> seesaw_arc;
     engine::WeakRef<engine::Node> launch_board;
     double seesaw_slide_time = 0.0;
-    int64_t seesaw_floor_layers = -1;    // the moving-floor layers saved while on a board; -1 none
+    // The moving-floor layers saved while on a board; -1 none. The body's other moving-floor setting,
+    // what it keeps of a floor's velocity when it leaves it, has one value in our character body:
+    // nothing, the value a board and a raft would switch it to; so there is nothing to save for it.
+    int64_t seesaw_floor_layers = -1;
     engine::WeakRef<engine::Node> moving_anchor;
     float moving_anchor_radius = MOVING_ANCHOR_RADIUS;
     int64_t anchor_floor_layers = -1;    // the moving-floor layers saved while on a raft; -1 none
