@@ -1,6 +1,8 @@
-// A level won with the real wolf and a real sheep: the wolf walks into the goal with the sheep on its
-// shoulders, the goal starts the level completion, and the completion has the wolf set the sheep down
-// in front of it before it asks for the studio.
+// The level flow with the real wolf: a level won with a real sheep (the wolf walks into the goal with
+// the sheep on its shoulders, the goal starts the level completion, and the completion has the wolf
+// set the sheep down in front of it before it asks for the studio), and a checkpoint the wolf walks
+// into and comes back to.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "actors/original_sheep.h"
 #include "contracts/faded_scene_change.h"
 #include "engine/io/user_data.h"
+#include "flow/original_checkpoint_manager.h"
 #include "flow/original_level_completion.h"
 #include "flow/original_level_goal.h"
 #include "player/original_item_actions.h"
@@ -56,7 +59,7 @@ public:
     std::optional<SheepAtStudio> seen;
 };
 
-class GoalPutDown : public WolfWorld {
+class RealWolfLevelFlow : public WolfWorld {
 protected:
     void SetUp() override {
         WolfWorld::SetUp();
@@ -76,7 +79,7 @@ protected:
     StudioWatch* watch = nullptr;
 };
 
-TEST_F(GoalPutDown, AWonLevelEndsWithTheSheepStandingInTheGoalBeforeTheStudioLoads) {
+TEST_F(RealWolfLevelFlow, AWonLevelEndsWithTheSheepStandingInTheGoalBeforeTheStudioLoads) {
     const std::vector<std::pair<std::string, float>> carry = {
         {"sheep_lift", 0.5f}, {"sheep_lift_end", 0.3f}, {"sheep_drop", 0.5f}, {"sheep_drop_end", 0.3f},
         {"sheep_carry_idle", 1.0f}, {"sheep_carry_walk", 0.8f}};
@@ -139,6 +142,47 @@ TEST_F(GoalPutDown, AWonLevelEndsWithTheSheepStandingInTheGoalBeforeTheStudioLoa
     EXPECT_TRUE(goal->qualifies(spot, false));
     EXPECT_FALSE(sheep->is_shape_disabled(0));
     EXPECT_TRUE(wolf->cinematic_controls_locked());
+}
+
+TEST_F(RealWolfLevelFlow, TheWolfTakesACheckpointItWalksIntoAndComesBackThereFacingItsWay) {
+    add_wolf(Vec3(0, 0.01f, 0));
+    steps(10);
+    // World box lower..upper as a raw box (centimetres, y down, z mirrored).
+    auto raw = [](const Vec3& lower, const Vec3& upper) {
+        auto cm = [](float v) { return std::lround(v * 100.0f); };
+        return nlohmann::json{{"min", {cm(lower.x), cm(-upper.y), cm(-upper.z)}},
+                              {"max", {cm(upper.x), cm(-lower.y), cm(-lower.z)}}};
+    };
+    // Ahead of the wolf: a trigger 4 m deep, the respawn box a metre across in its middle, facing a
+    // quarter turn.
+    const nlohmann::json entries = nlohmann::json::array({{{"triggers", {raw({-2, -1, -6}, {2, 3, -2})}},
+                                                           {"wolf", {raw({-0.5f, 0, -4.5f}, {0.5f, 1, -3.5f})}},
+                                                           {"sheep", nlohmann::json::array()},
+                                                           {"joint", false},
+                                                           {"yaw", 1024},
+                                                           {"disable_earlier", false}}});
+    auto made = std::make_unique<woolbane::OriginalCheckpointManager>();
+    made->entries = woolbane::OriginalCheckpointManager::entries_from(entries);
+    auto* manager = static_cast<woolbane::OriginalCheckpointManager*>(scene->add_child(std::move(made)));
+    std::vector<int> reached;
+    manager->checkpoint_reached.connect([&](int index) { reached.push_back(index); });
+
+    InputScript walk;
+    walk.press(0, "move_forward").release(40, "move_forward");
+    play(walk);
+    steps(40 + 150);   // in the trigger, then two quiet seconds
+    ASSERT_LT(wolf->global_position().z, -2.0f);
+    ASSERT_EQ(reached, std::vector<int>{0});
+    ASSERT_TRUE(wolf->checkpoint_position.has_value());
+
+    wolf->set_global_position(Vec3(10, 0.01f, 10));
+    wolf->respawn_at_checkpoint();
+    steps(2);
+    const Vec3 back = wolf->global_position();
+    EXPECT_NEAR(back.x, 0.0f, 0.05f);
+    EXPECT_NEAR(back.z, -4.0f, 0.05f);
+    EXPECT_NEAR(back.y, 0.0f, 0.05f);   // dropped onto the floor under the box's centre
+    EXPECT_NEAR(wolf->skeleton_yaw(), -engine::PI / 2, 1e-3f);
 }
 
 }  // namespace
