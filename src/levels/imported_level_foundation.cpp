@@ -113,7 +113,7 @@ void ImportedLevelFoundation::build_entities() {
         const auto* factory = dispatch.plain_model ? nullptr : R::entity_factory(e.class_id);
         // A kind that is not built yet stands in as the plain model too.
         if (!dispatch.plain_model && !factory)
-            level.note_not_built(dispatch.kind + " (entity class " + std::to_string(e.class_id) + "), shown as its model");
+            level.note_not_built(dispatch.kind + " (entity class " + std::to_string(e.class_id) + "); its model stands in");
         std::unique_ptr<engine::Node> made = factory ? (*factory)(EntitySpawn{level, e, model->second, worn, dispatch.fields})
                                                      : R::make_model_actor(worn);
         if (!made) continue;

@@ -16,7 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "inventory/item_definitions.h"
+#include "engine/io/resource_fs.h"
+#include "engine/io/user_data.h"
 #include "player/original_action_prompt.h"
+#include "shell/level_loading.h"
 #include "support/test_paths.h"
 #include "text/game_localization.h"
 
@@ -158,6 +161,23 @@ TEST_F(TextKeysData, EveryInterfaceTextTheCodeAsksForIsTranslatedWithItsMarkers)
             EXPECT_EQ(markers(translated), markers(text));
         }
     }
+}
+
+TEST_F(TextKeysData, TheShippedContentShowsTheLoadingScreenInTheChosenLanguage) {
+    testing_support::TempDir user;
+    ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
+    engine::UserData::set_root_for_tests(user.path());
+    GameLocalization::reset_for_tests();
+    const std::pair<const char*, const char*> cases[] = {
+        {"es", "Cargando..."}, {"en", "Loading..."}, {"it", "Caricamento..."}, {"pt_BR", "Carregando..."}};
+    for (const auto& [code, loading] : cases) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(GameLocalization::select(code, false));
+        EXPECT_EQ(GameLocalization::ui(LevelLoading::LOADING_TEXT), loading);
+    }
+    GameLocalization::reset_for_tests();
+    engine::UserData::set_root_for_tests("");
+    engine::ResourceFS::shutdown();
 }
 
 TEST_F(TextKeysData, TheActionPromptsBankEntriesExistInEveryLanguage) {
