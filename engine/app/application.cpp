@@ -47,6 +47,13 @@ constexpr OptionInfo OPTIONS[] = {
     {"--help", nullptr, "print this and exit"},
 };
 
+// The game's own arguments, passed through to it untouched (UserArgs).
+constexpr OptionInfo GAME_ARGUMENTS[] = {
+    {"--touch-controls", nullptr, "show the on-screen touch controls and play by touch"},
+    {"--enable-updates", nullptr, "look for content updates at start-up"},
+    {"--updates-test-config=", "FILE", "read the update server settings from this file (debug builds only)"},
+};
+
 const OptionInfo* find_option(std::string_view name) {
     for (const OptionInfo& o : OPTIONS)
         if (name == o.name) return &o;
@@ -200,6 +207,12 @@ std::string Application::usage() {
     std::string text = "Usage: woolbane [options] [-- game arguments]\nOptions:";
     for (const OptionInfo& o : OPTIONS) {
         std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : std::string());
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        text += "\n  " + left + o.help;
+    }
+    text += "\nGame arguments (also accepted after --):";
+    for (const OptionInfo& o : GAME_ARGUMENTS) {
+        std::string left = std::string(o.name) + (o.value ? std::string(o.value) : std::string());
         left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
         text += "\n  " + left + o.help;
     }

@@ -125,6 +125,13 @@ std::string DialogueTrigger::text() const {
     return GameLocalization::text(level_id_, record_.text_list, record_.text_index);
 }
 
+void DialogueTrigger::reload_localization() {
+    engine::Label* label = note_label_.get();
+    if (record_.style == Style::Note && inside_ && label) label->set_text(OriginalLevelDialogue::clean(text()));
+    if (record_.style == Style::Line && speaking_)
+        if (OriginalLevelDialogue* line = dialogue_.get()) line->replace_text(text());
+}
+
 void DialogueTrigger::start_line() {
     OriginalLevelDialogue* dialogue = dialogue_.get();
     engine::AudioPlayer* voice = voice_.get();

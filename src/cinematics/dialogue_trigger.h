@@ -3,7 +3,8 @@
 // trigger says a line once per visit: its text in the letterbox bars, paged by its marks, with its
 // voice; a "note" trigger shows a text box while the wolf stands inside. The texts are entries of the
 // level's text bank and the voice a speaker's voice of the localisation manifest, both read in the
-// current language when the wolf walks in. Built from the level's data/dialogue_triggers.json.
+// current language when the wolf walks in; a note or line on screen when the language changes is
+// read again in the new one (a line's voice goes on). Built from the level's data/dialogue_triggers.json.
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/audio/audio_player.h"
 #include "engine/canvas/label.h"
 #include "engine/scene/node.h"
+#include "contracts/localization_contract.h"
 #include "text/original_level_dialogue.h"
 #include "text/original_text_box.h"
 
@@ -19,7 +21,7 @@ namespace woolbane {
 
 class LevelRoot;
 
-class DialogueTrigger : public engine::Node {
+class DialogueTrigger : public engine::Node, public LocalizationContract {
 public:
     static constexpr const char* TYPE_NAME = "DialogueTrigger";
     static constexpr const char* FILE_NAME = "dialogue_triggers.json";
@@ -60,6 +62,9 @@ public:
     OriginalLevelDialogue* dialogue() const { return dialogue_.get(); }
     OriginalTextBox* text_box() const { return text_box_.get(); }
     engine::AudioPlayer* voice_player() const { return voice_.get(); }
+
+    // --- LocalizationContract: an open note or a line being said shows its text in the new language ---
+    void reload_localization() override;
 
 protected:
     void on_enter_tree() override;

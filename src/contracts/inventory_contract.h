@@ -1,7 +1,9 @@
 #pragma once
 // InventoryContract: what the wolf, its staged actions and the pickups use of the inventory component
 // (the wolf's child "Inventory"): whose it is, whether it holds an item, adding a taken item's record,
-// sliding the wheel's picture in and out, and dropping what was collected since the last checkpoint.
+// removing the record of an item that left the hand by its own use, whether items may set themselves
+// down in the world, sliding the wheel's picture in and out, and dropping what was collected since
+// the last checkpoint.
 // It also answers what the wolf's users ask of the wheel and the hand: whether the wheel is open,
 // opening and closing it, the held item's node and what the action key would act on. The component
 // node derives from it; callers find it with dynamic_cast.
@@ -25,6 +27,11 @@ public:
     // Adds the record of `pickup` (the item's world object); `equip_immediately` also puts it in hand.
     // False when the inventory refuses it.
     virtual bool add_item(const InventoryRecord& record, engine::Node* pickup, bool equip_immediately) = 0;
+    // Removes the record with this item id (an item set down, lit or spent by its own use); false when
+    // none has it.
+    virtual bool remove_item(const std::string& id) { return false; }
+    // Whether items that set themselves down in the world may do so now (the tutorial forbids it).
+    virtual bool world_placement_allowed() const { return true; }
     // Slides the wheel in (showing the selected item's class) or out.
     virtual void set_wheel_open(bool open) = 0;
     // Drops every record not committed at a checkpoint, putting its pickup back into the world.

@@ -1,40 +1,81 @@
-// Registration of the items. Until the item catalogue gives each class its own item, every item class
-// of the catalogue but the lettuce becomes a stand-in item that can be picked up, chosen on the wheel
-// and held. The lettuce stays a plain model: in hand the action prompt offers to set it down, which
-// only the lettuce itself can do.
+// Registration of the items. The catalogue's dynamite is the real stick; the other item classes of
+// the catalogue but the lettuce stay stand-in items that can be picked up, chosen on the wheel and
+// held until each has its own. The lettuce stays a plain model: in hand the action prompt offers to
+// set it down, which only the lettuce itself can do. The breakable rock heap is built here too, and so
+// are the followers that keep a placed item on the moving body under it.
 #include "game/item_classes.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
-#include "engine/scene/class_registry.h"
-#include "levels/imported_level.h"
+#include "contracts/level_root.h"
 #include "data/level_object_registry.h"
+#include "engine/scene/class_registry.h"
+#include "items/dynamite_item.h"
+#include "items/game_item.h"
+#include "items/imported_original_item.h"
+#include "items/imported_preview_item.h"
+#include "items/item_catalog.h"
+#include "items/moving_support.h"
+#include "items/original_breakable_rocks.h"
 #include "items/stand_in_item.h"
+#include "player/original_placement.h"
 
 namespace woolbane {
 
 namespace {
 
-// Dynamite, fan, rocket, perfume, flute, elastic band, magnet, sheep costume, ghost costume.
-constexpr std::array<int, 9> STAND_IN_CLASSES{2, 7, 10, 39, 41, 42, 66, 80, 125};
+// Fan, rocket, perfume, flute, elastic band, magnet, sheep costume, ghost costume.
+constexpr std::array<int, 8> STAND_IN_CLASSES{7, 10, 39, 41, 42, 66, 80, 125};
+constexpr int BREAKABLE_ROCKS_CLASS = 13;
+
+std::string spawn_item_id(const EntitySpawn& spawn) {
+    return spawn.level.level_id() + ":" + std::to_string(spawn.entity.res);
+}
 
 std::unique_ptr<engine::Node> make_stand_in(const EntitySpawn& spawn) {
     auto item = std::make_unique<StandInItem>();
     item->set_class_id(spawn.entity.class_id);
-    item->set_item_id(spawn.level.level_id() + ":" + std::to_string(spawn.entity.res));
+    item->set_item_id(spawn_item_id(spawn));
     item->visual_scene = spawn.worn_scene;
     // The build's own fields (an item id of its own, the model scene) win.
     item->apply_settings(spawn.fields);
     return item;
 }
 
+// The build's fields: the item id, the fuse from the entity's props and, outside level 01, the model.
+std::unique_ptr<engine::Node> make_dynamite(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(DynamiteItem::CLASS_ID, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the solid record of the heap's resource and, outside level 01, its model.
+std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
+    auto rocks = std::make_unique<OriginalBreakableRocks>();
+    rocks->apply_settings(spawn.fields);
+    return rocks;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<StandInItem>(StandInItem::TYPE_NAME);
+    registry.register_type<GameItem>(GameItem::TYPE_NAME);
+    registry.register_type<DynamiteItem>(DynamiteItem::TYPE_NAME);
+    registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
+    registry.register_type<ImportedOriginalItem>(ImportedOriginalItem::TYPE_NAME);
+    registry.register_type<OriginalBreakableRocks>(OriginalBreakableRocks::TYPE_NAME);
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
+    LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
+    LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
+    // A placed item rides the moving body it was set on.
+    OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
+        auto follower = std::make_unique<MovingSupport>();
+        follower->support = &support;
+        return follower;
+    };
 }
 
 }  // namespace woolbane

@@ -9,7 +9,7 @@
 #include "levels/local_walking_collision.h"
 #include "levels/original_player_boundaries.h"
 #include "levels/original_sky.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 #include "levels/start_passage_boundary.h"
 
 namespace woolbane {

@@ -8,6 +8,7 @@
 #include "contracts/touch_controls.h"
 #include "shell/language_menu.h"
 #include "shell/level_loading.h"
+#include "shell/save_damage_notice.h"
 
 namespace woolbane {
 
@@ -19,13 +20,15 @@ const std::map<std::string, Factory, std::less<>>& behaviours() {
         {LanguageMenu::NODE_NAME, [] { return std::make_unique<LanguageMenu>(); }},
         {TouchControls::NODE_NAME, [] { return std::make_unique<MobileControls>(); }},
         {LoadingScreen::NODE_NAME, [] { return std::make_unique<LevelLoading>(); }},
+        {SaveDamageNotice::NODE_NAME, [] { return std::make_unique<SaveDamageNotice>(); }},
     };
     return table;
 }
 }  // namespace
 
 const std::vector<std::string>& SingletonBridge::singleton_names() {
-    static const std::vector<std::string> names = {LanguageMenu::NODE_NAME, LEVEL_LOADING, TouchControls::NODE_NAME};
+    static const std::vector<std::string> names = {LanguageMenu::NODE_NAME, LEVEL_LOADING, TouchControls::NODE_NAME,
+                                                  SaveDamageNotice::NODE_NAME};
     return names;
 }
 

@@ -29,6 +29,7 @@ std::map<int, ItemDefinition> ItemDefinitions::read() {
         ItemDefinition definition;
         definition.slug = record.opt_string("slug").value_or("");
         definition.label = record.opt_string("label").value_or("");
+        definition.mesh = record.opt_string("mesh").value_or("");
         if (!class_id || *class_id == InventoryState::NONE || !record.ok()) {
             warnings.warn("Definition skipped", [&] {
                 return record.ok() ? file + ": '" + key + "' is not an item class; definition skipped"

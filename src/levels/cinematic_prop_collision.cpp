@@ -6,7 +6,7 @@
 #include "engine/io/json_access.h"
 #include "contracts/cinematic_prop_director.h"
 #include "data/game_space.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 #include "save/save_files.h"
 
 namespace woolbane {

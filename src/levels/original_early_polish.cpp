@@ -11,7 +11,7 @@
 #include "levels/imported_level.h"
 #include "data/level_data_reader.h"
 #include "data/level_object_registry.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 
 namespace woolbane {
 

@@ -10,7 +10,7 @@
 #include "engine/physics/character_body.h"
 #include "engine/physics/static_body.h"
 #include "levels/imported_level.h"
-#include "levels/level_collision_layers.h"
+#include "data/level_collision_layers.h"
 #include "data/level_data_reader.h"
 #include "data/level_terrain.h"
 #include "levels/level_wolf.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/character_body.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_tree.h"
-#include "levels/level_collision_layers.h"
+#include "data/level_collision_layers.h"
 #include "data/level_data_reader.h"
 #include "levels/level_wolf.h"
 #include "contracts/seesaw_surface.h"

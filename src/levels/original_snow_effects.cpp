@@ -12,7 +12,7 @@
 #include "engine/render/image_texture.h"
 #include "engine/render/sprite3d.h"
 #include "engine/render/texture_cache.h"
-#include "levels/level_collision_layers.h"
+#include "data/level_collision_layers.h"
 #include "data/level_data_reader.h"
 #include "levels/level_wolf.h"
 #include "contracts/wolf_body.h"

@@ -11,7 +11,7 @@
 #include "engine/render/mesh_instance.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/spring_arm.h"
-#include "levels/level_collision_layers.h"
+#include "data/level_collision_layers.h"
 #include "data/level_terrain.h"
 #include "levels/level_wolf.h"
 

@@ -8,7 +8,7 @@
 #include "engine/physics/shape.h"
 #include "data/game_space.h"
 #include "levels/imported_level.h"
-#include "levels/level_collision_layers.h"
+#include "data/level_collision_layers.h"
 #include "levels/level_wolf.h"
 #include "levels/original_player_boundaries.h"
 

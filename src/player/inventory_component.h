@@ -86,6 +86,8 @@ public:
     // --- InventoryContract ---
     engine::Node* actor_node() const override { return parent(); }
     bool has_item(const std::string& id) const override { return state.has(id); }
+    bool remove_item(const std::string& id) override { return state.remove(id); }
+    bool world_placement_allowed() const override { return allow_world_placement; }
     // Slides the wheel's picture in or out without opening the wheel (the staged pick-up shows the
     // new item this way).
     void set_wheel_open(bool open) override;

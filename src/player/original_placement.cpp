@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "contracts/game_item_contract.h"
 #include "contracts/sheep_contract.h"
 #include "engine/physics/animatable_body.h"
 #include "engine/physics/character_body.h"
@@ -102,7 +103,8 @@ void OriginalPlacement::follow_support(engine::Node& object, const Placement& pl
         old->queue_free();
     }
     engine::Node* support = placement.support.get();
-    if (!support) return;
+    // Only items ride a support this way; a sheep set down keeps to its own ground.
+    if (!support || !dynamic_cast<GameItemContract*>(&object)) return;
     const bool moves = dynamic_cast<SeesawSurface*>(support) || dynamic_cast<engine::AnimatableBody*>(support) ||
                        support->is_in_group(MOVING_SUPPORTS);
     if (!moves || !follower_factory()) return;

@@ -39,10 +39,10 @@ public:
     static std::optional<Placement> probe(const WolfBody& actor, engine::Node* object, bool at_feet);
 
     // Makes `object` ride the placement's support when that support moves: an earlier follower is
-    // retired, and a support that moves (a seesaw, a body moved by animation, a member of
-    // "moving_supports") gets a new one.
+    // retired, and an item on a support that moves (a seesaw, a body moved by animation, a member of
+    // "moving_supports") gets a new one. Anything that is not an item gets none.
     static void follow_support(engine::Node& object, const Placement& placement);
-    // How followers are made: given by the moving-support capability; none makes no follower.
+    // How followers are made: set when the item classes register; none makes no follower.
     using FollowerFactory = std::function<std::unique_ptr<engine::Node>(engine::Node& support)>;
     static FollowerFactory& follower_factory();
 };

@@ -1,6 +1,7 @@
 // The wolf's controller: start-up, the state machine, the physics step and per-frame update, the
 // interruption and the operations the rest of the game calls.
 #include "player/tovik_controller.h"
+#include "player/tovik_camera_clearance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,6 +364,7 @@ void TovikController::physics_process(double delta) {
 // The per-frame update
 
 void TovikController::process(double delta) {
+    TovikCameraClearance::apply(*this);
     if (TovikClipPlayer* player = clip_player()) player->advance(delta);
     if (elastic_pull_controller || elastic_motion_owner) {
         apply_legacy_reaction_pose();

@@ -24,6 +24,7 @@
 #include "player/tovik_clip_player.h"
 #include "player/tovik_run_data.h"
 #include "player/tovik_sounds.h"
+#include "contracts/blast_target.h"
 #include "contracts/wolf_body.h"
 
 namespace woolbane {
@@ -34,9 +35,10 @@ class OriginalCinematicActor;
 class WolfHeldItem;
 class WolfMotionLink;
 
-class TovikController : public engine::CharacterBody, public WolfBody, public WolfTakeovers {
+class TovikController : public engine::CharacterBody, public WolfBody, public WolfTakeovers, public BlastTarget {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
+    using WolfContract::GROUP;   // "player", not the blast targets' group
 
     // --- constants other parts read ---
     static constexpr float JUMP_HEIGHT = 2.0f;
@@ -262,7 +264,7 @@ public:
     LevelEnvironmentContract* level_environment() const;
     // Hazard hooks: refused while cinematic-locked or dying; those with a result also during a
     // fade-in, answering false.
-    void on_blast(const engine::Vec3& origin);
+    void on_blast(const engine::Vec3& origin) override;
     void on_piranha_attack();
     bool on_shark_attack(engine::Node* shark);
     bool on_bull_attack(engine::Node* bull) override;

@@ -23,6 +23,7 @@
 #include "data/json_checks.h"
 #include "save/original_progress.h"
 #include "save/save_record_rules.h"
+#include "save/slot_damage_notices.h"
 #include "save/slot_file.h"
 #include "save/ui_text_lookup.h"
 
@@ -35,6 +36,7 @@ json SaveFiles::resume_checkpoint = json::object();
 std::vector<std::string> SaveFiles::studio_arrivals;
 bool SaveFiles::startup_offered = false;
 bool SaveFiles::studio_initialized = false;
+bool SaveFiles::progress_loaded = false;
 
 namespace {
 
@@ -109,6 +111,15 @@ json read_checked(const std::string& path) {
     return *record;
 }
 
+// Keeps a damaged slot file for whoever wants to look at it, out of the way of the slot's own moves.
+void set_aside(const std::string& path) {
+    const std::string kept = path + SaveFiles::DAMAGED_SUFFIX;
+    if (engine::UserData::rename(path, kept))
+        engine::Log::warning("Save slot " + path + " is damaged; kept as " + kept);
+    else
+        engine::Log::warning("Save slot " + path + " is damaged and could not be moved to " + kept);
+}
+
 }  // namespace
 
 json SaveFiles::restart_request() { return {{"restart", true}}; }
@@ -141,15 +152,23 @@ engine::Vec3 SaveFiles::to_vector(const json& list) {
 json SaveFiles::read_slot(int slot) {
     const std::string path = slot_path(slot);
     if (path.empty()) return json::object();
-    if (!engine::UserData::exists(path)) {
-        // A write that stopped after moving the old file aside leaves only the backup.
-        const std::string backup = SlotFile::backup_path(path);
-        if (!engine::UserData::exists(backup)) return json::object();
-        json record = read_checked(backup);
-        if (!record.empty()) engine::Log::info("Save slot " + path + " is missing; reading its backup");
-        return record;
+    const std::string backup = SlotFile::backup_path(path);
+    if (engine::UserData::exists(path)) {
+        json record = read_checked(path);
+        if (!record.empty()) return record;
+        // Damaged: read like a missing file, from its backup, and told to the player once.
+        set_aside(path);
+        json saved = engine::UserData::exists(backup) ? read_checked(backup) : json::object();
+        if (!saved.empty()) engine::Log::info("Save slot " + path + " is read from its backup " + backup);
+        SlotDamageNotices::report(slot, !saved.empty());
+        return saved;
     }
-    return read_checked(path);
+    // A write that stopped after moving the old file aside leaves only the backup.
+    if (!engine::UserData::exists(backup)) return json::object();
+    json record = read_checked(backup);
+    if (record.empty()) SlotDamageNotices::report(slot, false);
+    else engine::Log::info("Save slot " + path + " is missing; reading its backup");
+    return record;
 }
 
 SaveError SaveFiles::write_slot(int slot, const json& record) {
@@ -176,8 +195,12 @@ SaveError SaveFiles::write_slot(int slot, const json& record) {
         return SaveError::INVALID_DATA;
     }
 
+    // Only a valid save may become the backup; a damaged one is kept aside and the backup stays.
+    const bool old_file_valid = !engine::UserData::exists(path) || !read_checked(path).empty();
+    if (!old_file_valid) set_aside(path);
+
     const std::string payload = stamped.dump(-1, ' ', false, json::error_handler_t::replace);
-    const SaveError result = SlotFile::write(path, SlotFile::wrap(payload));
+    const SaveError result = SlotFile::write(path, SlotFile::wrap(payload), old_file_valid);
     if (result != SaveError::OK) return result;
 
     OriginalProgress::completion_unsaved = false;
@@ -337,6 +360,15 @@ json SaveFiles::initialize_studio() {
     return record;
 }
 
+void SaveFiles::load_saved_progress() {
+    if (progress_loaded) return;
+    progress_loaded = true;
+    // Progress already made in this run (nothing is yet at start-up) is never loaded over.
+    if (OriginalProgress::completion_unsaved || OriginalProgress::timekeeper_unsaved) return;
+    const json record = latest_slot();
+    OriginalProgress::restore(member_or_empty(record, "progress"));
+}
+
 void SaveFiles::set_ui_text_lookup(const UiTextLookup* lookup) { ui_lookup = lookup; }
 
 void SaveFiles::reset_for_tests() {
@@ -345,7 +377,9 @@ void SaveFiles::reset_for_tests() {
     studio_arrivals.clear();
     startup_offered = false;
     studio_initialized = false;
+    progress_loaded = false;
     ui_lookup = nullptr;
+    SlotDamageNotices::reset_for_tests();
 }
 
 }  // namespace woolbane

@@ -31,6 +31,8 @@ public:
     static constexpr const char* SLOT_FOLDER = "saves";
     static constexpr const char* AUTOSAVE_FILE = "saves/autosave.json";
     static constexpr const char* STUDIO_MANIFEST = "assets/levels/scene/data/manifest.json";
+    // A slot file that does not read as a valid save is kept under its name with this appended.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
     // Hand-over values for the whole run.
     static nlohmann::json pending;              // save record, restart request or empty map
@@ -38,6 +40,7 @@ public:
     static std::vector<std::string> studio_arrivals;
     static bool startup_offered;
     static bool studio_initialized;
+    static bool progress_loaded;
 
     // The map {"restart": true} that asks the next level to start fresh.
     static nlohmann::json restart_request();
@@ -50,7 +53,12 @@ public:
     // range of a float count as 0.
     static engine::Vec3 to_vector(const nlohmann::json& list);
 
-    static nlohmann::json read_slot(int slot);  // a valid record or an empty map
+    // A valid record or an empty map. A slot file that is present but damaged is moved aside to
+    // "<file>.damaged" and its backup is read instead, as when the file is missing; either way the
+    // damage is reported once to SlotDamageNotices.
+    static nlohmann::json read_slot(int slot);
+    // A write never moves a file that does not read as a valid save over the backup: such a file is
+    // moved aside and the backup is left as it was.
     static SaveError write_slot(int slot, const nlohmann::json& record);
     static nlohmann::json latest_slot();
     static std::string slot_description(const nlohmann::json& record);
@@ -61,6 +69,9 @@ public:
     static SaveError save_level_completion(const engine::Node* level_root);
     static void acknowledge_studio_arrival(std::string_view level);
     static nlohmann::json initialize_studio();
+    // Once per run, before the first scene: the progress of the newest slot, so that a level entered
+    // without the studio (from the command line) completes on top of what was won before.
+    static void load_saved_progress();
 
     // The interface-text lookup of slot descriptions (not owned); nullptr restores GameLocalization::ui.
     static void set_ui_text_lookup(const UiTextLookup* lookup);

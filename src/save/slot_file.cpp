@@ -74,7 +74,7 @@ std::optional<nlohmann::json> SlotFile::read_payload(const std::string& relative
     return record;
 }
 
-SaveError SlotFile::write(const std::string& relative, std::string_view wrapper_text) {
+SaveError SlotFile::write(const std::string& relative, std::string_view wrapper_text, bool rotate_old) {
     using engine::CrashSafeFile;
     using engine::UserData;
     if (wrapper_text.size() > MAX_BYTES) {
@@ -91,13 +91,14 @@ SaveError SlotFile::write(const std::string& relative, std::string_view wrapper_
     if (!CrashSafeFile::write_temp(*absolute, wrapper_text)) return SaveError::CANT_WRITE_TEMPORARY;
 
     const std::string backup = backup_path(relative);
-    if (UserData::exists(relative)) {
+    const bool rotated = rotate_old && UserData::exists(relative);
+    if (rotated) {
         if (UserData::exists(backup)) UserData::remove(backup);  // a failure is ignored: the move replaces it
         if (!UserData::rename(relative, backup)) return SaveError::CANT_MOVE_OLD;
     }
     // Each move flushes the folder, so the new name is on disk once this succeeds.
     if (!CrashSafeFile::commit_temp(*absolute)) {
-        if (UserData::exists(backup)) UserData::rename(backup, relative);
+        if (rotate_old && UserData::exists(backup)) UserData::rename(backup, relative);
         return SaveError::CANT_MOVE_NEW;
     }
     return SaveError::OK;

@@ -30,9 +30,10 @@ public:
     static std::optional<nlohmann::json> read_payload(const std::string& relative);
 
     // Writes a wrapper text (refused with INVALID_DATA above MAX_BYTES, touching nothing). On a
-    // failed final move the ".bak" file is moved back in place. File failures can be simulated
-    // with engine::CrashSafeFile::ScopedTestFault.
-    static SaveError write(const std::string& relative, std::string_view wrapper_text);
+    // failed final move the ".bak" file is moved back in place. With `rotate_old` false the old
+    // file is not made the backup: the new file replaces it and ".bak" is left alone. File failures
+    // can be simulated with engine::CrashSafeFile::ScopedTestFault.
+    static SaveError write(const std::string& relative, std::string_view wrapper_text, bool rotate_old = true);
 
     static std::string backup_path(const std::string& relative) { return relative + ".bak"; }
 };

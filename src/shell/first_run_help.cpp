@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "contracts/touch_controls.h"
 #include "text/game_localization.h"
+#include "text/language_settings.h"
 #include "shell/language_menu.h"
 #include "contracts/wolf_contract.h"
 
@@ -98,7 +99,7 @@ FirstRunHelp::FirstRunHelp() : engine::Node(NODE_NAME) {
 
 void FirstRunHelp::on_enter_tree() {
     if (config_path_.empty()) config_path_ = GameLocalization::config_path;
-    const engine::SettingsFile settings = engine::SettingsFile::load_user(config_path_);
+    const engine::SettingsFile& settings = LanguageSettings::read(config_path_);
     const nlohmann::json* seen = settings.get(GameLocalization::SECTION_ONBOARDING, GameLocalization::KEY_CONTROLS_SEEN);
     acknowledged_ = seen && seen->is_boolean() && seen->get<bool>();
     automatic_ = !engine::Platform::is_headless();
@@ -196,10 +197,9 @@ void FirstRunHelp::close_help() {
 // language.cfg holds the player's other settings too: it is changed, never rewritten from nothing,
 // and a file that exists but cannot be read is left as it is (the help then opens again next launch).
 void FirstRunHelp::remember_seen() {
-    std::optional<engine::SettingsFile> settings = engine::SettingsFile::load_user_to_change(config_path_);
-    if (!settings) return;
-    settings->set(GameLocalization::SECTION_ONBOARDING, GameLocalization::KEY_CONTROLS_SEEN, true);
-    settings->save_user(config_path_);
+    LanguageSettings::change(config_path_, [](engine::SettingsFile& settings) {
+        settings.set(GameLocalization::SECTION_ONBOARDING, GameLocalization::KEY_CONTROLS_SEEN, true);
+    });
 }
 
 }  // namespace woolbane

@@ -101,18 +101,15 @@ bool LevelLoading::enter_from_door(const std::string& scene_path) {
         return true;
     }
     modern_ = GameLocalization::loading_style == GameLocalization::STYLE_MODERN;
+    // A level without a picture in this style still gets the screen, over plain black.
     const Pictures pictures = find_pictures(scene_path, modern_, GameLocalization::locale);
-    if (pictures.artwork.empty()) {
-        enter_directly(scene_path);
-        return true;
-    }
     std::unique_ptr<SceneLoadSource::Job> job = source_ ? source_->start(scene_path) : nullptr;
     if (!job) {
         enter_directly(scene_path);
         return true;
     }
     job_ = std::move(job);
-    artwork_ = engine::TextureCache::load(pictures.artwork);
+    artwork_ = pictures.artwork.empty() ? nullptr : engine::TextureCache::load(pictures.artwork);
     classic_ready_ = pictures.classic_ready.empty() ? nullptr : engine::TextureCache::load(pictures.classic_ready);
     if (!bar_frame_) bar_frame_ = engine::TextureCache::load(BAR_FRAME_PATH);
     target_ = scene_path;

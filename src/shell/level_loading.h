@@ -9,8 +9,9 @@
 //   - never earlier than MINIMUM_DURATION after the start it is ready: E, Enter or Space (X too in the
 //     classic style) or a tap continue, which starts the level's entry controller and unpauses.
 // A load that fails shows "No se pudo cargar el nivel"; Escape then cancels and gives the wolf back
-// in the scene that held the door. With loading screens switched off, without a picture for the
-// level, or when the load cannot start, the scene is changed directly and the entry starts at once.
+// in the scene that held the door. A level without a picture in the current style gets the same
+// screen over plain black. With loading screens switched off, or when the load cannot start, the
+// scene is changed directly and the entry starts at once.
 //
 // Pictures, from the scene's file name (LEV05 for "Level05", LEVStudio for "Studio"):
 //   modern:  assets/ui/loading/modern/<stem>.jpg, else .png there, else remaster/pantallas_carga/<stem>.png

@@ -349,7 +349,11 @@ void OriginalLanguageWheel::turn(int direction) {
 
 bool OriginalLanguageWheel::confirm(bool navigate) {
     if (confirming_ || order_.empty()) return false;
-    if (!GameLocalization::select(order_[size_t(selected_)])) return false;
+    // A choice that cannot be saved still holds for this run (the settings file says why, once).
+    const std::string& code = order_[size_t(selected_)];
+    GameLocalization::ensure();
+    if (!GameLocalization::has_language(code)) return false;
+    GameLocalization::select(code);
     confirming_ = true;
     if (navigate) leave_in_ = CONFIRM_DELAY;
     return true;

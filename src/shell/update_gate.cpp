@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.h"
 #include "contracts/touch_controls.h"
 #include "text/game_localization.h"
+#include "text/language_settings.h"
 #include "shell/language_menu.h"
 #include "contracts/startup_wheel.h"
 #include "shell/plain_screen.h"
@@ -46,7 +47,7 @@ constexpr std::array WORDS = {
 
 // The saved language, read from language.cfg itself (the text service may not have started yet).
 std::string saved_language() {
-    const engine::SettingsFile settings = engine::SettingsFile::load_user(GameLocalization::config_path);
+    const engine::SettingsFile& settings = LanguageSettings::read(GameLocalization::config_path);
     const nlohmann::json* locale = settings.get(GameLocalization::SECTION_LANGUAGE, GameLocalization::KEY_LOCALE);
     return locale && locale->is_string() ? locale->get<std::string>() : std::string(UpdateGate::DEFAULT_LANGUAGE);
 }

@@ -5,6 +5,7 @@
 #include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
 #include "engine/io/settings_file.h"
+#include "text/language_settings.h"
 
 namespace woolbane {
 
@@ -103,7 +104,7 @@ void GameLocalization::ensure() {
     ui_strings = read_checked(UI_PATH, ui_fault);
 
     // A missing or unreadable file is an empty one: every value keeps its default.
-    const auto settings = engine::SettingsFile::load_user(config_path);
+    const engine::SettingsFile& settings = LanguageSettings::read(config_path);
     const json saved = settings.get_or(SECTION_LANGUAGE, KEY_LOCALE, json(""));
     if (saved.is_string() && has_language(saved.get<std::string>())) {
         locale = saved.get<std::string>();
@@ -131,10 +132,9 @@ bool GameLocalization::select(const std::string& code, bool persist) {
     locale = code;
     banks.clear();   // texts are read again in the new language on their next use
     if (!persist) return true;
-    auto settings = engine::SettingsFile::load_user_to_change(config_path);
-    if (!settings) return false;
-    settings->set(SECTION_LANGUAGE, KEY_LOCALE, code);
-    const bool saved = settings->save_user(config_path);
+    const bool saved = LanguageSettings::change(config_path, [&](engine::SettingsFile& settings) {
+        settings.set(SECTION_LANGUAGE, KEY_LOCALE, code);
+    });
     if (saved) language_selected = true;
     return saved;
 }
@@ -146,23 +146,21 @@ bool GameLocalization::camera_assists_enabled() {
 
 bool GameLocalization::save_camera_assists(bool enabled) {
     ensure();
-    auto settings = engine::SettingsFile::load_user_to_change(config_path);
-    if (!settings) return false;
-    settings->set(SECTION_CAMERA, KEY_ASSISTS, enabled);
-    if (!settings->save_user(config_path)) return false;
-    camera_assists = enabled;
-    return true;
+    const bool saved = LanguageSettings::change(config_path, [&](engine::SettingsFile& settings) {
+        settings.set(SECTION_CAMERA, KEY_ASSISTS, enabled);
+    });
+    if (saved) camera_assists = enabled;
+    return saved;
 }
 
 bool GameLocalization::save_loading(bool enabled, const std::string& style) {
     ensure();
     loading_enabled = enabled;
     loading_style = normalized_style(json(style));
-    auto settings = engine::SettingsFile::load_user_to_change(config_path);
-    if (!settings) return false;
-    settings->set(SECTION_LOADING, KEY_ENABLED, loading_enabled);
-    settings->set(SECTION_LOADING, KEY_STYLE, loading_style);
-    return settings->save_user(config_path);
+    return LanguageSettings::change(config_path, [&](engine::SettingsFile& settings) {
+        settings.set(SECTION_LOADING, KEY_ENABLED, loading_enabled);
+        settings.set(SECTION_LOADING, KEY_STYLE, loading_style);
+    });
 }
 
 std::string GameLocalization::entry_for_language(const json& per_language) {
@@ -255,6 +253,7 @@ void GameLocalization::reset_for_tests() {
     loading_enabled = true;
     loading_style = STYLE_CLASSIC;
     camera_assists = false;
+    LanguageSettings::forget();
 }
 
 }  // namespace woolbane

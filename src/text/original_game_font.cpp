@@ -40,6 +40,15 @@ engine::GlyphFlicker read_flicker() {
 
 }  // namespace
 
+void OriginalGameFont::draw_shadowed_line(engine::Canvas& canvas, engine::Vec2 first_cell, std::u32string_view codes,
+                                          engine::Vec2 cell, float advance) {
+    const std::shared_ptr<engine::BitmapFont>& glyphs = atlas();
+    if (!glyphs) return;
+    const engine::RetroScreen::GlyphMetrics metrics{cell, advance, cell.y};
+    engine::RetroScreen::draw_line(canvas, *glyphs, first_cell + SHADOW_OFFSET, codes, SHADOW_COLOR, metrics);
+    engine::RetroScreen::draw_line(canvas, *glyphs, first_cell, codes, engine::RetroScreen::tint(COLOR), metrics);
+}
+
 const std::shared_ptr<engine::BitmapFont>& OriginalGameFont::atlas() {
     Loaded& l = loaded();
     if (!l.atlas) {

@@ -5,7 +5,9 @@
 // flicker table are read on first use and kept for the rest of the run.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/glyph_flicker.h"
 #include "engine/canvas/label.h"
 #include "engine/render/bitmap_font.h"
@@ -36,6 +38,11 @@ public:
     // The label font, the font colour COLOR doubled with alpha 1, a black outline of size 0, a shadow
     // of (0, 0, 0, 0.85) offset by (1, 1) pixels, and nearest-neighbour sampling.
     static void apply(engine::Label& label);
+
+    // One line of the retro screens in the glyph atlas, its first cell at `first_cell` (retro units,
+    // in the canvas's transform): a dark shadow one unit right and down, then the text in COLOR.
+    static void draw_shadowed_line(engine::Canvas& canvas, engine::Vec2 first_cell, std::u32string_view codes,
+                                   engine::Vec2 cell, float advance);
 
     // The glyph atlas; the built-in font (with one warning) when the image cannot be loaded.
     static const std::shared_ptr<engine::BitmapFont>& atlas();

@@ -120,16 +120,34 @@ engine::SoundPlayback* OriginalLevelDialogue::voice_playback() const {
 void OriginalLevelDialogue::show_line(std::string_view text, engine::Node* audio, bool advance_automatically) {
     if (!built_) build();
     // 1. A fresh line.
-    pages.clear();
-    page_durations.clear();
-    total_duration = 0.0;
     completed = false;
     automatic = advance_automatically;
     wait_for_voice = false;
     voice = engine::WeakRef<engine::Node>(audio);
     const engine::SoundPlayback* playback = voice_playback();
     voiced = playback && playback->has_sound();
+    cut_pages(text);
+
+    // 4. From the start, with the bars opening behind the card.
+    elapsed = 0.0;
+    show_page(0);
+    if (OriginalLetterbox* bars = letterbox()) bars->text_card = card_;
+    if (engine::Control* c = card()) c->set_visible(true);
+}
+
+void OriginalLevelDialogue::replace_text(std::string_view text) {
+    const engine::Control* c = card();
+    if (!c || !c->visible()) return;
+    cut_pages(text);
+    show_page(timed ? page_at(elapsed) : 0);
+}
+
+void OriginalLevelDialogue::cut_pages(std::string_view text) {
+    pages.clear();
+    page_durations.clear();
+    total_duration = 0.0;
     timed = false;
+    const engine::SoundPlayback* playback = voice_playback();
 
     // 2. Pages from the marks; text before the first mark is never shown.
     const auto marks = page_marks(text);
@@ -147,20 +165,14 @@ void OriginalLevelDialogue::show_line(std::string_view text, engine::Node* audio
     if (automatic) {
         if (!timed) {
             const double length = double(engine::BitmapFont::length_utf8(pages.front()));
-            const double seconds = voiced ? playback->stream_length()
-                                          : std::max(MIN_AUTOMATIC_SECONDS, length / CHARACTERS_PER_SECOND);
+            const double seconds = voiced && playback ? playback->stream_length()
+                                                      : std::max(MIN_AUTOMATIC_SECONDS, length / CHARACTERS_PER_SECOND);
             page_durations = {seconds};
             total_duration = seconds;
             timed = true;
         }
         recut_for_screen();
     }
-
-    // 4. From the start, with the bars opening behind the card.
-    elapsed = 0.0;
-    show_page(0);
-    if (OriginalLetterbox* bars = letterbox()) bars->text_card = card_;
-    if (engine::Control* c = card()) c->set_visible(true);
 }
 
 void OriginalLevelDialogue::recut_for_screen() {

@@ -51,6 +51,9 @@ public:
     // Starts a new line (see the class comment); `audio` is the line's voice player, if any: a node
     // that offers engine::SoundPlayback. Builds the dialogue first when it is not attached yet.
     void show_line(std::string_view text, engine::Node* audio = nullptr, bool advance_automatically = false);
+    // The line on screen in other words (its text in a new language): cut into pages again, the page
+    // shown being the one its clock is at; the voice and the clock go on. Nothing when no line shows.
+    void replace_text(std::string_view text);
     // Hides the card, which closes the bars.
     void close();
 
@@ -83,6 +86,7 @@ protected:
 private:
     void build();
     engine::SoundPlayback* voice_playback() const;
+    void cut_pages(std::string_view text);
     void recut_for_screen();
     void show_page(int index);
     int page_at(double clock) const;

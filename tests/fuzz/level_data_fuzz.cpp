@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "data/level_data_reader.h"
 #include "engine/scene/node3d.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 
 using woolbane::LevelDataReader;
 

@@ -3,7 +3,7 @@
 // sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
 // snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
 // near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
-// Right of the start a bull sleeps in its paddock.
+// Right of the start a bull sleeps in its paddock, and a stick of dynamite lies outside it.
 // The snow takes the wolf's prints everywhere on the valley floor.
 #include "tools/demo_content/level02.h"
 
@@ -14,6 +14,7 @@
 
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_items.h"
 
 namespace demo {
 namespace {
@@ -347,7 +348,8 @@ json manifest(size_t triangles) {
               {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
               {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
               {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
-              {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}}}},
+              {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
+              {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
 }
@@ -364,7 +366,7 @@ constexpr Vec3 SNOWBALL{-3.0f, 0.0f, -5.0f};
 // The sheep graze in their pen; the level has no guard, so none of them is kept in. Kinds that are
 // not built yet stand in as their models.
 json entities() {
-    return json::array({
+    json list = json::array({
         entity(11, "Sheep", 40, 101, on_ground(-12.0f, 5.0f), 512),
         entity(11, "Sheep", 40, 102, on_ground(-13.0f, 8.0f), -300),
         entity(11, "Sheep", 40, 103, on_ground(-9.8f, 7.5f), 1400),
@@ -374,6 +376,8 @@ json entities() {
         entity(43, "Bull", BULL_MODEL_RES, BULL_RES, BULL_HOME, -1024),   // asleep, facing the gate
         entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
     });
+    add_level02_items(list);
+    return list;
 }
 
 json solid_boxes() {

@@ -27,6 +27,7 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level01_life.h"
+#include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/studio.h"
 
@@ -551,6 +552,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_field_fence(things);
     add_trees(things);
     add_goal_way(things);
+    demo::add_level01_rock_wall(things);
     things.commit(*mesh, retro_material(), "props");
     // The pond: the one surface on the water page, which the level's texture scroll moves.
     engine::MeshBuilder water;
@@ -667,16 +669,28 @@ void add_pickups(json& list) {
                           json::object()));
 }
 
-// assets/items/definitions.json: each item class's folder name and Spanish label.
+// assets/items/definitions.json: each item class's folder name and Spanish label, and the mesh of the
+// classes that have a model of their own.
 json item_definitions() {
-    const std::pair<int, std::pair<const char*, const char*>> items[] = {
-        {2, {"dynamite", "Dinamita"}},   {3, {"lettuce", "Lechuga"}},         {7, {"fan", "Ventilador"}},
-        {10, {"rocket", "Cohete"}},      {39, {"perfume", "Perfume"}},        {41, {"flute", "Flauta"}},
-        {42, {"elastic", "Goma elástica"}}, {66, {"magnet", "Imán"}},         {80, {"sheep_costume", "Disfraz de oveja"}},
-        {125, {"ghost_costume", "Disfraz de fantasma"}},
+    struct Item {
+        int class_id;
+        const char* slug;
+        const char* label;
+        const char* mesh;   // "" for none
+    };
+    const Item items[] = {
+        {2, "dynamite", "Dinamita", "assets/models/dynamite/worn"}, {3, "lettuce", "Lechuga", "assets/models/lettuce/worn"},
+        {7, "fan", "Ventilador", ""},          {10, "rocket", "Cohete", ""},  {39, "perfume", "Perfume", ""},
+        {41, "flute", "Flauta", "assets/models/flute/worn"},                  {42, "elastic", "Goma elástica", ""},
+        {66, "magnet", "Imán", ""},            {80, "sheep_costume", "Disfraz de oveja", ""},
+        {125, "ghost_costume", "Disfraz de fantasma", ""},
     };
     json out = json::object();
-    for (const auto& [class_id, item] : items) out[std::to_string(class_id)] = {{"slug", item.first}, {"label", item.second}};
+    for (const Item& item : items) {
+        json entry = {{"slug", item.slug}, {"label", item.label}};
+        if (*item.mesh) entry["mesh"] = item.mesh;
+        out[std::to_string(item.class_id)] = std::move(entry);
+    }
     return out;
 }
 // ---------------------------------------------------------------- end of pickups
@@ -690,7 +704,8 @@ json manifest(size_t triangles) {
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
               {"32", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
               {std::to_string(DYNAMITE_MODEL), {{"directory", "assets/models/dynamite"}, {"idle", ""}}},
-              {std::to_string(FLUTE_MODEL), {{"directory", "assets/models/flute"}, {"idle", ""}}}}},
+              {std::to_string(FLUTE_MODEL), {{"directory", "assets/models/flute"}, {"idle", ""}}},
+              {std::to_string(demo::ROCK_HEAP_MODEL), {{"directory", "assets/levels/lvl_01/models/34"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
 }
@@ -717,6 +732,7 @@ json entities() {
         entity(19, "Trigger", 30, 103, {0.0f, 0.0f, 0.0f}, 0),   // logic only: never built
     });
     add_pickups(list);
+    demo::add_level01_rock_heap(list);
     return list;
 }
 
@@ -729,6 +745,7 @@ json solid_boxes() {
     add_fall_solids(list);
     for (json& fence : edge_fence_solids()) list.push_back(std::move(fence));
     for (json& solid : demo::level01_life_solids()) list.push_back(std::move(solid));
+    demo::add_level01_rock_solids(list);
     return list;
 }
 
@@ -756,7 +773,8 @@ json effects() {
     const float mid_z = (POND_LOWER.y + POND_UPPER.y) * 0.5f, y = WATER_LIFT;
     return {{"water_anchors", json::array({{POND_UPPER.x - 0.5f, y, mid_z}, {POND_LOWER.x + 0.5f, y, mid_z}})},
             {"river_spray", false},
-            {"sheets", {{"water", {"assets/effects/water_spray/spray_0", "assets/effects/water_spray/spray_1"}}}}};
+            {"sheets", {{"water", {"assets/effects/water_spray/spray_0", "assets/effects/water_spray/spray_1"}},
+                        {"fuse", demo::level01_fuse_sheet()}}}};
 }
 
 // ---------------------------------------------------------------- dialogue triggers
@@ -800,7 +818,8 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "checkpoints.json", checkpoints());
     ok &= write_json(data / "goals.json", goals());
     ok &= write_json(data / "effects.json", effects());
-    ok &= write_json(data / "mechanics.json", {{"sounds", json::object()}});
+    ok &= write_json(data / "mechanics.json", demo::level01_mechanics());
+    ok &= demo::write_level01_fuse_sparks(root);
     ok &= write_json(data / "dulo.json", guard_rules());
     ok &= write_json(data / "ai_audio.json", guard_sounds());
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/demo_content/demo_shapes.h"
 
@@ -69,12 +70,42 @@ void add_door_mat(engine::MeshBuilder& b, const Door& door) {
     add_block(b, Vec3(x0, 0.0f, z), Vec3(x1, 0.02f, z + MAT_DEPTH), lit(door.colour, 1.2f), lit(door.colour, 1.2f));
 }
 
+// The lamps on their stands, each as its stand and its head (lower and upper corners). They stand
+// against the door wall, out of the way of the camera behind a wolf at a door.
+struct PropBlock {
+    Vec3 lower, upper;
+};
+constexpr float LAMP_XS[] = {-7.0f, 7.0f};
+constexpr float LAMP_BACK_Z = DOOR_WALL_Z + WALL_THICKNESS / 2 + 0.02f;
+std::vector<PropBlock> lamp_blocks() {
+    std::vector<PropBlock> blocks;
+    for (float x : LAMP_XS) {
+        blocks.push_back({Vec3(x - 0.08f, 0, LAMP_BACK_Z + 0.22f), Vec3(x + 0.08f, 2.6f, LAMP_BACK_Z + 0.38f)});
+        blocks.push_back({Vec3(x - 0.35f, 2.6f, LAMP_BACK_Z), Vec3(x + 0.35f, 3.1f, LAMP_BACK_Z + 0.6f)});
+    }
+    return blocks;
+}
+
 void add_lamps(engine::MeshBuilder& b) {
     const Color stand(0.15f, 0.15f, 0.17f, 1), lamp(1.0f, 0.95f, 0.7f, 1);
-    for (float x : {-7.0f, 7.0f}) {
-        add_block(b, Vec3(x - 0.08f, 0, -5.66f), Vec3(x + 0.08f, 2.6f, -5.5f), stand, stand);
-        add_block(b, Vec3(x - 0.35f, 2.6f, -5.9f), Vec3(x + 0.35f, 3.1f, -5.3f), lamp, lamp);
+    const std::vector<PropBlock> blocks = lamp_blocks();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Color colour = i % 2 == 0 ? stand : lamp;
+        add_block(b, blocks[i].lower, blocks[i].upper, colour, colour);
     }
+}
+
+// The lamps as camera-only collision (layer 2): the wolf walks past them, but the camera's arm stops
+// in front of them instead of leaving the eye behind a stand that hides the view.
+json prop_collision() {
+    json shapes = json::array();
+    for (const PropBlock& block : lamp_blocks()) {
+        const Vec3 centre = 0.5f * (block.lower + block.upper), half = 0.5f * (block.upper - block.lower);
+        shapes.push_back({{"type", "box"}, {"position", {centre.x, centre.y, centre.z}}, {"half_extents", {half.x, half.y, half.z}}});
+    }
+    return {{"type", "StaticBody"},
+            {"name", "PropCollision"},
+            {"settings", {{"collision_layer", 2}, {"collision_mask", 0}, {"shapes", std::move(shapes)}}}};
 }
 
 std::shared_ptr<engine::Mesh> scenery_mesh() {
@@ -98,6 +129,7 @@ json scene() {
         {{"instance", "scenes/player/Tovik"}, {"name", "Player"}, {"settings", {{"position", {SPAWN.x, SPAWN.y, SPAWN.z}}}}},
         {{"type", "MeshInstance"}, {"name", "Stage"}, {"settings", {{"mesh", std::string(STUDIO_DIR) + "/scenery"}}}},
         {{"type", "StaticBody"}, {"name", "Collision"}, {"settings", {{"collision_layer", 1}, {"collision_mask", 1}}}},
+        prop_collision(),
         {{"type", "WorldEnvironment"},
          {"name", "Environment"},
          {"settings", {{"background_color", {0.08f, 0.08f, 0.12f}}, {"ambient_color", {0.8f, 0.8f, 0.85f}}, {"ambient_energy", 1.0}}}},

@@ -1,7 +1,8 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
 // crate with collision boxes, a sheep and level 01's sleeping sheep, the wolf, the sheepdog, a lettuce,
 // level 02's boulder, snowball and bull, level 01's birds, butterflies and cactus, a dynamite bundle, a
-// flute, the dizzy stars of the run crash and the void impact's burst.
+// flute, the dizzy stars of the run crash and the void impact's burst; and the items' own models
+// (item_models.cpp): the thrown stick of dynamite, its explosion and level 01's breakable rocks.
 // Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
@@ -23,6 +24,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/item_models.h"
+#include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
 #include "engine/core/math.h"
@@ -42,34 +45,10 @@ namespace fs = std::filesystem;
 constexpr float CLIP_FPS = 15.0f;
 constexpr int UNTEXTURED_PAGE = -1;
 
-// A box of the model, in the rest pose, bound to one joint; `center` is relative to the joint.
-struct Part {
-    int joint;
-    Vec3 center;
-    Vec3 size;
-    Vec3 color;
-};
-
-// The pose of a clip at a time: per-joint rotation (Euler angles, radians) and an optional root position.
+using demo::ClipSpec;
 using demo::Pose;
-
-struct ClipSpec {
-    std::string name;
-    float duration;
-    std::vector<SoundCue> cues;
-    std::function<void(float phase, float t, Pose&)> pose;   // phase = 2 pi t / duration
-};
-
-struct ModelSpec {
-    std::string folder;        // the model folder, from the content root
-    std::string export_name;   // also written as the export assets/models/<export_name>_data.json; "" for none
-    std::string scene_root;    // node name of the model scene's root
-    std::vector<RigJoint> joints;
-    std::vector<Part> parts;
-    std::vector<ClipSpec> clips;
-    bool is_static = false;
-    std::vector<ModelRig::RawBox> collision_boxes;
-};
+using demo::ModelSpec;
+using demo::Part;
 
 using demo::joint_name;
 
@@ -663,6 +642,27 @@ ModelSpec wolf() {
              p.rotations[NECK].x = 0.9f - 1.3f * up;
              p.rotations[HEAD].x = 0.3f - 0.5f * up;
              p.rotations[TAIL].y = 0.35f * std::sin(engine::TAU * t / 0.3f);
+         }},
+        // --- the dynamite's throw: bends down and sets the stick at its feet, then rises; or, with no
+        // room there after all, shakes its head and keeps it ---
+        {"throw_place", 0.6f, {}, [=](float ph, float t, Pose& p) {
+             hold(0.0f, ph)(p);
+             const float down = ease(t, 0.4f);
+             crouch(0.5f * down)(p);
+             p.rotations[FR_UP].x *= 1.0f - down;
+             p.rotations[FR_LOW].x *= 1.0f - down;
+             p.rotations[NECK].x = 0.7f * down;
+         }},
+        {"throw_end", 0.4f, {}, [=](float, float t, Pose& p) {
+             const float up = ease(t, 0.3f);
+             crouch(0.5f * (1.0f - up))(p);
+             p.rotations[NECK].x = 0.7f * (1.0f - up);
+             p.rotations[TAIL].y = 0.3f * std::sin(engine::TAU * t / 0.2f);
+         }},
+        {"placement_refused", 0.6f, {}, [=](float ph, float t, Pose& p) {
+             hold(0.0f, ph)(p);
+             p.rotations[NECK].y = 0.35f * std::sin(engine::TAU * t / 0.3f);
+             p.rotations[HEAD].x = 0.15f;
          }},
         {"item_take_out", 0.5f, {}, [=](float ph, float t, Pose& p) {
              hold(0.0f, ph)(p);
@@ -1350,7 +1350,7 @@ std::vector<GeneratedRecord> generated_records() {
          {"pickup_start", "pickup_end", "item_take_out", "item_stow", "sheep_lift", "sheep_lift_end", "sheep_drop",
           "sheep_drop_end", "sheep_carry_idle", "sheep_carry_tired", "sheep_carry_walk", "sheep_carry_sneak",
           "sheep_carry_jump_start", "sheep_carry_jump", "sheep_carry_apex", "sheep_carry_fall", "sheep_carry_land_move",
-          "sheep_carry_land_idle"},
+          "sheep_carry_land_idle", "throw_place", "throw_end", "placement_refused"},
          nullptr},
         {"tovik_dulo_attacks.json",
          {"dulo_caught", "dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
@@ -1439,6 +1439,7 @@ int main(int argc, char** argv) {
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     return ok ? 0 : 1;
 }

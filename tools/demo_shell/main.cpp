@@ -310,8 +310,14 @@ uint32_t rgba(const Color& c) {
     return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
 }
 
-// Text in stb_easy_font's letters, each unit `scale` pixels, its top-left at (x, y).
-void print(engine::Image& image, int x, int y, int scale, const std::string& text, const Color& ink, const Color& shadow) {
+// Text in stb_easy_font's letters, each unit `scale` pixels, its top-left at (x, y). The font has
+// no inverted exclamation mark: a leading "¡" is drawn as a "!" turned upside down.
+void print(engine::Image& image, int x, int y, int scale, const std::string& text, const Color& ink, const Color& shadow);
+
+constexpr const char* INVERTED_EXCLAMATION = "\xC2\xA1";
+constexpr int GLYPH_UNITS_HIGH = 7;   // the height of stb_easy_font's capitals and "!"
+
+void print_plain(engine::Image& image, int x, int y, int scale, const std::string& text, const Color& ink, const Color& shadow) {
     std::vector<char> buffer(64 * 1024);
     const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer.data(), int(buffer.size()));
     for (const auto& [colour, offset] : {std::pair{shadow, scale / 2 + 1}, {ink, 0}}) {
@@ -326,7 +332,26 @@ void print(engine::Image& image, int x, int y, int scale, const std::string& tex
     }
 }
 
-int text_width(const std::string& text, int scale) { return stb_easy_font_width(const_cast<char*>(text.c_str())) * scale; }
+int text_width(const std::string& text, int scale) {
+    if (text.rfind(INVERTED_EXCLAMATION, 0) == 0) return text_width("!" + text.substr(2), scale);
+    return stb_easy_font_width(const_cast<char*>(text.c_str())) * scale;
+}
+
+void print(engine::Image& image, int x, int y, int scale, const std::string& text, const Color& ink, const Color& shadow) {
+    if (text.rfind(INVERTED_EXCLAMATION, 0) != 0) return print_plain(image, x, y, scale, text, ink, shadow);
+    const int width = text_width("!", scale), height = GLYPH_UNITS_HIGH * scale;
+    const Color none(0, 0, 0, 0);
+    // The mark's shadow, then the mark, each drawn alone and copied upside down.
+    for (const auto& [colour, offset] : {std::pair{shadow, scale / 2 + 1}, {ink, 0}}) {
+        engine::Image mark(width, height, 0u);
+        print_plain(mark, 0, 0, scale, "!", colour, none);
+        for (int my = 0; my < height; ++my)
+            for (int mx = 0; mx < width; ++mx)
+                if (const uint32_t texel = mark.get_pixel(mx, height - 1 - my); (texel & 0xffu) != 0)
+                    image.set_pixel(x + mx + offset, y + my + offset, texel);
+    }
+    print_plain(image, x + text_width("!", scale), y, scale, text.substr(2), ink, shadow);
+}
 
 // Level 01's meadow: a sky, far hills, the fence, a sheep and the wolf's ears peeking over the grass.
 engine::Image meadow(bool dusk) {
@@ -365,35 +390,80 @@ engine::Image meadow(bool dusk) {
     return image;
 }
 
-struct PictureWords {
-    const char* language;
-    const char* level;   // the title
-    const char* ready;   // on the ready picture
+// Level 02's snowy valley: a pale sky, white hills with pines, the pen's fence and a sheep in the snow.
+engine::Image valley(bool dusk) {
+    engine::Image image(PICTURE_W, PICTURE_H);
+    for (int y = 0; y < PICTURE_H; ++y) {
+        const float k = float(y) / PICTURE_H;
+        const Color sky = dusk ? Color(0.85f - 0.3f * k, 0.6f + 0.1f * k, 0.75f + 0.15f * k, 1) : Color(0.62f + 0.25f * k, 0.78f + 0.15f * k, 0.97f, 1);
+        for (int x = 0; x < PICTURE_W; ++x) image.set_pixel(x, y, rgba(sky));
+    }
+    const Color pine{0.12f, 0.32f, 0.25f, 1};
+    for (int x = 0; x < PICTURE_W; ++x) {
+        const int far_hill = 110 + int(22.0f * std::sin(float(x) * 0.015f + 2.0f) + 6.0f * std::sin(float(x) * 0.047f));
+        const int near_hill = 155 + int(8.0f * std::sin(float(x) * 0.013f));
+        for (int y = far_hill; y < PICTURE_H; ++y) image.set_pixel(x, y, rgba(Color(0.86f, 0.9f, 0.97f, 1)));
+        for (int y = near_hill; y < PICTURE_H; ++y)
+            image.set_pixel(x, y, rgba(Color(0.93f + 0.03f * float((x / 4 + y / 3) % 2), 0.95f, 0.99f, 1)));
+    }
+    for (int cx = 30; cx < PICTURE_W; cx += 71)   // pines on the far hills
+        for (int y = 0; y < 34; ++y)
+            for (int x = -y / 3; x <= y / 3; ++x) image.set_pixel(cx + x, 100 + y + (cx % 3) * 4, rgba(pine));
+    const Color wood{0.5f, 0.35f, 0.22f, 1};
+    for (int x = 300; x < PICTURE_W; x += 40)
+        for (int y = 150; y < 182; ++y)
+            for (int dx = 0; dx < 5; ++dx) image.set_pixel(x + dx, y, rgba(wood));
+    for (int y : {158, 170})
+        for (int x = 300; x < PICTURE_W; ++x)
+            for (int dy = 0; dy < 3; ++dy) image.set_pixel(x, y + dy, rgba(wood));
+    auto blob = [&](int cx, int cy, int rx, int ry, const Color& c) {
+        for (int y = -ry; y <= ry; ++y)
+            for (int x = -rx; x <= rx; ++x)
+                if (float(x * x) / float(rx * rx) + float(y * y) / float(ry * ry) <= 1.0f) image.set_pixel(cx + x, cy + y, rgba(c));
+    };
+    blob(220, 190, 26, 16, Color(0.99f, 0.99f, 0.96f, 1));   // the sheep
+    blob(246, 184, 9, 8, Color(0.2f, 0.2f, 0.22f, 1));
+    return image;
+}
+
+// One demo level's pictures: its stem, its number for the modern picture, its painter and its title
+// in each language.
+constexpr const char* LANGUAGES[] = {"es", "en", "it", "pt_BR"};
+constexpr const char* READY_WORDS[] = {"\xC2\xA1LISTO!", "READY!", "PRONTO!", "PRONTO!"};
+struct LevelArt {
+    const char* stem;
+    const char* number;
+    engine::Image (*paint)(bool dusk);
+    const char* titles[4];   // in the order of LANGUAGES
 };
 
 bool write_pictures(const fs::path& root) {
     const fs::path loading = root / "assets/ui/loading";
     bool ok = true;
     const Color ink{1.0f, 0.95f, 0.6f, 1}, shadow{0.05f, 0.08f, 0.25f, 1};
-    const PictureWords words[] = {{"es", "NIVEL 01: LA PRADERA", "LISTO!"},
-                                  {"en", "LEVEL 01: THE MEADOW", "READY!"},
-                                  {"it", "LIVELLO 01: IL PRATO", "PRONTO!"},
-                                  {"pt_BR", "NIVEL 01: O PRADO", "PRONTO!"}};
-    for (const PictureWords& w : words) {
-        const fs::path folder = loading / "classic" / w.language;
-        fs::create_directories(folder);
-        engine::Image picture = meadow(false);
-        print(picture, (PICTURE_W - text_width(w.level, 3)) / 2, 26, 3, w.level, ink, shadow);
-        ok = picture.save_png((folder / "LEV01_loading.png").string()) && ok;
-        engine::Image ready = meadow(true);
-        print(ready, (PICTURE_W - text_width(w.level, 3)) / 2, 26, 3, w.level, ink, shadow);
-        print(ready, (PICTURE_W - text_width(w.ready, 5)) / 2, 70, 5, w.ready, Color(1, 1, 1, 1), shadow);
-        ok = ready.save_png((folder / "LEV01_ready.png").string()) && ok;
+    const LevelArt levels[] = {
+        {"LEV01", "01", meadow, {"NIVEL 01: LA PRADERA", "LEVEL 01: THE MEADOW", "LIVELLO 01: IL PRATO", "NIVEL 01: O PRADO"}},
+        {"LEV02", "02", valley,
+         {"NIVEL 02: EL VALLE NEVADO", "LEVEL 02: THE SNOWY VALLEY", "LIVELLO 02: LA VALLE INNEVATA", "NIVEL 02: O VALE NEVADO"}},
+    };
+    for (const LevelArt& level : levels) {
+        for (size_t l = 0; l < std::size(LANGUAGES); ++l) {
+            const fs::path folder = loading / "classic" / LANGUAGES[l];
+            fs::create_directories(folder);
+            const std::string title = level.titles[l];
+            engine::Image picture = level.paint(false);
+            print(picture, (PICTURE_W - text_width(title, 3)) / 2, 26, 3, title, ink, shadow);
+            ok = picture.save_png((folder / (std::string(level.stem) + "_loading.png")).string()) && ok;
+            engine::Image ready = level.paint(true);
+            print(ready, (PICTURE_W - text_width(title, 3)) / 2, 26, 3, title, ink, shadow);
+            print(ready, (PICTURE_W - text_width(READY_WORDS[l], 5)) / 2, 70, 5, READY_WORDS[l], Color(1, 1, 1, 1), shadow);
+            ok = ready.save_png((folder / (std::string(level.stem) + "_ready.png")).string()) && ok;
+        }
+        fs::create_directories(loading / "modern");
+        engine::Image modern = level.paint(false);
+        print(modern, (PICTURE_W - text_width(level.number, 8)) / 2, 40, 8, level.number, ink, shadow);
+        ok = modern.save_png((loading / "modern" / (std::string(level.stem) + ".png")).string()) && ok;
     }
-    fs::create_directories(loading / "modern");
-    engine::Image modern = meadow(false);
-    print(modern, (PICTURE_W - text_width("01", 8)) / 2, 40, 8, "01", ink, shadow);
-    ok = modern.save_png((loading / "modern/LEV01.png").string()) && ok;
 
     // The bar's frame: 211 x 21 like its place on the screen, a light rim round a dark well.
     engine::Image frame(211, 21, rgba(Color(0.05f, 0.07f, 0.2f, 1)));

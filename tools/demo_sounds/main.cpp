@@ -1,7 +1,7 @@
 // demo_sounds: synthesises the demo content's sound effects and the level music as 16-bit mono WAV
 // files at 22050 Hz: soft noise bursts for steps, a thump for landing, whooshes for the run and the
 // jumps, a seamless run loop, the deaths' blasts, yelps, thuds, bites and crunches, the bull's
-// hooves, snorts, bellows and charge loop, a stream and the wind as loops, a gentle four-second tune
+// hooves, snorts, bellows and charge loop, a stream, the wind and a burning fuse as loops, a gentle four-second tune
 // for level 01, a snowy waltz for level 02, the language wheel's theme, and the music catalog that
 // lists them with their loops. Every sound is made from fixed seeds, so each run writes the same bytes.
 //   demo_sounds [content root, default "."]     (run from the repository root)
@@ -585,6 +585,16 @@ Samples wind_loop() {
     }), 1.0);
 }
 
+// A burning fuse: a bright hiss that sputters now and then.
+Samples fuse_loop() {
+    Noise noise(113);
+    BandPass band;
+    return seamless(render(0.8, [&](double t) {
+        const double sputter = 0.75 + 0.25 * std::sin(TAU * 7.5 * t) * std::sin(TAU * 2.5 * t);
+        return band.step(noise.next(), 5200.0 + 1400.0 * sputter, 1.2) * sputter;
+    }), 0.6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -624,6 +634,7 @@ int main(int argc, char** argv) {
     effects.push_back({"bull_fall_loop.wav", bellow(1.0, true), TONE_PEAK, false});
     effects.push_back({"stream_loop.wav", stream_loop(), NOISE_PEAK, false});
     effects.push_back({"wind_loop.wav", wind_loop(), NOISE_PEAK, false});
+    effects.push_back({"fuse_loop.wav", fuse_loop(), NOISE_PEAK, false});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);

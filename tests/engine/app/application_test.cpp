@@ -133,7 +133,8 @@ TEST(ApplicationCommandLine, HelpPrintsEveryOptionAndExitsZero) {
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string& usage = log.lines()[0].text;
     for (const char* option : {"--headless", "--scene PATH", "--frames N", "--fixed-step", "--screenshot FILE",
-                               "--record FILE", "--replay FILE", "--content-root DIR", "--width W", "--height H", "--help"})
+                               "--record FILE", "--replay FILE", "--content-root DIR", "--width W", "--height H", "--help",
+                               "--touch-controls", "--enable-updates", "--updates-test-config=FILE"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     // Nothing ran: no frames, no content needed.
     EXPECT_FALSE(log.contains("Ran "));

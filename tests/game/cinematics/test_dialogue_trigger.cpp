@@ -158,6 +158,32 @@ TEST_F(DialogueTriggerTest, ANoteShowsWhileTheWolfStandsInside) {
     EXPECT_TRUE(box->visible());
 }
 
+// A note open while the player picks another language shows its text in that language at once, and
+// so does a line being said: on the page its clock is at, the clock going on.
+TEST_F(DialogueTriggerTest, OpenNotesAndLinesAreReadAgainInTheNewLanguage) {
+    DialogueTrigger* line = add({{"name", "Hello"}, {"box", BOX}, {"text", {1, 0}}, {"voice", 7}});
+    DialogueTrigger* trigger = add({{"name", "Sign"}, {"box", BOX}, {"text", {1, 1}}, {"style", "note"}});
+    DialogueTrigger* closed = add({{"name", "Far"}, {"box", {{"min", {500, -200, 500}}, {"max", {600, 0, 600}}}},
+                                   {"text", {1, 1}}, {"style", "note"}});
+    wolf->set_position(engine::Vec3(0.5f, 1.0f, -0.5f));
+    tree.run_frames(1);
+    ASSERT_EQ(trigger->text_box()->text_label->text(), "Press E\nto read");
+
+    tree.run_frames(65);   // the line is on its second page
+    OriginalLevelDialogue* dialogue = line->dialogue();
+    ASSERT_TRUE(line->showing());
+    ASSERT_EQ(dialogue->current_page, 1);
+    const double clock = dialogue->elapsed;
+
+    ASSERT_TRUE(GameLocalization::select("en", false));
+    for (DialogueTrigger* t : {trigger, closed, line}) t->reload_localization();
+    EXPECT_EQ(trigger->text_box()->text_label->text(), "Press E\nto read it");
+    EXPECT_FALSE(closed->text_box()->visible());
+    EXPECT_EQ(dialogue->pages, (std::vector<std::string>{"Page one", "Page two"}));
+    EXPECT_EQ(dialogue->current_page, 1);
+    EXPECT_DOUBLE_EQ(dialogue->elapsed, clock);
+}
+
 TEST_F(DialogueTriggerTest, TheFileMakesOneTriggerPerGoodRecord) {
     ImportedLevel imported;
     log_.clear();

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/player/wolf_fixture.h"
 #include "hub/lab_level_door.h"
+#include "hub/studio_door_status.h"
 #include "text/game_localization.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
@@ -229,6 +230,35 @@ TEST_F(LabLevelDoorTest, ADoorResumesItsLevelsRememberedCheckpointOnlyWhenItMay)
         door->queue_free();
         steps(1);
     }
+}
+
+// The studio's status line names the nearest door whose status may show, and follows the progress:
+// a won level reads as won on the next frame.
+TEST_F(LabLevelDoorTest, TheStatusLineNamesTheNearestShowableDoorAndFollowsTheProgress) {
+    LabLevelDoor* near_door = add_door("scenes/levels/Level03", true, 1.5f);
+    LabLevelDoor* far_door = add_door("scenes/levels/Level04", true, 2.5f);
+    LabLevelDoor* lab_door = add_door("scenes/lab/ItemLab", false, 1.0f);   // names no level: never the line's
+    auto* status = scene->add_new_child<StudioDoorStatus>();
+    steps(1);
+    EXPECT_EQ(status->chosen_door(), near_door);   // the lab door is nearer but names no level
+    EXPECT_NE(status->chosen_door(), lab_door);
+    EXPECT_EQ(status->text(), "Nivel 3: por hacer");
+
+    OriginalProgress::complete_level("lvl_03");
+    steps(1);
+    EXPECT_EQ(status->text(), "Nivel 3: hecho");
+
+    // A door that may not show its status is passed over for the next one.
+    near_door->set_visible(false);
+    steps(1);
+    EXPECT_EQ(status->chosen_door(), far_door);
+    EXPECT_EQ(status->text(), "Nivel 4: por hacer");
+
+    // Out of reach of every door the line is empty.
+    wolf->set_global_position(engine::Vec3(0, 0.01f, 20.0f));
+    steps(2);
+    EXPECT_EQ(status->chosen_door(), nullptr);
+    EXPECT_EQ(status->text(), "");
 }
 
 }  // namespace

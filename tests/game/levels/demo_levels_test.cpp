@@ -41,7 +41,13 @@
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
 #include "text/game_localization.h"
+#include "engine/render/camera.h"
+#include "engine/render/spring_arm.h"
+#include "player/tovik_camera_clearance.h"
 #include "player/tovik_controller.h"
+#include "player/inventory_component.h"
+#include "items/dynamite_item.h"
+#include "items/original_breakable_rocks.h"
 #include "support/test_paths.h"
 
 namespace woolbane {
@@ -303,6 +309,129 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
     EXPECT_EQ(bull->state, BullState::ASLEEP);
     EXPECT_NEAR(bull->global_position().x, bull->home.x, 1e-4f);
     EXPECT_NEAR(bull->global_position().z, bull->home.z, 1e-4f);
+}
+
+// After the slide the wolf walks to the pen and stands against its side fence, the camera turned to
+// look past the wolf from the pen's side: the fence stops the arm a few centimetres behind the pivot,
+// which would put the eye inside the wolf. The eye rises over the wolf's head instead.
+TEST_F(DemoLevel02Test, NearThePensFenceTheCameraStaysOutOfTheWolf) {
+    put_wolf_atop_the_slope();
+    tree_.run_frames(200);   // down the slide and to rest on the valley floor
+    engine::SpringArm* arm = wolf_->camera_pivot();
+    ASSERT_NE(arm, nullptr);
+    wolf_->set_global_position(engine::Vec3(-7.5f, 0.05f, 6.0f));   // against the pen's side fence (x -8)
+    arm->set_rotation(engine::Vec3(-0.35f, -0.5f * 3.14159265f, 0.0f));   // the arm points into the pen
+    tree_.run_frames(20);
+
+    ASSERT_LT(arm->hit_length(), 0.5f);   // the fence is right behind the wolf
+    const engine::Vec3 eye = wolf_->camera()->global_position();
+    const engine::Vec3 from = arm->global_position();
+    EXPECT_GE(TovikCameraClearance::distance_to_capsule(eye, wolf_->global_position(), wolf_->capsule_radius(),
+                                                        wolf_->capsule_height()),
+              TovikCameraClearance::BODY_CLEARANCE - 1e-3f);
+    EXPECT_GE(glm::distance(eye, from), TovikCameraClearance::MIN_EYE_DISTANCE - 1e-3f);
+    EXPECT_FALSE(level_->world()->ext<engine::PhysicsWorld>().intersect_ray(from, eye, arm->collision_mask(), {wolf_}));
+    const engine::Vec3 forward = -wolf_->camera()->global_transform().basis[2];
+    EXPECT_GT(glm::dot(glm::normalize(forward), glm::normalize(from - eye)), 0.999f);
+}
+
+}  // namespace
+}  // namespace woolbane
+
+namespace woolbane {
+namespace {
+
+// Level 01's heap of rocks in the gap of the wall east of the falls: the wolf takes a stick from the
+// way to the pit, sets it down by the heap and stays beside it; the fuse hisses, the blast kills the
+// wolf, which comes back at the falls' checkpoint, and a sheep that strayed beside it, and the heap
+// crumbles, opening the gap for good;
+// three seconds after its explosion the stick lies where it was taken from.
+TEST_F(DemoLevel01Test, AStickSetByTheHeapBlowsItOpenAndKillsAWolfTooClose) {
+    auto* stick = level_->get_node_as<DynamiteItem>("Dynamite_104");
+    auto* heap = level_->get_node_as<OriginalBreakableRocks>("Rocks_120");
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(heap, nullptr);
+    auto& space = level_->world()->ext<engine::PhysicsWorld>();
+    const engine::Vec3 gap = heap->global_position();
+    auto blocked = [&] {
+        const auto hit = space.intersect_ray(gap + engine::Vec3(0, 0.8f, -3.0f), gap + engine::Vec3(0, 0.8f, 3.0f), 1);
+        return hit.has_value();
+    };
+    ASSERT_TRUE(heap->has_collision());
+    ASSERT_TRUE(blocked());
+    const engine::Vec3 home = stick->home_position();
+
+    // Taken up: the staged pick-up flies it into the inventory.
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    ASSERT_NE(inventory, nullptr);
+    wolf_->set_global_position(home + engine::Vec3(0.6f, 0.05f, 0));
+    tree_.run_frames(20);
+    ASSERT_TRUE(stick->can_pickup(*wolf_));
+    ASSERT_TRUE(stick->collect(*inventory));
+    for (int i = 0; i < 240 && !inventory->has_item(stick->item_id()); ++i) tree_.run_frames(1);
+    ASSERT_TRUE(inventory->has_item(stick->item_id()));
+    tree_.run_frames(60);
+    inventory->state.select_class(DynamiteItem::CLASS_ID);
+    inventory->equip_world_item(inventory->selected_record());
+    ASSERT_EQ(stick->holder(), wolf_);
+    // Held in the paw: at the wolf skin's hand joint.
+    tree_.run_frames(2);
+    const auto paw = wolf_->joint_world_transform(DynamiteItem::WOLF_HAND_JOINT);
+    ASSERT_TRUE(paw.has_value());
+    EXPECT_NEAR(glm::length(stick->global_position() - paw->origin), 0.0f, 0.05f);
+    const engine::Basis turned = paw->basis * GameSpace::EXPORT_TO_WORLD;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(glm::length(stick->global_transform().basis[axis] - turned[axis]), 0.0f, 0.05f) << axis;
+
+    // By the heap, on the falls' side of the wall.
+    wolf_->set_global_position(gap + engine::Vec3(0, 0.05f, -1.6f));
+    tree_.run_frames(20);
+    ASSERT_TRUE(inventory->use_selected());
+    for (int i = 0; i < 120 && stick->state() != DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
+    ASSERT_EQ(stick->state(), DynamiteItem::State::Lit);
+    EXPECT_FALSE(inventory->has_item(stick->item_id()));
+    auto* sheep = level_->get_node_as<OriginalSheep>("Sheep_101");
+    ASSERT_NE(sheep, nullptr);
+    sheep->set_global_position(stick->global_position() + engine::Vec3(-2.0f, 0.05f, -0.5f));
+    ASSERT_NE(stick->sound(), nullptr);
+    EXPECT_TRUE(stick->sound()->is_playing());   // the fuse hisses
+    EXPECT_NEAR(stick->fuse_seconds, 5.0, 1e-9);  // the entity's 5000 ms
+    for (int i = 0; i < 60 * 6 && stick->state() == DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
+    ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
+    EXPECT_TRUE(heap->broken());
+    EXPECT_EQ(wolf_->current_state(), WolfState::BLAST_DEATH);
+    EXPECT_TRUE(sheep->dead());
+
+    // The wolf comes back; the heap is gone and stays gone; the stick is home again.
+    bool respawned = false;
+    wolf_->respawned().connect(heap, [&] { respawned = true; });
+    for (int i = 0; i < 60 * 8 && stick->state() != DynamiteItem::State::Idle; ++i) tree_.run_frames(1);
+    for (int i = 0; i < 60 * 8 && !respawned; ++i) tree_.run_frames(1);
+    EXPECT_TRUE(respawned);
+    EXPECT_FALSE(wolf_->is_dying());
+    EXPECT_FALSE(heap->has_collision());
+    EXPECT_FALSE(blocked());
+    EXPECT_TRUE(heap->broken());
+    EXPECT_EQ(stick->state(), DynamiteItem::State::Idle);
+    EXPECT_TRUE(stick->available());
+    EXPECT_NEAR(glm::length(stick->global_position() - home), 0.0f, 1e-3f);
+}
+
+// Level 02's stick by the bull's paddock: its bang wakes the bull asleep by the gate, out of the
+// blast's reach.
+TEST_F(DemoLevel02Test, TheStickByThePaddockWakesTheBullWithItsBang) {
+    auto* bull = level_->get_node_as<OriginalBull>("Bull_140");
+    auto* stick = level_->get_node_as<DynamiteItem>("Dynamite_150");
+    ASSERT_NE(bull, nullptr);
+    ASSERT_NE(stick, nullptr);
+    tree_.run_frames(2);
+    ASSERT_EQ(bull->state, OriginalBull::State::ASLEEP);
+    EXPECT_NEAR(stick->fuse_seconds, 4.0, 1e-9);
+    stick->ignite(stick->global_position());
+    for (int i = 0; i < 60 * 5 && stick->state() == DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
+    ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
+    tree_.run_frames(1);
+    EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The demo level's collision as the level root builds it: a body dropped into the level lands on its
 // ground, its props are solid and its edges hold the wolf in.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/json_access.h"
@@ -12,7 +14,7 @@
 #include "game/level_collision_classes.h"
 #include "data/level_object_registry.h"
 #include "data/level_terrain.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 #include "test_level_collision_fixture.h"
 
 namespace woolbane::collision_test {
@@ -67,7 +69,13 @@ TEST_F(DemoLevelCollisionTest, EverySolidRecordIsASolidProp) {
     engine::Node* solids = level_->find_child("OriginalObjectCollisions");
     ASSERT_NE(solids, nullptr);
     ASSERT_FALSE(level_->solid_records.empty());
-    EXPECT_EQ(solids->child_count(), int(level_->solid_records.size()));
+    // Every record but those of the objects that bring their own collision (the rock heap).
+    int built = 0;
+    for (const auto& record : level_->solid_records) {
+        const auto& runtime = ImportedLevel::LEVEL01_RUNTIME_SOLID_CLASSES;
+        built += std::find(runtime.begin(), runtime.end(), record.value("class_name", std::string())) == runtime.end();
+    }
+    EXPECT_EQ(solids->child_count(), built);
     for (const auto& child : solids->children()) {
         SCOPED_TRACE(child->name());
         auto* body = dynamic_cast<engine::StaticBody*>(child.get());

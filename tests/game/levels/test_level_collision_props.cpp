@@ -7,7 +7,7 @@
 #include "levels/cinematic_prop_collision.h"
 #include "contracts/cinematic_prop_director.h"
 #include "levels/imported_level.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 #include "levels/start_passage_boundary.h"
 #include "test_level_collision_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "data/level_data_reader.h"
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 #include "test_level_collision_fixture.h"
 
 namespace woolbane::collision_test {

@@ -8,6 +8,8 @@
 #include "engine/io/settings_file.h"
 #include "engine/io/user_data.h"
 #include "text/game_localization.h"
+#include "text/language_settings.h"
+#include "engine/core/log.h"
 #include "support/test_paths.h"
 
 namespace woolbane {
@@ -24,8 +26,10 @@ protected:
     }
     void TearDown() override { GameLocalization::reset_for_tests(); }
 
+    // The file as a start finds it: it is read afresh.
     void write_settings(const std::string& text) {
         ASSERT_TRUE(engine::UserData::write_text_atomic("language.cfg", text));
+        LanguageSettings::forget();
     }
     SettingsFile saved() const { return SettingsFile::load_user("language.cfg"); }
 
@@ -132,6 +136,64 @@ TEST_F(GameLocalizationTest, WritersLeaveAFileThatCannotBeReadAlone) {
     EXPECT_FALSE(GameLocalization::select("en"));
     EXPECT_FALSE(GameLocalization::language_selected);
     EXPECT_EQ(engine::UserData::read_text("language.cfg", too_large.size()), too_large);
+}
+
+// The lines of the log that contain every fragment.
+int lines_with(const engine::LogCapture& log, std::initializer_list<std::string_view> fragments) {
+    int n = 0;
+    for (const auto& line : log.lines()) {
+        bool all = true;
+        for (std::string_view f : fragments) all = all && line.text.find(f) != std::string::npos;
+        n += all;
+    }
+    return n;
+}
+
+// Settings of the wrong type are dropped as if missing, each with one warning naming the file, the
+// key and the type it should have; the rest of the file is used.
+TEST_F(GameLocalizationTest, WronglyTypedSettingsAreDroppedWithOneWarningEach) {
+    write_settings("[language]\nlocale=42\n[camera]\nassists=\"on\"\n[loading]\nenabled=false\nstyle=true\n"
+                   "[onboarding]\ncontrols_seen=\"yes\"\n");
+    engine::LogCapture log;
+    GameLocalization::ensure();
+    LanguageSettings::read(GameLocalization::config_path);   // the help and the update gate read it too
+    EXPECT_EQ(GameLocalization::locale, "es");
+    EXPECT_FALSE(GameLocalization::language_selected);
+    EXPECT_FALSE(GameLocalization::camera_assists_enabled());
+    EXPECT_FALSE(GameLocalization::loading_enabled);   // the well typed one is used
+    EXPECT_EQ(GameLocalization::loading_style, "classic");
+    struct Case { const char* key; const char* type; };
+    for (const Case& c : {Case{"locale", "text"}, Case{"assists", "true or false"}, Case{"style", "text"},
+                          Case{"controls_seen", "true or false"}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(lines_with(log, {"language.cfg", std::string("key ") + c.key + " ", c.type}), 1);
+    }
+    EXPECT_EQ(LanguageSettings::read(GameLocalization::config_path).get("onboarding", "controls_seen"), nullptr);
+}
+
+// A start reads the file once: a damaged line is warned about once, however many parts of the game
+// look at the settings or change them.
+TEST_F(GameLocalizationTest, TheSettingsFileIsReadOncePerStart) {
+    write_settings("[language]\nlocale=\"en\"\nthis line is damaged\n");
+    engine::LogCapture log;
+    GameLocalization::ensure();
+    for (int i = 0; i < 3; ++i) LanguageSettings::read(GameLocalization::config_path);
+    EXPECT_TRUE(GameLocalization::save_camera_assists(true));
+    EXPECT_EQ(GameLocalization::locale, "en");
+    EXPECT_EQ(lines_with(log, {"language.cfg"}), 1);
+}
+
+// A file that cannot be read for changing is never written over; the player's choice holds for the
+// run, and the file is named in one warning, not silently.
+TEST_F(GameLocalizationTest, AChoiceThatCannotBeSavedIsWarnedAboutOnceAndHoldsForTheRun) {
+    write_settings("[onboarding]\ncontrols_seen=true\n" + std::string(engine::DataLimits::SETTINGS_BYTES, '#'));
+    engine::LogCapture log;
+    EXPECT_FALSE(GameLocalization::select("en"));
+    EXPECT_FALSE(GameLocalization::select("it"));
+    EXPECT_FALSE(GameLocalization::save_camera_assists(true));
+    EXPECT_EQ(GameLocalization::locale, "it");
+    EXPECT_EQ(lines_with(log, {"language.cfg"}), 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "not saved"));
 }
 
 TEST_F(GameLocalizationTest, LevelTextBanks) {

@@ -5,6 +5,7 @@
 #include "engine/physics/animatable_body.h"
 #include "engine/physics/character_body.h"
 #include "player/original_placement.h"
+#include "items/stand_in_item.h"
 #include "wolf_fixture.h"
 
 namespace wolf_test {
@@ -173,9 +174,14 @@ TEST_F(Placement, FollowSupportRidesMovingBodiesAndRetiresAnEarlierFollower) {
         ++made;
         return std::make_unique<Node>("Follower");
     };
-    auto* object = scene->add_new_child<Node3D>("Lettuce");
+    auto* object = scene->add_new_child<woolbane::StandInItem>("Lettuce");
     auto* raft = scene->add_new_child<AnimatableBody>("Raft");
     auto* floor = scene->find_child("Floor");
+    // What is not an item (a sheep set down) rides nothing this way.
+    auto* other = scene->add_new_child<Node3D>("Sheep");
+    OriginalPlacement::follow_support(*other, woolbane::Placement{Vec3(0), WeakRef<Node>(raft)});
+    EXPECT_TRUE(other->children().empty());
+    EXPECT_EQ(made, 0);
     OriginalPlacement::follow_support(*object, woolbane::Placement{Vec3(0), WeakRef<Node>(raft)});
     ASSERT_NE(object->find_child(OriginalPlacement::FOLLOWER_NAME), nullptr);
     EXPECT_EQ(made, 1);
@@ -184,7 +190,8 @@ TEST_F(Placement, FollowSupportRidesMovingBodiesAndRetiresAnEarlierFollower) {
     EXPECT_EQ(object->find_child(OriginalPlacement::FOLLOWER_NAME), nullptr);
     EXPECT_NE(object->find_child(OriginalPlacement::RETIRING_NAME), nullptr);
     steps(1);
-    EXPECT_TRUE(object->children().empty());
+    EXPECT_EQ(object->find_child(OriginalPlacement::RETIRING_NAME), nullptr);
+    EXPECT_EQ(object->find_child(OriginalPlacement::FOLLOWER_NAME), nullptr);
     EXPECT_EQ(made, 1);
     OriginalPlacement::follower_factory() = nullptr;
 }

@@ -248,6 +248,29 @@ TEST_F(SaveFilesTest, TheFirstStudioVisitTakesTheNewestSlotOnlyOnce) {
     EXPECT_EQ(OriginalProgress::clocks, (std::vector<std::string>{"lvl_09"}));
 }
 
+// A run that starts in a level, not in the studio, still has the saved progress before the level can
+// be won: the completion autosave then adds the new win to the old ones.
+TEST_F(SaveFilesContentTest, ProgressIsReadAtStartUpSoThatALevelEnteredDirectlyKeepsEarlierWins) {
+    json studio = stamped(sample("studio"), "2024-05-01T10:00:00", 0);
+    studio["progress"] = {{"clocks", json::array()}, {"bonus_count", 0}, {"bonus_points", 0}, {"bonus_flags", 0},
+                          {"completed_levels", {{"lvl_05", true}}}, {"sheep_extracted", 1}};
+    studio["studio_arrivals"] = json::array();
+    put_slot(0, studio);
+
+    SaveFiles::load_saved_progress();
+    EXPECT_TRUE(OriginalProgress::is_completed("lvl_05"));
+    OriginalProgress::complete_level("lvl_01");
+    engine::Node level("Level");
+    ASSERT_EQ(SaveFiles::save_level_completion(&level), SaveError::OK);
+    const json completed = SaveFiles::read_slot(0)["progress"]["completed_levels"];
+    EXPECT_EQ(completed, (json{{"lvl_01", true}, {"lvl_05", true}}));
+
+    // Read once per run: progress made since is not loaded over.
+    OriginalProgress::complete_level("lvl_02");
+    SaveFiles::load_saved_progress();
+    EXPECT_TRUE(OriginalProgress::is_completed("lvl_02"));
+}
+
 TEST_F(SaveFilesTest, APendingStudioRecordIsConsumedOnAnyVisit) {
     SaveFiles::studio_initialized = true;
     SaveFiles::pending = sample("level");

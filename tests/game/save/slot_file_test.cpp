@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cstdio>
 #include <functional>
 #include <regex>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "save/save_files.h"
+#include "save/slot_damage_notices.h"
 #include "save/slot_file.h"
 #include "save_test_support.h"
 
@@ -88,14 +90,15 @@ TEST_F(SlotFileTest, MissingAndOutOfRangeSlotsReadAsEmptyWithoutComplaint) {
 }
 
 TEST_F(SlotFileTest, AWriteKeepsTheOldFileAsBackupAndLeavesNoTemporary) {
-    put_file("saves/slot_2.json", "previous contents");
+    const std::string previous = wrapper_of(sample("tutorial").dump());
+    put_file("saves/slot_2.json", previous);
     put_file("saves/slot_2.json.bak", "stale backup");
     OriginalProgress::complete_level("lvl_00");
     OriginalProgress::award_clock("lvl_00");
 
     const json level = sample("level");
     ASSERT_EQ(SaveFiles::write_slot(2, level), SaveError::OK);
-    EXPECT_EQ(save_test::read_file(user_file("saves/slot_2.json.bak")), "previous contents");
+    EXPECT_EQ(save_test::read_file(user_file("saves/slot_2.json.bak")), previous);
     EXPECT_FALSE(user_file_exists("saves/slot_2.json.tmp"));
 
     const json written = SaveFiles::read_slot(2);
@@ -204,16 +207,69 @@ TEST_F(SlotFileTest, AMissingSlotFileFallsBackToAValidBackup) {
     put_file("saves/slot_1.json.bak", wrapper_of(backup.dump()));
     EXPECT_EQ(SaveFiles::read_slot(1), backup);
 
-    // A damaged backup reads as empty, and so does a damaged slot file even when its backup is good.
+    // A damaged backup reads as empty.
     put_file("saves/slot_2.json.bak", "damaged");
     EXPECT_TRUE(SaveFiles::read_slot(2).empty());
-    put_file("saves/slot_1.json", "damaged");
-    EXPECT_TRUE(SaveFiles::read_slot(1).empty());
 
     // A write after such a stop leaves the backup alone and puts the new file in place.
     put_file("saves/autosave.json.bak", wrapper_of(backup.dump()));
     ASSERT_EQ(SaveFiles::write_slot(0, sample("level")), SaveError::OK);
     EXPECT_EQ(SaveFiles::read_slot(0)["level"], "lvl_02");
+}
+
+// A slot file that is there but damaged reads like a missing one: from its backup. It is kept aside
+// under ".damaged", the player is told once whether anything was recovered, and the next write keeps
+// the good backup instead of rotating the damaged file over it.
+TEST_F(SlotFileTest, ADamagedSlotFileIsKeptAsideAndItsBackupIsReadAndKept) {
+    const json backup = sample("tutorial");
+    const std::string good_backup = wrapper_of(backup.dump());
+    json wrong_version = sample("level");
+    wrong_version["version"] = 2;
+    struct Case { const char* what; std::string slot_file; const char* backup_file; bool recovered; };
+    const Case cases[] = {
+        {"not JSON, good backup", "{\"payload\": ", good_backup.c_str(), true},
+        {"wrong digest, good backup", json{{"payload", "{}"}, {"sha256", "00"}}.dump(), good_backup.c_str(), true},
+        {"invalid record, good backup", wrapper_of(wrong_version.dump()), good_backup.c_str(), true},
+        {"not JSON, no backup", "garbage", nullptr, false},
+        {"not JSON, damaged backup", "garbage", "also garbage", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFiles::reset_for_tests();
+        for (const char* name : {"saves/autosave.json", "saves/autosave.json.bak", "saves/autosave.json.damaged"})
+            std::remove(user_file(name).c_str());
+        put_file("saves/autosave.json", c.slot_file);
+        if (c.backup_file) put_file("saves/autosave.json.bak", c.backup_file);
+
+        const json read = SaveFiles::read_slot(0);
+        EXPECT_EQ(read, c.recovered ? backup : json::object());
+        EXPECT_EQ(save_test::read_file(user_file("saves/autosave.json.damaged")), c.slot_file);
+        EXPECT_FALSE(user_file_exists("saves/autosave.json"));
+        EXPECT_EQ(SlotDamageNotices::take(), (std::vector<SlotDamageNotices::Notice>{{0, c.recovered}}));
+        // Told once per run, however often the slot is read.
+        SaveFiles::read_slot(0);
+        EXPECT_TRUE(SlotDamageNotices::take().empty());
+
+        ASSERT_EQ(SaveFiles::write_slot(0, sample("level")), SaveError::OK);
+        EXPECT_EQ(SaveFiles::read_slot(0)["level"], "lvl_02");
+        if (c.backup_file) EXPECT_EQ(save_test::read_file(user_file("saves/autosave.json.bak")), c.backup_file);
+        else EXPECT_FALSE(user_file_exists("saves/autosave.json.bak"));
+    }
+}
+
+TEST_F(SlotFileTest, AWriteOverADamagedFileNeverMakesItTheBackup) {
+    const std::string good_backup = wrapper_of(sample("tutorial").dump());
+    put_file("saves/slot_3.json", "damaged since it was last read");
+    put_file("saves/slot_3.json.bak", good_backup);
+    ASSERT_EQ(SaveFiles::write_slot(3, sample("level")), SaveError::OK);
+    EXPECT_EQ(save_test::read_file(user_file("saves/slot_3.json.bak")), good_backup);
+    EXPECT_EQ(save_test::read_file(user_file("saves/slot_3.json.damaged")), "damaged since it was last read");
+    EXPECT_EQ(SaveFiles::read_slot(3)["level"], "lvl_02");
+
+    // The next write rotates the valid file as usual.
+    const std::string valid_file = save_test::read_file(user_file("saves/slot_3.json"));
+    ASSERT_EQ(SaveFiles::write_slot(3, sample("level")), SaveError::OK);
+    EXPECT_EQ(save_test::read_file(user_file("saves/slot_3.json.bak")), valid_file);
 }
 
 }  // namespace

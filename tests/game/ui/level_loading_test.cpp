@@ -197,6 +197,36 @@ TEST_F(LevelLoadingTest, ALevelLoadedIn300MsStillShowsTheBarRisingToTwoSeconds) 
     EXPECT_NE(tree_->current_scene()->find_child(LevelEntry::NODE_NAME), nullptr);
 }
 
+// A door whose level has no picture in the current style still goes through the screen, over plain
+// black: the bar, the wait and the continue are the same. (Level 02 has a classic picture here but no
+// modern one.)
+TEST_F(LevelLoadingTest, ALevelWithoutAPictureStillShowsTheScreenOverPlainBlack) {
+    struct Case { const char* settings; const char* scene; const char* name; };
+    const Case cases[] = {
+        {"[loading]\nstyle=\"modern\"\n", OTHER_LEVEL, "Level02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        settings(c.settings);
+        GameLocalization::reset_for_tests();
+        CountingEntry::begun = 0;
+        launch();
+        ASSERT_TRUE(loading_->enter_from_door(c.scene));
+        EXPECT_TRUE(loading_->shown());
+        EXPECT_TRUE(tree_->paused());
+        EXPECT_EQ(loading_->shown_picture(), nullptr);
+        frames(2);
+        source_->jobs.back()->status = SceneLoadSource::Status::Ready;
+        frames(int(LevelLoading::MINIMUM_DURATION * 10) + 2);
+        ASSERT_TRUE(loading_->ready_to_enter());
+        key(engine::Key::E);
+        frames(1);
+        EXPECT_EQ(CountingEntry::begun, 1);
+        EXPECT_EQ(scene_name(), c.name);
+        EXPECT_FALSE(tree_->paused());
+    }
+}
+
 TEST_F(LevelLoadingTest, OnADisplayTheLevelMustHaveBeenDrawnOnceBehindTheScreen) {
     launch();
     engine::RenderService& render = tree_->service<engine::RenderService>();
@@ -220,7 +250,6 @@ TEST_F(LevelLoadingTest, TheDirectRoadChangesTheSceneAtOnceAndNeverPauses) {
     };
     const Case cases[] = {
         {"loading screens switched off", "[loading]\nenabled=false\n", LEVEL, true},
-        {"no picture in the style", "[loading]\nstyle=\"modern\"\n", OTHER_LEVEL, true},
         {"a load that cannot start", "", LEVEL, false},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include "game/levels/wolf_contract_stub.h"
 #include "contracts/touch_controls.h"
 #include "text/game_localization.h"
+#include "text/language_settings.h"
 #include "shell/language_menu.h"
 #include "support/test_paths.h"
 #include "shell/first_run_help.h"
@@ -73,7 +74,9 @@ public:   // the tests' case tables reach in through the fixture
     }
 
     // A launch: LanguageMenu with its overlays, and a scene holding a wolf when asked.
+    // A start of the game: language.cfg is read afresh.
     void launch(bool with_wolf = true) {
+        LanguageSettings::forget();
         tree_.reset();
         wolf_ = nullptr;
         touch_ = nullptr;

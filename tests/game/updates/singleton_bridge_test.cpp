@@ -37,12 +37,12 @@ TEST(SingletonBridge, ANameInTheTableGetsItsBehaviourAndAnyOtherStaysInert) {
 
 using SingletonStartTest = UpdateTest;
 
-TEST_F(SingletonStartTest, AStartMakesTheFourSingletonsInOrderTheUpdateServiceFirst) {
+TEST_F(SingletonStartTest, AStartMakesTheSingletonsInOrderTheUpdateServiceFirst) {
     tree_ = std::make_unique<engine::SceneTree>();
     for (std::unique_ptr<engine::Node>& node : create_game_singletons()) tree_->add_singleton(std::move(node));
     std::vector<std::string> names;
     for (const auto& child : tree_->root()->children()) names.push_back(child->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"ContentUpdates", "LanguageMenu", "LevelLoading", "MobileControls"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ContentUpdates", "LanguageMenu", "LevelLoading", "MobileControls", "SaveNotice"}));
     // Off on a desktop without a touch screen or "--touch-controls".
     ASSERT_NE(TouchControls::find(*tree_), nullptr);
     EXPECT_FALSE(TouchControls::enabled_in(*tree_));

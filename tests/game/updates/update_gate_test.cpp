@@ -15,6 +15,7 @@
 #include "update_test_support.h"
 #include "game/singleton_bridge.h"
 #include "shell/update_gate.h"
+#include "text/language_settings.h"
 
 namespace woolbane::update_test {
 namespace {
@@ -98,6 +99,7 @@ protected:
     }
     // A start with the stand-in updater (and LanguageMenu, as main() makes it, when asked).
     void start_gate(bool with_menu = false) {
+        LanguageSettings::forget();   // a start reads language.cfg afresh
         tree_ = std::make_unique<engine::SceneTree>();
         updater_ = static_cast<FakeUpdater*>(tree_->add_singleton(std::make_unique<FakeUpdater>()));
         if (with_menu) tree_->add_singleton(SingletonBridge::create(LanguageMenu::NODE_NAME));

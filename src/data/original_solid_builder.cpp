@@ -1,5 +1,5 @@
 // OriginalSolidBuilder: static bodies from the exported solid records.
-#include "levels/original_solid_builder.h"
+#include "data/original_solid_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "engine/physics/shape.h"
 #include "engine/physics/static_body.h"
 #include "data/game_space.h"
-#include "levels/level_collision_layers.h"
+#include "data/level_collision_layers.h"
 #include "data/level_data_reader.h"
 
 namespace woolbane {
