@@ -6,6 +6,9 @@
                                                            (and whole runs, start to exit, for comparison)
     bench/budgets.py headless                              what drawing costs a headless frame (valgrind)
     bench/budgets.py loading  [--rounds N]                 loading the level against parsing the JSON files it opens
+    bench/budgets.py steps    [--rounds N] [--callgrind]   level 01 headless at a fixed step: steps a second, times real time
+    bench/budgets.py build    [--jobs N]                   a fresh clone built with N jobs and no compiler cache: the
+                                                           game alone, then everything else; wall and CPU time
 
 Every figure is a ratio of two things measured in one run, alternated round by round, so that a
 machine whose speed drifts still gives a fair comparison: quote the medians. Windowed runs use
@@ -29,6 +32,8 @@ FRAME_BENCHMARKS = ("BM_BareFrame", "BM_EmptySceneFrame", "BM_LevelFrame")
 FRAME_BUDGETS = {"BM_LevelFrame": 2.5, "BM_EmptySceneFrame": 1.2}
 STARTUP_BUDGET = 3.0
 LOADING_BUDGET = 1.25
+STEPS_BUDGET = 200.0          # level 01 headless at a fixed step, times real time
+GAME_BUILD_BUDGET = 120.0     # wall seconds for the game alone on 4 idle cores
 LEVEL = "scenes/levels/Level01"
 EMPTY_SCENE = {"type": "Node3D", "name": "Empty", "children": [{"type": "Camera", "name": "Camera"}]}
 
@@ -231,17 +236,77 @@ def loading(args):
     print(f"load / parse: {ratio:.2f} (at most {LOADING_BUDGET}: {verdict(ratio, LOADING_BUDGET)})")
 
 
+def steps(args):
+    bench = os.path.join(args.build, "bench", "bench_headless")
+    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    if args.callgrind:
+        count = callgrind_per_call([bench, "--benchmark_repetitions=1"], env, "HeadlessLevel::step")
+        print(f"level 01 headless at a fixed step, the recorded visit: {count / 1e6:.3f} M instructions a step")
+        return
+    out_file = f"/tmp/woolbane_budgets_{os.getpid()}.json"
+    subprocess.run([bench, f"--benchmark_repetitions={args.rounds}", f"--benchmark_out={out_file}",
+                    "--benchmark_out_format=json"], env=env, cwd=SOURCE, capture_output=True, check=True)
+    with open(out_file) as f:
+        runs = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
+    os.remove(out_file)
+    for b in runs:
+        if b.get("error_occurred"):
+            sys.exit(f"{b['run_name']}: {b.get('error_message')}")
+    rate = statistics.median(b["steps_per_second"] for b in runs)
+    times = statistics.median(b["times_real_time"] for b in runs)
+    print(f"level 01 headless at a fixed step, {len(runs)} runs of {runs[0]['iterations']} steps; medians of CPU time")
+    print(f"steps a second {rate:10.0f}   ({1000.0 / rate:.3f} ms a step)")
+    print(f"times real time {times:9.1f} (at least {STEPS_BUDGET:.0f}: {'within' if times >= STEPS_BUDGET else 'UNDER'})")
+
+
+def build(args):
+    """Clones the source tree's committed state afresh and builds it as a new player would (make game),
+    then everything else (make build), with no compiler cache; prints each step's wall and CPU time."""
+    import tempfile
+    work = tempfile.mkdtemp(prefix="woolbane_build_")
+    clone = os.path.join(work, "woolbane")
+    subprocess.run(["git", "clone", "-q", SOURCE, clone], check=True)
+    env = {k: v for k, v in os.environ.items() if not k.endswith("_COMPILER_LAUNCHER") and not k.startswith("CCACHE")}
+    subprocess.run(["cmake", "--preset", "dev"], cwd=clone, env=env, check=True, stdout=subprocess.DEVNULL)
+    with open("/proc/loadavg") as f:
+        load = f.read().split()[0]
+    print(f"fresh clone of {SOURCE} at {subprocess.run(['git', 'rev-parse', '--short', 'HEAD'], cwd=clone, capture_output=True, text=True).stdout.strip()}; "
+          f"{args.jobs} jobs, {os.cpu_count()} cores, load average {load} at the start")
+    total_wall = total_cpu = 0.0
+    for name, target in (("game alone (make game)", ["--target", "woolbane"]), ("everything else (make build)", [])):
+        start = time.monotonic()
+        proc = subprocess.Popen(["cmake", "--build", "--preset", "dev", "-j", str(args.jobs)] + target, cwd=clone, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.monotonic() - start
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"the build of {clone} failed ({name})")
+        cpu = usage.ru_utime + usage.ru_stime
+        total_wall += wall
+        total_cpu += cpu
+        bound = f"   (at most {GAME_BUILD_BUDGET:.0f} s on 4 idle cores)" if target else ""
+        print(f"{name:30s} wall {wall:7.1f} s   CPU {cpu / 60:6.1f} min{bound}")
+    print(f"{'whole build (make test)':30s} wall {total_wall:7.1f} s   CPU {total_cpu / 60:6.1f} min")
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print(f"kept {clone}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["frames", "startup", "headless", "loading"])
+    parser.add_argument("what", choices=["frames", "startup", "headless", "loading", "steps", "build"])
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"), help="the build folder (default: build)")
     parser.add_argument("--rounds", type=int, default=10, help="rounds of each measurement (default: 10)")
-    parser.add_argument("--callgrind", action="store_true", help="frames: count instructions under valgrind")
+    parser.add_argument("--callgrind", action="store_true", help="frames, steps: count instructions under valgrind")
+    parser.add_argument("--jobs", type=int, default=4, help="build: parallel jobs (default: 4)")
+    parser.add_argument("--keep", action="store_true", help="build: keep the fresh clone and its build")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     if args.what in ("frames", "startup") and not args.callgrind:
         ensure_display()
-    {"frames": frames, "startup": startup, "headless": headless, "loading": loading}[args.what](args)
+    {"frames": frames, "startup": startup, "headless": headless, "loading": loading, "steps": steps,
+     "build": build}[args.what](args)
 
 
 if __name__ == "__main__":

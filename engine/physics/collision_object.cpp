@@ -5,6 +5,7 @@
 
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/physics_service.h"
+#include "engine/scene/node_cast.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 
@@ -184,7 +185,7 @@ bool CollisionObject::has_collision_exception_with(const Node* other) const {
     if (!other) return false;
     for (const WeakRef<Node>& r : exceptions_)
         if (r.get() == other) return true;
-    if (auto* o = dynamic_cast<const CollisionObject*>(other))
+    if (auto* o = node_cast<CollisionObject>(other))
         for (const WeakRef<Node>& r : o->exceptions_)
             if (r.get() == this) return true;
     return false;

@@ -232,7 +232,8 @@ void PhysicsWorld::remove_object(CollisionObject* object, bool notify) {
     // Areas may remove objects while told; walk a snapshot of weak handles.
     std::vector<WeakRef<Area>> areas;
     for (CollisionObject* o : objects_)
-        if (auto* a = dynamic_cast<Area*>(o)) areas.emplace_back(a);
+        if (o->body_type() == CollisionObject::Type::Area)
+            if (auto* a = dynamic_cast<Area*>(o)) areas.emplace_back(a);
     for (auto& a : areas)
         if (Area* area = a.get(); area && area->physics_world() == this) area->forget(object, notify);
 }
@@ -241,13 +242,19 @@ void PhysicsWorld::step(double delta) {
     if (!(delta > 0.0)) return;
     impl_->world.stepSimulation(btScalar(delta), 0, btScalar(delta));
     ++steps_;
+    // Every step walks every object: the kind each was made as rules most of them out before the
+    // dynamic_cast (a RigidBody is made Rigid, an AnimatableBody Animatable, an Area an Area).
+    using Type = CollisionObject::Type;
     for (size_t i = 0; i < objects_.size(); ++i)
-        if (auto* rb = dynamic_cast<RigidBody*>(objects_[i])) rb->sync_from_solver();
+        if (objects_[i]->body_type() == Type::Rigid)
+            if (auto* rb = dynamic_cast<RigidBody*>(objects_[i])) rb->sync_from_solver();
     for (size_t i = 0; i < objects_.size(); ++i)
-        if (auto* ab = dynamic_cast<AnimatableBody*>(objects_[i])) ab->measure_step(delta);
+        if (objects_[i]->body_type() == Type::Animatable)
+            if (auto* ab = dynamic_cast<AnimatableBody*>(objects_[i])) ab->measure_step(delta);
     std::vector<WeakRef<Area>> areas;
     for (CollisionObject* o : objects_)
-        if (auto* a = dynamic_cast<Area*>(o)) areas.emplace_back(a);
+        if (o->body_type() == Type::Area)
+            if (auto* a = dynamic_cast<Area*>(o)) areas.emplace_back(a);
     for (auto& a : areas)
         if (Area* area = a.get(); area && area->physics_world() == this) area->update_overlaps();
 }

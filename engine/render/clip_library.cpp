@@ -141,12 +141,15 @@ std::vector<JointSample> ClipLibrary::sample(const std::string& name, float time
 bool ClipLibrary::apply(const std::string& name, float time, Skeleton& skeleton) const {
     const Clip* c = clip(name);
     if (!c) return false;
-    for (const JointSample& s : sample(name, time)) {
-        int j = skeleton.find_joint(s.joint);
+    // Played every frame for every posed model: sampled track by track, as sample() does, without
+    // the list of samples and the copies of joint names it makes.
+    const float t = std::isfinite(time) ? std::clamp(time, 0.0f, c->duration) : 0.0f;
+    for (const JointTrack& track : c->tracks) {
+        const int j = skeleton.find_joint(track.joint);
         if (j < 0) continue;
-        if (s.has_translation) skeleton.set_joint_pose_position(j, s.translation);
-        if (s.has_rotation) skeleton.set_joint_pose_rotation(j, s.rotation);
-        if (s.has_scale) skeleton.set_joint_pose_scale(j, s.scale);
+        if (!track.translation.empty()) skeleton.set_joint_pose_position(j, sample_vec3(track.translation, t));
+        if (!track.rotation.empty()) skeleton.set_joint_pose_rotation(j, sample_quat(track.rotation, t));
+        if (!track.scale.empty()) skeleton.set_joint_pose_scale(j, sample_vec3(track.scale, t));
     }
     return true;
 }

@@ -28,8 +28,13 @@ int Skeleton::add_joint(const std::string& joint_name, int parent) {
 }
 
 int Skeleton::find_joint(const std::string& joint_name) const {
-    for (int i = 0; i < joint_count(); ++i)
-        if (joints_[size_t(i)].name == joint_name) return i;
+    // Asked for every track of every clip played each frame: most joints of a rig share a length
+    // and a prefix ("Bip01 ..."), so the last letter rules them out before a whole comparison.
+    const size_t size = joint_name.size();
+    for (int i = 0; i < joint_count(); ++i) {
+        const std::string& name = joints_[size_t(i)].name;
+        if (name.size() == size && (size == 0 || name[size - 1] == joint_name[size - 1]) && name == joint_name) return i;
+    }
     return -1;
 }
 

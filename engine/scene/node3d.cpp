@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/node_cast.h"
 #include "engine/scene/settings_reader.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ void Node3D::reparent_keep_global(Node* new_parent) {
     // The local transform under the new parent is in place before the node enters there, so that the
     // enter hooks already see it where it was.
     Node3D* new_3d = nullptr;
-    for (Node* p = new_parent; p && !new_3d; p = p->parent()) new_3d = dynamic_cast<Node3D*>(p);
+    for (Node* p = new_parent; p && !new_3d; p = p->parent()) new_3d = node_cast<Node3D>(p);
     set_transform(new_3d ? new_3d->global_transform().inverse() * g : g);
     new_parent->add_child(std::move(self));
 }
@@ -91,7 +92,7 @@ void Node3D::reparent(Node* new_parent) { reparent_keep_global(new_parent); }
 
 Node3D* Node3D::parent_3d() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* n3 = dynamic_cast<Node3D*>(p)) return n3;
+        if (auto* n3 = node_cast<Node3D>(p)) return n3;
     return nullptr;
 }
 
@@ -103,7 +104,7 @@ void Node3D::notify_transform_changed() {
 
 void Node3D::notify_subtree(Node* n) {
     for (const auto& c : n->children()) {
-        if (auto* c3 = dynamic_cast<Node3D*>(c.get())) c3->notify_transform_changed();  // recurses on its own
+        if (auto* c3 = node_cast<Node3D>(c.get())) c3->notify_transform_changed();  // recurses on its own
         else notify_subtree(c.get());
     }
 }

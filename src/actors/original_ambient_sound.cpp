@@ -10,6 +10,7 @@
 #include "engine/audio/audio_stream.h"
 #include "engine/io/field_reader.h"
 #include "engine/render/camera.h"
+#include "engine/scene/node_cast.h"
 #include "data/level_data_reader.h"
 #include "contracts/wolf_contract.h"
 
@@ -138,7 +139,7 @@ void OriginalAmbientSound::set_volume_db(float db) {
 // The frame update: the listener is the camera, not the wolf.
 
 void OriginalAmbientSound::process(double delta) {
-    const auto* wolf = dynamic_cast<const WolfContract*>(player_.get());
+    const auto* wolf = engine::node_cast<WolfContract>(player_.get());
     if (wolf && wolf->cinematic_controls_locked() && !(flags & PLAYS_IN_MOVIES)) return;
     const engine::Camera* camera = OriginalCharacterAudio::active_camera(*this);
     if (!camera) return;

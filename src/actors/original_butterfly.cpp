@@ -6,6 +6,7 @@
 #include "models/original_cinematic_actor.h"
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
+#include "engine/scene/node_cast.h"
 #include "contracts/level_root.h"
 #include "engine/scene/node3d.h"
 #include "data/level_data_reader.h"
@@ -162,7 +163,7 @@ void OriginalButterfly::start_arc(bool reverse) {
 // The frame update
 
 void OriginalButterfly::process(double delta) {
-    const auto* wolf = dynamic_cast<const engine::Node3D*>(player_.get());
+    const auto* wolf = engine::node_cast<engine::Node3D>(player_.get());
     if (!wolf) return;
     elapsed += delta;
     if (state == S::LEAVE) step_leave(wolf->global_position());

@@ -13,6 +13,7 @@
 #include "models/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
 #include "engine/render/skeleton.h"
+#include "engine/scene/node_cast.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 #include "contracts/bush_contract.h"
@@ -62,10 +63,10 @@ void OriginalDulo::apply_settings(const nlohmann::json& settings) {
         chase_leash_distance = std::max(0.0f, leash);
 }
 
-WolfContract* OriginalDulo::player() const { return dynamic_cast<WolfContract*>(player_.get()); }
+WolfContract* OriginalDulo::player() const { return engine::node_cast<WolfContract>(player_.get()); }
 
 engine::Vec3 OriginalDulo::player_position() const {
-    const auto* node = dynamic_cast<const engine::Node3D*>(player_.get());
+    const auto* node = engine::node_cast<engine::Node3D>(player_.get());
     return node ? node->global_position() : engine::Vec3(0.0f);
 }
 

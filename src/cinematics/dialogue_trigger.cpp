@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/node_cast.h"
 #include "data/game_space.h"
 #include "contracts/level_root.h"
 #include "engine/scene/node3d.h"
@@ -151,7 +152,7 @@ void DialogueTrigger::end_line() {
 }
 
 void DialogueTrigger::physics_process(double) {
-    const auto* wolf = dynamic_cast<const engine::Node3D*>(watched.get());
+    const auto* wolf = engine::node_cast<engine::Node3D>(watched.get());
     const bool was_inside = inside_;
     // A hidden wolf is out of play (a movie runs): it walks into nothing.
     inside_ = wolf && wolf->is_visible_in_tree() && TutorialProgress::contains(record_.box, wolf->global_position());

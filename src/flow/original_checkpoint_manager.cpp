@@ -7,6 +7,7 @@
 #include "contracts/flock_contract.h"
 #include "contracts/sheep_contract.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/node_cast.h"
 #include "contracts/mailbox_contract.h"
 #include "contracts/wolf_contract.h"
 #include "contracts/wolf_level_flow.h"
@@ -69,8 +70,8 @@ void OriginalCheckpointManager::on_ready() {
     contract->respawned().connect(this, [this] { quiet_time = 0.0; });
 }
 
-WolfContract* OriginalCheckpointManager::wolf() const { return dynamic_cast<WolfContract*>(player_.get()); }
-WolfLevelFlow* OriginalCheckpointManager::wolf_flow() const { return dynamic_cast<WolfLevelFlow*>(player_.get()); }
+WolfContract* OriginalCheckpointManager::wolf() const { return engine::node_cast<WolfContract>(player_.get()); }
+WolfLevelFlow* OriginalCheckpointManager::wolf_flow() const { return engine::node_cast<WolfLevelFlow>(player_.get()); }
 FlockContract* OriginalCheckpointManager::flock() const { return dynamic_cast<FlockContract*>(flock_.get()); }
 
 // A level without a flock, or a flock without a guard, is never in a chase.

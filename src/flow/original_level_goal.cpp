@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "contracts/sheep_contract.h"
+#include "engine/scene/node_cast.h"
 #include "engine/scene/scene_tree.h"
 #include "flow/original_level_completion.h"
 #include "contracts/wolf_contract.h"
@@ -33,8 +34,8 @@ bool OriginalLevelGoal::qualifies(const engine::Vec3& point, bool require_box) c
 
 void OriginalLevelGoal::physics_process(double) {
     if (completed) return;
-    const auto* wolf = dynamic_cast<const WolfContract*>(player_.get());
-    const auto* body = dynamic_cast<const engine::Node3D*>(player_.get());
+    const auto* wolf = engine::node_cast<WolfContract>(player_.get());
+    const auto* body = engine::node_cast<engine::Node3D>(player_.get());
     if (!wolf || !body) return;
     if (wolf->cinematic_controls_locked() || wolf->tutorial_movement_locked() || wolf->fade_remaining() > 0.0f ||
         is_death_state(wolf->current_state()))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "data/game_space.h"
 
 namespace woolbane {
@@ -153,9 +154,15 @@ void LegacySkinRenderer::update_pose() {
     if (!set_up_ || !node) return;
     const int n = node->joint_count();
     const size_t count = static_cast<size_t>(n);
-    std::vector<int> parents(count);
-    std::vector<Vec3> rests(count), positions(count), scales(count);
-    std::vector<Quat> rotations(count);
+    // Every posed model comes here every frame: the joint lists reuse one set of buffers.
+    thread_local std::vector<int> parents;
+    thread_local std::vector<Vec3> rests, positions, scales;
+    thread_local std::vector<Quat> rotations;
+    parents.resize(count);
+    rests.resize(count);
+    positions.resize(count);
+    scales.resize(count);
+    rotations.resize(count);
     for (int j = 0; j < n; ++j) {
         parents[size_t(j)] = node->joint_parent(j);
         rests[size_t(j)] = node->joint_rest(j).origin;
@@ -165,6 +172,9 @@ void LegacySkinRenderer::update_pose() {
     }
     last_matrices = reaction_pose_transforms(parents, rests, rotations, positions, scales);
     for (Transform& m : last_matrices) m = GameSpace::exported_pose(m);
+    // The palette is only ever drawn, and a headless run draws nothing: what follows a joint reads
+    // `last_matrices`, which every pose change keeps up to date.
+    if (engine::Platform::is_headless()) return;
     palette_ = build_palette(last_matrices, inverse_rests);
     for (const auto& material : materials) material->set_shader_parameter(PALETTE_PARAMETER, palette_);
 }

@@ -33,7 +33,8 @@ public:
     bool setup(engine::Skeleton* node, engine::MeshInstance* instance);
     bool is_set_up() const { return set_up_; }
     // Recomputes `last_matrices` and the palette from the skeleton's joint poses and hands the
-    // palette to every material copy. Call after every change of joint poses.
+    // palette to every material copy (a headless run, which draws nothing, keeps the palette as it
+    // was). Call after every change of joint poses.
     void update_pose();
 
     // World transform of an object that follows joint j (none before setup or for a bad index).

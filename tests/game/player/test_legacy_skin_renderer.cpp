@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/skeleton.h"
@@ -233,6 +234,27 @@ TEST(SkinSetup, RefusesRigsAndMeshesOutsideThePalette) {
     SkinnedModel unbound(2, {}, builder.build());
     LegacySkinRenderer skin;
     EXPECT_FALSE(skin.setup(unbound.skeleton.get(), unbound.instance));
+}
+
+// A headless run draws nothing, so it keeps the palette as it was; what follows a joint (a carried
+// sheep at the jaw, an item in the paw) reads the joint matrices, which still follow every pose.
+TEST(Palette, AHeadlessRunStillMovesWhatFollowsAJointButLeavesThePalette) {
+    SkinnedModel model(2, {1});
+    LegacySkinRenderer skin;
+    ASSERT_TRUE(skin.setup(model.skeleton.get(), model.instance));
+    const std::vector<Mat4> palette_at_rest = skin.palette();
+    const Vec3 joint_at_rest = skin.last_matrices[1].origin;
+    engine::PlatformOverrides headless;
+    headless.headless = true;
+    engine::Platform::override_for_tests(headless);
+    model.skeleton->set_joint_pose_position(1, Vec3(0, 0, 3));
+    skin.update_pose();
+    engine::Platform::clear_overrides_for_tests();
+    EXPECT_FALSE(near(skin.last_matrices[1].origin, joint_at_rest)) << "the joint did not follow its pose";
+    EXPECT_EQ(skin.palette(), palette_at_rest);
+    // Drawn again, the palette catches up with the pose at once.
+    skin.update_pose();
+    EXPECT_NE(skin.palette(), palette_at_rest);
 }
 
 }  // namespace
