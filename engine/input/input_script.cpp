@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_event_json.h"
+#include "engine/io/bounded_file.h"
 #include "engine/io/json_access.h"
 
 namespace engine {
@@ -156,25 +157,22 @@ std::optional<InputScript> InputScript::from_json_lines(std::string_view text, s
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::warning("Input recording " + path + " cannot be read");
-        return std::nullopt;
+    // Checked before any read: a FIFO or device given as the recording is refused at once.
+    BoundedFile::Result file = BoundedFile::read_checked(path, DataLimits::RECORDING_BYTES);
+    switch (file.outcome) {
+        case BoundedFile::Outcome::READ: return from_json_lines(file.text, path);
+        case BoundedFile::Outcome::NOT_REGULAR:
+            Log::warning("Input recording " + path + " is not a regular file; the recording is ignored");
+            return std::nullopt;
+        case BoundedFile::Outcome::TOO_LARGE:
+            Log::warning("Input recording " + path + " is larger than " + std::to_string(DataLimits::RECORDING_BYTES) +
+                         " bytes; the recording is ignored");
+            return std::nullopt;
+        case BoundedFile::Outcome::MISSING:
+        case BoundedFile::Outcome::UNREADABLE: break;
     }
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        Log::warning("Input recording " + path + " cannot be read");
-        return std::nullopt;
-    }
-    if (size > DataLimits::RECORDING_BYTES) {
-        Log::warning("Input recording " + path + " is larger than " + std::to_string(DataLimits::RECORDING_BYTES) +
-                     " bytes; the recording is ignored");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return from_json_lines(text.str(), path);
+    Log::warning("Input recording " + path + " cannot be read");
+    return std::nullopt;
 }
 
 bool InputScript::save(const std::string& path) const {

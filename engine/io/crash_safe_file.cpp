@@ -3,6 +3,7 @@
 #include "engine/io/user_data.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,7 +63,11 @@ void CrashSafeFile::clear_test_fault() {
 bool CrashSafeFile::write_temp(const std::string& path, std::string_view content) {
     const TestFault fault = current_fault();
     const std::string tmp = temp_path(path);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever is not a plain file where the temporary goes (a FIFO would block the open for good,
+    // a link would lead the write elsewhere) is removed first; the open itself never waits.
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::warning("CrashSafeFile: cannot open '" + tmp + "': " + errno_text());
         return false;
@@ -113,7 +118,7 @@ bool CrashSafeFile::rename(const std::string& from, const std::string& to) {
 }
 
 bool CrashSafeFile::fsync_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);

@@ -23,6 +23,7 @@ bool g_initialized = false;
 std::string g_root;                 // absolute path of the mounted content root, "" when none
 std::vector<std::string> g_packs;   // mounted packs, oldest first
 std::atomic<uint64_t> g_generation{1};   // moves on whenever what a path reads may have changed
+std::atomic<bool> g_mount_fails{false};   // a test's ScopedMountFailure
 
 std::string physfs_error() {
     return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
@@ -161,6 +162,10 @@ bool ResourceFS::mount_pack(const std::string& zip_path) {
         return false;
     }
     if (std::find(g_packs.begin(), g_packs.end(), zip_path) != g_packs.end()) return true;
+    if (g_mount_fails.load()) {
+        Log::warning("ResourceFS: cannot mount pack '" + zip_path + "': refused by a test");
+        return false;
+    }
     // append=0: the pack goes ahead of everything mounted so far, so later packs win.
     if (!PHYSFS_mount(zip_path.c_str(), nullptr, 0)) {
         Log::warning("ResourceFS: cannot mount pack '" + zip_path + "': " + physfs_error());
@@ -182,6 +187,9 @@ bool ResourceFS::unmount_pack(const std::string& zip_path) {
     g_packs.erase(it);
     return true;
 }
+
+ResourceFS::ScopedMountFailure::ScopedMountFailure() { g_mount_fails = true; }
+ResourceFS::ScopedMountFailure::~ScopedMountFailure() { g_mount_fails = false; }
 
 std::vector<std::string> ResourceFS::mounted_packs() {
     std::shared_lock lock(g_mutex);

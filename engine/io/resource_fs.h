@@ -31,6 +31,13 @@ public:
     static bool mount_pack(const std::string& zip_path);
     static bool unmount_pack(const std::string& zip_path);
     static std::vector<std::string> mounted_packs();                    // oldest first
+    // Tests: while one lives, mount_pack fails as it does for a pack the mount cannot read.
+    struct ScopedMountFailure {
+        ScopedMountFailure();
+        ~ScopedMountFailure();
+        ScopedMountFailure(const ScopedMountFailure&) = delete;
+        ScopedMountFailure& operator=(const ScopedMountFailure&) = delete;
+    };
 
     // "a/b/../c" -> nullopt; "/x" -> nullopt; "a//b" -> "a/b". The only gate for paths from data.
     // Also refused: empty, backslashes, NUL, ':'. "./" parts and a trailing "/" are dropped.

@@ -30,6 +30,7 @@ constexpr uint32_t ZIP64_VALUE = 0xFFFFFFFF;
 constexpr uint16_t FLAG_ENCRYPTED = 1u << 0;
 constexpr uint16_t FLAG_STRONG_ENCRYPTION = 1u << 6;
 constexpr uint16_t FLAG_MASKED_HEADERS = 1u << 13;
+constexpr uint16_t FLAG_DATA_DESCRIPTOR = 1u << 3;   // checksum and sizes follow the data; the local header may hold 0
 constexpr uint16_t HOST_UNIX = 3;
 constexpr uint32_t UNIX_FILE_TYPE_MASK = 0170000;
 constexpr uint32_t UNIX_SYMLINK = 0120000;
@@ -42,7 +43,8 @@ uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | u
 // A read-only file descriptor that closes itself.
 class File {
 public:
-    explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Without waiting: a FIFO in its place opens at once and is then refused as no regular file.
+    explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
     ~File() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -74,6 +76,21 @@ private:
 bool fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return false;
+}
+
+// Whether a local header says what its central directory entry says: the version needed, flags,
+// method, time and date, and the checksum and sizes (which the local header of an entry with a data
+// descriptor may leave at 0). A reader that trusts the local header must see the same entry.
+bool local_header_agrees(const uint8_t* central, const uint8_t* local) {
+    const uint16_t flags = u16(central + 8);
+    if (u16(local + 4) != u16(central + 6) || u16(local + 6) != flags || u16(local + 8) != u16(central + 10) ||
+        u32(local + 10) != u32(central + 12))
+        return false;
+    for (const size_t at : {size_t(14), size_t(18), size_t(22)}) {
+        const uint32_t local_value = u32(local + at), central_value = u32(central + at + 2);
+        if (local_value != central_value && !((flags & FLAG_DATA_DESCRIPTOR) && local_value == 0)) return false;
+    }
+    return true;
 }
 
 // Fills `entries` from the central directory; false with the reason when anything is off.
@@ -164,6 +181,7 @@ bool read_directory(const File& file, uint64_t file_size, std::vector<ZipEntry>&
                                                    reinterpret_cast<uint8_t*>(local_name.data()), local_name_length))
             return fail(error, which + ": cannot read its local header");
         if (local_name != entry.name) return fail(error, which + ": the local header names another entry");
+        if (!local_header_agrees(h, local)) return fail(error, which + ": the local header differs from the central directory");
         entries.push_back(std::move(entry));
     }
     if (at != directory_size) return fail(error, "bytes left over in the central directory");

@@ -3,8 +3,9 @@
 // a content pack before the resource file system mounts it. Only the plain form is accepted, so
 // that this reader and the mount see the same entries: one end record that closes the file exactly,
 // the central directory right before it, no ZIP64, no archive split over disks, no data in front,
-// no encrypted entries, stored or deflated data only, each local header naming its entry as the
-// central directory does, and no name twice.
+// no encrypted entries, stored or deflated data only, each local header naming its entry and
+// giving the same version, flags, method, time, checksum and sizes as the central directory does
+// (a data descriptor's entry may leave the last three at 0 there), and no name twice.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,15 +3,126 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
+#include <iterator>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 #include "engine/scene/world3d.h"
 
 namespace engine {
+
+namespace {
+
+constexpr const char* FALLBACK_BASE = "Node";   // the base of a wanted name made only of digits
+constexpr size_t MAX_CONTINUED_DIGITS = 9;       // longer trailing numbers are not continued
+constexpr size_t MAX_INDEXED_DIGITS = 18;        // numbered forms beyond this are never handed out
+constexpr const char* RENAMED_KIND = "Node renamed";
+
+// Where a name's trailing digits begin.
+size_t digits_start(std::string_view name) {
+    size_t cut = name.size();
+    while (cut > 0 && name[cut - 1] >= '0' && name[cut - 1] <= '9') --cut;
+    return cut;
+}
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+// Sets of whole numbers kept as their runs: first -> one past the last. Runs never touch, so the
+// first number from `n` up that is not in the set is found with one look-up.
+using NumberRuns = std::map<long long, long long>;
+
+void add_number(NumberRuns& runs, long long n) {
+    auto after = runs.upper_bound(n);
+    if (after != runs.begin()) {
+        const auto before = std::prev(after);
+        if (before->second > n) return;   // already in
+        if (before->second == n) {
+            before->second = n + 1;
+            if (after != runs.end() && after->first == n + 1) {
+                before->second = after->second;
+                runs.erase(after);
+            }
+            return;
+        }
+    }
+    if (after != runs.end() && after->first == n + 1) {
+        const long long end = after->second;
+        runs.erase(after);
+        runs.emplace(n, end);
+        return;
+    }
+    runs.emplace(n, n + 1);
+}
+
+void remove_number(NumberRuns& runs, long long n) {
+    auto it = runs.upper_bound(n);
+    if (it == runs.begin()) return;
+    --it;
+    if (it->second <= n) return;
+    const long long first = it->first, end = it->second;
+    runs.erase(it);
+    if (first < n) runs.emplace(first, n);
+    if (n + 1 < end) runs.emplace(n + 1, end);
+}
+
+long long first_free_number(const NumberRuns& runs, long long from) {
+    auto it = runs.upper_bound(from);
+    if (it == runs.begin()) return from;
+    --it;
+    return it->second > from ? it->second : from;
+}
+
+}  // namespace
+
+// The names of a node's children, and for each base name (a name without its trailing digits) the
+// numbers of its numbered forms in use, as unique_child_name() writes them (base + the number in
+// decimal, no leading zero).
+struct Node::NameIndex {
+    std::unordered_map<std::string, Node*, NameHash, std::equal_to<>> by_name;
+    std::unordered_map<std::string, NumberRuns, NameHash, std::equal_to<>> numbers;
+    std::unique_ptr<CappedWarnings> renames;
+
+    // The base and number of a numbered form; false for any other name.
+    static bool numbered_form(std::string_view name, std::string_view& base, long long& number) {
+        const size_t cut = digits_start(name);
+        const size_t digits = name.size() - cut;
+        if (cut == 0 || digits == 0 || digits > MAX_INDEXED_DIGITS || name[cut] == '0') return false;
+        base = name.substr(0, cut);
+        std::from_chars(name.data() + cut, name.data() + name.size(), number);
+        return true;
+    }
+    void add(Node* child) {
+        by_name[child->name_] = child;
+        std::string_view base;
+        long long number = 0;
+        if (!numbered_form(child->name_, base, number)) return;
+        auto it = numbers.find(base);
+        if (it == numbers.end()) it = numbers.emplace(std::string(base), NumberRuns()).first;
+        add_number(it->second, number);
+    }
+    void remove(Node* child) {
+        const auto it = by_name.find(child->name_);
+        if (it == by_name.end() || it->second != child) return;
+        by_name.erase(it);
+        std::string_view base;
+        long long number = 0;
+        if (!numbered_form(child->name_, base, number)) return;
+        const auto runs = numbers.find(base);
+        if (runs == numbers.end()) return;
+        remove_number(runs->second, number);
+        if (runs->second.empty()) numbers.erase(runs);
+    }
+};
 
 Node::Node() : Node(std::string()) {}
 
@@ -24,7 +135,9 @@ Node::~Node() {
     while (!children_.empty()) {
         std::unique_ptr<Node> c = std::move(children_.back());
         children_.pop_back();
+        unindex_child_name(c.get());
         if (c->tree_) c->propagate_exit();
+        unindex_child_name(c.get());   // once more, should an exit hook have renamed it
         c->parent_ = nullptr;
         c.reset();
     }
@@ -40,13 +153,17 @@ Node::~Node() {
 
 void Node::set_name(std::string name) {
     if (name == name_) return;
-    if (parent_) {
-        std::string unique = parent_->unique_child_name(name, this);
-        if (unique != name)
-            Log::warning("Node name '" + name + "' is already used under '" + parent_->path() + "'; renamed to '" + unique + "'");
-        name = std::move(unique);
+    if (!parent_) {
+        name_ = std::move(name);
+        return;
     }
-    name_ = std::move(name);
+    // The node's own name is free while it takes a new one.
+    Node* parent = parent_;
+    parent->unindex_child_name(this);
+    std::string unique = parent->unique_child_name(name);
+    if (unique != name) parent->warn_renamed(name, unique);
+    name_ = std::move(unique);
+    parent->index_child_name(this);
 }
 
 Node* Node::child(int index) const {
@@ -62,24 +179,38 @@ int Node::index_in_parent() const {
     return -1;
 }
 
-std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
-    auto taken = [&](const std::string& n) {
-        for (const auto& c : children_)
-            if (c.get() != except && c->name_ == n) return true;
-        return false;
-    };
-    if (!taken(wanted)) return wanted;
+std::string Node::unique_child_name(const std::string& wanted) {
+    if (!names_ || !names_->by_name.contains(std::string_view(wanted))) return wanted;
     // "Sheep" -> "Sheep2", "Sheep2" -> "Sheep3": the number continues any trailing digits.
-    size_t cut = wanted.size();
-    while (cut > 0 && wanted[cut - 1] >= '0' && wanted[cut - 1] <= '9') --cut;
+    const size_t cut = digits_start(wanted);
     std::string base = wanted.substr(0, cut);
     long long n = 2;
-    if (cut < wanted.size() && wanted.size() - cut < 10) n = std::stoll(wanted.substr(cut)) + 1;
-    if (base.empty()) base = "Node";
-    for (;; ++n) {
-        std::string candidate = base + std::to_string(n);
-        if (!taken(candidate)) return candidate;
-    }
+    if (cut < wanted.size() && wanted.size() - cut <= MAX_CONTINUED_DIGITS) n = std::stoll(wanted.substr(cut)) + 1;
+    if (base.empty()) base = FALLBACK_BASE;
+    const auto runs = names_->numbers.find(std::string_view(base));
+    if (runs != names_->numbers.end()) n = first_free_number(runs->second, n);
+    return base + std::to_string(n);
+}
+
+void Node::index_child_name(Node* child) {
+    if (!names_) names_ = std::make_unique<NameIndex>();
+    names_->add(child);
+}
+
+void Node::unindex_child_name(Node* child) {
+    if (names_) names_->remove(child);
+}
+
+void Node::warn_renamed(const std::string& wanted, const std::string& given) {
+    if (!names_) names_ = std::make_unique<NameIndex>();
+    if (!names_->renames) names_->renames = std::make_unique<CappedWarnings>("Node names under '" + path() + "'");
+    names_->renames->warn(RENAMED_KIND, [&] {
+        return "Node name '" + wanted + "' is already used under '" + path() + "'; renamed to '" + given + "'";
+    });
+}
+
+void Node::flush_rename_warnings() {
+    if (names_ && names_->renames) names_->renames->flush();
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
@@ -94,16 +225,17 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     }
     Node* c = child.get();
     if (c->name_.empty()) {
-        c->name_ = unique_child_name(c->type_name(), nullptr);
+        c->name_ = unique_child_name(c->type_name());
     } else {
-        std::string unique = unique_child_name(c->name_, nullptr);
+        std::string unique = unique_child_name(c->name_);
         if (unique != c->name_) {
-            Log::warning("Node name '" + c->name_ + "' is already used under '" + path() + "'; renamed to '" + unique + "'");
+            warn_renamed(c->name_, unique);
             c->name_ = std::move(unique);
         }
     }
     c->parent_ = this;
     children_.push_back(std::move(child));
+    index_child_name(c);
     c->ancestry_changed();
     c->on_parent_changed();
     if (tree_) {
@@ -123,6 +255,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
+    unindex_child_name(out.get());
     out->parent_ = nullptr;
     out->ancestry_changed();
     out->on_parent_changed();
@@ -153,9 +286,9 @@ void Node::reparent(Node* new_parent) {
 }
 
 Node* Node::find_child(std::string_view name) const {
-    for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
-    return nullptr;
+    if (!names_) return nullptr;
+    const auto it = names_->by_name.find(name);
+    return it == names_->by_name.end() ? nullptr : it->second;
 }
 
 Node* Node::find_descendant(std::string_view name) const {
@@ -239,6 +372,7 @@ void Node::propagate_ready() {
     if (!ready_ && tree_) {
         ready_ = true;
         on_ready();
+        flush_rename_warnings();
     }
 }
 

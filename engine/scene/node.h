@@ -2,6 +2,12 @@
 // Node: the element of the scene tree. A parent owns its children in attachment order; names are
 // unique among siblings; freeing is deferred to the end of the frame; WeakRef<T> reads as empty once
 // the node is gone. Nodes carry metadata, groups, visibility and a process mode.
+//
+// A parent keeps an index of its children's names, so that naming a new child and finding one by
+// name cost the same at any number of children, however many of them want the same name. A clash
+// gives the child the first free numbered form of its name ("Sheep" -> "Sheep2", "Sheep2" ->
+// "Sheep3"); the warnings about renamed children are held to a few per parent, the rest summed up
+// in one line once the parent is ready (or gone).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -161,7 +167,13 @@ private:
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
-    std::string unique_child_name(const std::string& wanted, const Node* except) const;
+    struct NameIndex;
+    // The name `wanted` when no child has it, else its first free numbered form.
+    std::string unique_child_name(const std::string& wanted);
+    void index_child_name(Node* child);
+    void unindex_child_name(Node* child);
+    void warn_renamed(const std::string& wanted, const std::string& given);
+    void flush_rename_warnings();
     void propagate_visibility_changed();
     // The chain of ancestors changed: Node3D refreshes its global transform; plain nodes pass it down.
     virtual void ancestry_changed();
@@ -169,6 +181,7 @@ private:
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    std::unique_ptr<NameIndex> names_;   // made with the first child
     SceneTree* tree_ = nullptr;
     std::unique_ptr<World3D> own_world_;
     std::shared_ptr<NodeAnchor> anchor_;

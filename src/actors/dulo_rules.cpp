@@ -1,5 +1,6 @@
 #include "actors/dulo_rules.h"
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
 #include "engine/io/json_access.h"
@@ -19,8 +20,8 @@ void warn(const std::string& file, const std::string& field, const char* problem
     engine::Log::warning(file + ": field '" + field + "' " + problem);
 }
 
-// A zone list; a record that is not a box is dropped with its own warning.
-json zone_list(const json& data, const char* key, bool required, const std::string& file) {
+// A zone list; a record that is not a box is dropped with its own (capped) warning.
+json zone_list(const json& data, const char* key, bool required, const std::string& file, engine::CappedWarnings& warnings) {
     json out = json::array();
     if (!data.contains(key)) {
         if (required) warn(file, key, "is missing");
@@ -33,12 +34,15 @@ json zone_list(const json& data, const char* key, bool required, const std::stri
     }
     for (size_t i = 0; i < list.size(); ++i) {
         if (GameSpace::original_box(list[i])) out.push_back(list[i]);
-        else warn(file, std::string(key) + "[" + std::to_string(i) + "]", "must be a box {min, max}");
+        else
+            warnings.warn("Guard zone skipped", [&] {
+                return file + ": field '" + key + "[" + std::to_string(i) + "]' must be a box {min, max}";
+            });
     }
     return out;
 }
 
-std::vector<std::vector<engine::Vec3>> route_list(const json& data, const std::string& file) {
+std::vector<std::vector<engine::Vec3>> route_list(const json& data, const std::string& file, engine::CappedWarnings& warnings) {
     std::vector<std::vector<engine::Vec3>> out;
     if (!data.contains("routes")) {
         warn(file, "routes", "is missing");
@@ -49,7 +53,15 @@ std::vector<std::vector<engine::Vec3>> route_list(const json& data, const std::s
         warn(file, "routes", "must be an array");
         return out;
     }
+    size_t total = 0;
     for (size_t r = 0; r < routes.size(); ++r) {
+        const auto skipped = [&](const std::string& problem) {
+            warnings.warn("Guard route skipped", [&] { return file + ": field 'routes[" + std::to_string(r) + "]' " + problem; });
+        };
+        if (routes[r].is_array() && total + routes[r].size() > DuloRules::MAX_ROUTE_POINTS) {
+            skipped("takes the routes past " + std::to_string(DuloRules::MAX_ROUTE_POINTS) + " points in all");
+            continue;
+        }
         std::vector<engine::Vec3> points;
         bool good = routes[r].is_array();
         for (size_t i = 0; good && i < routes[r].size(); ++i) {
@@ -57,8 +69,12 @@ std::vector<std::vector<engine::Vec3>> route_list(const json& data, const std::s
             good = p && glm::all(glm::lessThanEqual(glm::abs(*p), engine::Vec3(float(MAX_RAW_COORDINATE))));
             if (good) points.push_back(*p);
         }
-        if (good) out.push_back(std::move(points));
-        else warn(file, "routes[" + std::to_string(r) + "]", "must be a list of points [x, y, z]");
+        if (!good) {
+            skipped("must be a list of points [x, y, z]");
+            continue;
+        }
+        total += points.size();
+        out.push_back(std::move(points));
     }
     return out;
 }
@@ -78,16 +94,17 @@ DuloRules DuloRules::parse(const json& data, const std::string& file) {
         engine::Log::warning(file + ": not a rules object; the guard has no zones, routes or head sweep");
         return rules;
     }
-    rules.green = zone_list(data, "green", true, file);
-    rules.orange = zone_list(data, "orange", true, file);
-    rules.hiding = zone_list(data, "hiding", true, file);
-    rules.hit = zone_list(data, "hit", true, file);
-    rules.authorized = zone_list(data, "authorized", true, file);
-    rules.pursuit = zone_list(data, "pursuit", false, file);
-    rules.catchable = zone_list(data, "catchable", false, file);
-    rules.no_catch = zone_list(data, "no_catch", false, file);
-    rules.put_sheep = zone_list(data, "put_sheep", false, file);
-    rules.routes = route_list(data, file);
+    engine::CappedWarnings warnings(file);
+    rules.green = zone_list(data, "green", true, file, warnings);
+    rules.orange = zone_list(data, "orange", true, file, warnings);
+    rules.hiding = zone_list(data, "hiding", true, file, warnings);
+    rules.hit = zone_list(data, "hit", true, file, warnings);
+    rules.authorized = zone_list(data, "authorized", true, file, warnings);
+    rules.pursuit = zone_list(data, "pursuit", false, file, warnings);
+    rules.catchable = zone_list(data, "catchable", false, file, warnings);
+    rules.no_catch = zone_list(data, "no_catch", false, file, warnings);
+    rules.put_sheep = zone_list(data, "put_sheep", false, file, warnings);
+    rules.routes = route_list(data, file, warnings);
     {
         engine::FieldReader r(data, file);
         const int64_t mode = r.get_int("mode", 0, MAX_MODE);
@@ -121,9 +138,11 @@ std::map<std::string, std::string> DuloRules::parse_sounds(const json& data, con
         engine::Log::warning(file + ": not a sound bank object; no sounds are played");
         return out;
     }
-    for (const auto& [id, entry] : data.items()) {
-        if (entry.is_string()) out[id] = entry.get<std::string>();
-        else warn(file, id, "must be a sound file path");
+    engine::CappedWarnings warnings(file);
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        const std::string& id = it.key();
+        if (it->is_string()) out[id] = it->get<std::string>();
+        else warnings.warn("Guard sound skipped", [&] { return file + ": field '" + id + "' must be a sound file path"; });
     }
     return out;
 }

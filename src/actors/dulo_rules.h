@@ -2,8 +2,9 @@
 // DuloRules: the guard's rules file (dulo.json) and its sound bank (ai_audio.json), checked field by
 // field. A field that is missing or of the wrong kind reads as its empty value (an empty list, 0, "")
 // with one warning naming the file and the field; optional lists are empty without a warning. A bad
-// box or route record is dropped with its own warning and the others are kept. A file that is not
-// a JSON object reads as wholly empty, so a guard always starts whole.
+// box or route record is dropped with its own warning (a few shown per file, the rest summed up) and
+// the others are kept; so is a route that would take the file's points past MAX_ROUTE_POINTS. A file
+// that is not a JSON object reads as wholly empty, so a guard always starts whole.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,6 +25,8 @@ struct DuloRules {
     static constexpr int64_t SLOW_NEAR_HOME = 0x20000;
     static constexpr int64_t FAST_CHASE = 0x40000;
     static constexpr int64_t MAX_MODE = 0x7fffffff;
+    // Route points of one file at most, over all its routes: a guard walks a few dozen.
+    static constexpr size_t MAX_ROUTE_POINTS = 4096;
 
     // Zone lists: arrays of well-formed raw boxes {min, max}.
     nlohmann::json green = nlohmann::json::array();

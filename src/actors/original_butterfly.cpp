@@ -4,6 +4,7 @@
 
 #include "actors/creature_records.h"
 #include "models/original_cinematic_actor.h"
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/field_reader.h"
 #include "engine/scene/node_cast.h"
@@ -52,14 +53,15 @@ std::optional<OriginalButterfly::Configuration> OriginalButterfly::read_configur
 }
 
 std::unique_ptr<OriginalButterfly> OriginalButterfly::create(const json& record, const Configuration& configuration,
-                                                             const std::string& source) {
+                                                             const std::string& source, engine::CappedWarnings* warnings) {
     engine::FieldReader r(record, source);
     const int64_t res = r.get_int("res", 0, LevelDataReader::MAX_RESOURCE_ID);
     std::string directory = r.get_string("directory");
     const int64_t variant = r.get_int("variant", 0, VARIANTS - 1);
     const json zones = CreatureRecords::zone_list(r, "zones", true);
     if (!r.ok()) {
-        r.warn();
+        if (warnings) warnings->warn_line("Butterfly skipped", r.error());
+        else r.warn();
         return nullptr;
     }
     auto made = std::make_unique<OriginalButterfly>();
@@ -87,8 +89,9 @@ void OriginalButterfly::install(LevelRoot& level, const std::string& path) {
         engine::Log::warning("Butterflies skipped: " + path + ": bad field butterflies");
         return;
     }
+    engine::CappedWarnings warnings(path);
     for (size_t i = 0; i < list->size(); ++i) {
-        auto made = create((*list)[i], *configuration, path + ": butterflies[" + std::to_string(i) + "]");
+        auto made = create((*list)[i], *configuration, path + ": butterflies[" + std::to_string(i) + "]", &warnings);
         if (!made) continue;
         made->set_player(level.player_node());
         level.level_node().add_child(std::move(made));

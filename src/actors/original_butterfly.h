@@ -15,6 +15,10 @@
 #include "engine/scene/node3d.h"
 #include "data/game_space.h"
 
+namespace engine {
+class CappedWarnings;
+}
+
 namespace woolbane {
 
 class LevelRoot;
@@ -51,9 +55,10 @@ public:
     // The settings of a butterflies file; none, with one warning, when a field is unusable.
     static std::optional<Configuration> read_configuration(const nlohmann::json& file, const std::string& source);
     // A butterfly of a record ({res, directory, variant, zones}); none, with one warning naming
-    // `source` and the field, when the record is unusable.
+    // `source` and the field, when the record is unusable (through `warnings` when given, so that a
+    // file's flood of bad records prints a few lines and a count).
     static std::unique_ptr<OriginalButterfly> create(const nlohmann::json& record, const Configuration& configuration,
-                                                     const std::string& source);
+                                                     const std::string& source, engine::CappedWarnings* warnings = nullptr);
     // The variant's leave and flutter clips.
     static const char* leave_clip_of(int variant);
     static const char* flutter_clip_of(int variant);

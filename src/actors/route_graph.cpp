@@ -1,7 +1,10 @@
 #include "actors/route_graph.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
 
 namespace woolbane {
 
@@ -34,17 +37,21 @@ std::vector<int> RouteGraph::cheapest_path(int from, int to, const std::vector<b
     const int n = size();
     auto off = [&](int id) { return size_t(id) < disabled.size() && disabled[size_t(id)]; };
     if (from < 0 || to < 0 || from >= n || to >= n || off(from) || off(to)) return {};
-    // Dijkstra over a dense scan: the graphs hold a few dozen nodes.
+    // Dijkstra over a heap of (cost, id): nodes are settled cheapest first and, among equal costs,
+    // lowest id first, so a path found is the same whatever the graph's size.
     constexpr double NONE = std::numeric_limits<double>::infinity();
+    using Entry = std::pair<double, int>;
     std::vector<double> cost(size_t(n), NONE);
     std::vector<int> previous(size_t(n), -1);
     std::vector<bool> done(size_t(n), false);
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     cost[size_t(from)] = 0.0;
-    for (;;) {
-        int next = -1;
-        for (int i = 0; i < n; ++i)
-            if (!done[size_t(i)] && cost[size_t(i)] < NONE && (next < 0 || cost[size_t(i)] < cost[size_t(next)])) next = i;
-        if (next < 0 || next == to) break;
+    open.emplace(0.0, from);
+    while (!open.empty()) {
+        const auto [at_cost, next] = open.top();
+        open.pop();
+        if (done[size_t(next)] || at_cost > cost[size_t(next)]) continue;   // a stale entry
+        if (next == to) break;
         done[size_t(next)] = true;
         for (int other : edges_[size_t(next)]) {
             if (done[size_t(other)] || off(other)) continue;
@@ -52,6 +59,7 @@ std::vector<int> RouteGraph::cheapest_path(int from, int to, const std::vector<b
             if (c < cost[size_t(other)]) {
                 cost[size_t(other)] = c;
                 previous[size_t(other)] = next;
+                open.emplace(c, other);
             }
         }
     }

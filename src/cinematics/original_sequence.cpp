@@ -11,6 +11,7 @@
 #include "models/original_cinematic_actor.h"
 #include "cinematics/original_framing.h"
 #include "cinematics/sequence_sampling.h"
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/render/render_scene.h"
@@ -84,12 +85,16 @@ void OriginalSequence::build() {
     framing_ = engine::WeakRef<OriginalFraming>(framing);
     voice_player_ = engine::WeakRef<engine::AudioPlayer>(add_new_child<engine::AudioPlayer>(VOICE_PLAYER_NAME));
     if (!data_) return;
+    engine::CappedWarnings warnings(sequence_path);
     for (const auto& [key, entry] : data_->actors) {
         std::unique_ptr<engine::Node> model = OriginalCinematicActor::instantiate_model(entry.directory + "/worn");
         auto* node = dynamic_cast<engine::Node3D*>(model.get());
         if (!node) {
-            engine::Log::warning(sequence_path + ": actor " + key + ": the model of " + entry.directory +
-                                 " is not a 3D object (actor skipped)");
+            const std::string& actor_key = key;
+            const std::string& directory = entry.directory;
+            warnings.warn("Sequence actor skipped", [&] {
+                return sequence_path + ": actor " + actor_key + ": the model of " + directory + " is not a 3D object (actor skipped)";
+            });
             continue;
         }
         model.release();
@@ -104,10 +109,17 @@ void OriginalSequence::build() {
 void OriginalSequence::rebuild_sound_events() {
     sound_events_.clear();
     if (!data_) return;
-    sound_events_ = SequenceSoundEvents::build(*data_, [this](const std::string& key, const std::string& clip) -> const RigClip* {
+    auto events = SequenceSoundEvents::build(*data_, [this](const std::string& key, const std::string& clip) -> const RigClip* {
         auto* model = dynamic_cast<OriginalCinematicActor*>(actor(key));
         return model ? model->rig().clip(clip) : nullptr;
     });
+    if (!events) {
+        engine::Log::warning(sequence_path + ": the clips of its tracks ask for more than " +
+                             std::to_string(SequenceSoundEvents::MAX_EVENTS) + " sound events; the movie cannot play");
+        data_.reset();
+        return;
+    }
+    sound_events_ = std::move(*events);
 }
 
 engine::Node3D* OriginalSequence::actor(const std::string& key) const {

@@ -6,7 +6,7 @@
 
 namespace woolbane {
 
-std::vector<SequenceSoundEvent> SequenceSoundEvents::build(const SequenceFile& file, const ClipLookup& lookup) {
+std::optional<std::vector<SequenceSoundEvent>> SequenceSoundEvents::build(const SequenceFile& file, const ClipLookup& lookup) {
     std::vector<SequenceSoundEvent> events;
     for (const SequenceTrack& track : file.tracks) {
         if (track.is_camera()) continue;
@@ -27,7 +27,9 @@ std::vector<SequenceSoundEvent> SequenceSoundEvents::build(const SequenceFile& f
                 for (long r = 0; r < repeats; ++r) {
                     for (const SoundCue& cue : clip->sound_cues) {
                         const double at = key.time + double(r) * length + cue.time;
-                        if (at < end && at <= file.duration) events.push_back({at, track.key, cue.sound_id});
+                        if (!(at < end && at <= file.duration)) continue;
+                        if (events.size() == MAX_EVENTS) return std::nullopt;
+                        events.push_back({at, track.key, cue.sound_id});
                     }
                 }
             }

@@ -3,7 +3,10 @@
 // Each clip key of an actor track plays its clip from the key's time until the next key (the last key
 // until just past the movie's end), repeating the clip as often as it fits; every repetition fires
 // the clip's sound cues. The movie then only scans the list against each frame's clock interval.
+// A file whose clips would ask for more than MAX_EVENTS events in all is broken data: the list is
+// refused as soon as it passes the cap, so that a small file can never ask for gigabytes.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +30,15 @@ public:
     static constexpr double MIN_REPEATING_CLIP = 0.001;
     // Repetitions of one clip key at most (a minute of a 15 ms clip); more is broken data.
     static constexpr long MAX_REPEATS = 4096;
+    // Events of one whole file at most: an hour of a cue every 55 ms; more is broken data.
+    static constexpr size_t MAX_EVENTS = 65536;
 
     // The rig clip that an actor plays under a clip name; nullptr when it has none.
     using ClipLookup = std::function<const RigClip*(const std::string& actor_key, const std::string& clip)>;
 
-    // Every event in track, record, key, repetition and cue order.
-    static std::vector<SequenceSoundEvent> build(const SequenceFile& file, const ClipLookup& lookup);
+    // Every event in track, record, key, repetition and cue order; none when there would be more
+    // than MAX_EVENTS (no more than that is ever held while counting).
+    static std::optional<std::vector<SequenceSoundEvent>> build(const SequenceFile& file, const ClipLookup& lookup);
 
     // Calls `fire` with each event whose time lies in (previous, now], in list order.
     template <typename Fire>

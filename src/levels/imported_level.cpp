@@ -389,6 +389,7 @@ std::optional<json> ImportedLevel::level01_fields(const EntityRecord& e, const M
 void ImportedLevel::build_entities() {
     const bool butterflies_from_file = engine::ResourceFS::exists(data_path("butterflies.json"));
     WolfContract* wolf = player();
+    engine::CappedWarnings warnings(data_path("entities.json"));
     for (size_t index = 0; index < entities.size(); ++index) {
         const EntityRecord& e = entities[index];
         if (e.class_id == BUTTERFLY_CLASS && butterflies_from_file) continue;
@@ -403,8 +404,9 @@ void ImportedLevel::build_entities() {
         std::string fault;
         const auto fields = level01_fields(e, model->second, fault);
         if (!fields) {
-            engine::Log::warning("Entity skipped: " + data_path("entities.json") + ": bad field [" +
-                                 std::to_string(index) + "]." + fault);
+            warnings.warn("Entity skipped", [&] {
+                return "Entity skipped: " + data_path("entities.json") + ": bad field [" + std::to_string(index) + "]." + fault;
+            });
             continue;
         }
         const EntitySpawn spawn{*this, e, model->second, model->second.directory + "/worn", *fields};

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/physics/character_body.h"
@@ -152,14 +153,17 @@ void OriginalPlayerBoundaries::install_from(engine::Node& level, const std::stri
         wolf->set_collision_mask(wolf->collision_mask() | LevelCollisionLayers::WOLF_BOUNDARY);
     }
 
+    engine::CappedWarnings warnings(path);
     if (data.contains("terrain_vertex_lifts")) {
         std::vector<VertexLift> lifts;
         const json& list = data["terrain_vertex_lifts"];
         for (size_t i = 0; i < list.size(); ++i) {
             std::string fault;
             if (auto lift = read_lift(list[i], fault)) lifts.push_back(*lift);
-            else engine::Log::warning("Terrain lift skipped: " + path + ": bad field terrain_vertex_lifts[" +
-                                      std::to_string(i) + "]" + fault);
+            else
+                warnings.warn("Terrain lift skipped", [&] {
+                    return "Terrain lift skipped: " + path + ": bad field terrain_vertex_lifts[" + std::to_string(i) + "]" + fault;
+                });
         }
         if (!lifts.empty()) {
             add_body(*boundaries, RIDGE_NAME, ridge_triangles(LevelTerrain::triangles(level), lifts),
@@ -173,7 +177,7 @@ void OriginalPlayerBoundaries::install_from(engine::Node& level, const std::stri
             std::string fault;
             const auto wall = read_wall(list[i], fault);
             if (!wall) {
-                engine::Log::warning("Boundary wall skipped: " + path + ": bad field " + field + fault);
+                warnings.warn("Boundary wall skipped", [&] { return "Boundary wall skipped: " + path + ": bad field " + field + fault; });
                 continue;
             }
             add_body(*boundaries, wall->name, wall_triangles(*wall), path + ": " + field);

@@ -150,6 +150,8 @@ int64_t ContentUpdates::current_sequence() const {
     return std::max(config_.bundled_sequence, active_ ? active_->sequence : int64_t(0));
 }
 
+int64_t ContentUpdates::offer_floor() { return std::max(current_sequence(), stored_sequence(UpdateStorage::ACTIVE)); }
+
 const UpdateManifest* ContentUpdates::offered() const { return offered_ ? &offered_->manifest : nullptr; }
 
 double ContentUpdates::progress() const {
@@ -209,6 +211,13 @@ std::optional<UpdateManifest> ContentUpdates::validate_stored(const json& envelo
     return std::move(check.manifest);
 }
 
+int64_t ContentUpdates::stored_sequence(std::string_view file) {
+    const json envelope = storage_.read_object(file);
+    if (envelope.empty()) return 0;
+    const EnvelopeCheck check = UpdateEnvelope::validate(envelope, expectations(), [this] { return load_public_key(); });
+    return check.manifest ? check.manifest->sequence : 0;
+}
+
 bool ContentUpdates::pack_verifies(const UpdateManifest& manifest) {
     const std::string name = UpdateStorage::pack_name(manifest.sequence);
     const PackCheck check = PackVerifier::verify(storage_.absolute(name), manifest, pack_expectations());
@@ -221,7 +230,16 @@ bool ContentUpdates::pack_verifies(const UpdateManifest& manifest) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] mounting at start
 
+// What an interrupted install or state write leaves behind: the partial download and the
+// temporary files of state writes. No start ever reads them.
+void ContentUpdates::remove_leftovers() {
+    for (const std::string& name : storage_.files()) {
+        if (name == UpdateStorage::DOWNLOAD || name.ends_with(UpdateStorage::TEMPORARY_SUFFIX)) storage_.remove(name);
+    }
+}
+
 void ContentUpdates::mount_installed_pack() {
+    remove_leftovers();
     const json active_envelope = storage_.read_object(UpdateStorage::ACTIVE);
     std::optional<UpdateManifest> manifest = validate_stored(active_envelope, UpdateStorage::ACTIVE);
     std::optional<TrialRecord> trial = storage_.read_trial();
@@ -396,7 +414,7 @@ void ContentUpdates::manifest_arrived(const engine::HttpResponse& response) {
         const bool needs_installation = check.error == UpdateError::BOOTSTRAP_REQUIRED;
         return conclude(answer(needs_installation ? UpdateState::INCOMPATIBLE : UpdateState::UNAVAILABLE, check.error.c_str()));
     }
-    if (check.manifest->sequence <= current_sequence()) return conclude(answer(UpdateState::CURRENT));
+    if (check.manifest->sequence <= offer_floor()) return conclude(answer(UpdateState::CURRENT));
 
     offered_ = std::make_unique<Offer>(Offer{*envelope, *check.manifest});
     UpdateResult result = answer(UpdateState::AVAILABLE);
@@ -449,9 +467,11 @@ void ContentUpdates::install_download() {
         return conclude(answer(UpdateState::UNAVAILABLE, UpdateError::DISK));
     }
     // The previous envelope first, then the trial, then the new envelope: an interruption between
-    // them leaves a trial of another pack, which the next start drops.
+    // them leaves a trial of another pack, which the next start drops. When active.json already
+    // names this pack or a newer one, it is no pack to go back to: previous.json keeps the one that is.
     const json present = storage_.read_object(UpdateStorage::ACTIVE);
-    if (!storage_.write(UpdateStorage::PREVIOUS, present) ||
+    const bool keep_previous = stored_sequence(UpdateStorage::ACTIVE) >= manifest.sequence;
+    if ((!keep_previous && !storage_.write(UpdateStorage::PREVIOUS, present)) ||
         !storage_.write_trial(TrialRecord{manifest.sequence, false}) ||
         !storage_.write(UpdateStorage::ACTIVE, offer.envelope)) {
         return conclude(answer(UpdateState::UNAVAILABLE, UpdateError::DISK));

@@ -88,6 +88,9 @@ public:
     void confirm_boot() override;
     // The newer of the packaged content and the mounted pack.
     int64_t current_sequence() const;
+    // What an offer must be newer than: current_sequence(), or the pack active.json names when that
+    // is newer (a pack installed but not mounted, say because its mount failed, is not new again).
+    int64_t offer_floor();
 
     const UpdateSettings& config() const override { return config_; }
     const std::string& platform_id() const { return platform_id_; }
@@ -122,8 +125,12 @@ private:
     EnvelopeCheck validate(const nlohmann::json& envelope);
     std::optional<UpdateManifest> validate_stored(const nlohmann::json& envelope, std::string_view file);
     bool pack_verifies(const UpdateManifest& manifest);
+    // The sequence of the pack a state file's envelope names, 0 when it names none that validates;
+    // checked quietly.
+    int64_t stored_sequence(std::string_view file);
 
     // [SECTION] mounting at start
+    void remove_leftovers();
     void mount_installed_pack();
     void mount(const UpdateManifest& manifest);
 

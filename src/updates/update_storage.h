@@ -30,6 +30,7 @@ public:
     static constexpr const char* DOWNLOAD = "download.part";
     static constexpr const char* PACK_PREFIX = "content-";
     static constexpr const char* PACK_SUFFIX = ".zip";
+    static constexpr const char* TEMPORARY_SUFFIX = ".tmp";   // a state file being written
     static constexpr size_t MAX_STATE_FILE_BYTES = engine::DataLimits::UPDATE_STATE_BYTES;
 
     // `folder` is relative to the per-user data folder.

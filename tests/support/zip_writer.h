@@ -1,7 +1,7 @@
 #pragma once
 // Writes small ZIP archives for the pack tests, so that they need no zip tool and no binary files in
 // the repository. Entries are stored or deflated; the fields a hostile archive lies about (the
-// declared size, the local header's name, the host and attributes) can be set per entry.
+// declared size, the local header's name and fields, the host and attributes) can be set per entry.
 #include <zlib.h>
 
 #include <cstdint>
@@ -19,6 +19,10 @@ struct ZipItem {
     bool deflate = false;
     std::optional<uint32_t> declared_size;    // written instead of the true uncompressed size
     std::optional<std::string> local_name;    // written in the local header instead of `name`
+    uint16_t flags = 0;                       // both headers
+    // Written in the local header instead of what the central directory says.
+    std::optional<uint16_t> local_version, local_flags, local_method, local_date;
+    std::optional<uint32_t> local_crc, local_compressed_size, local_size;
     uint16_t made_by = 20;                    // high byte 3: made on Unix
     uint32_t external_attributes = 0;
 };
@@ -53,12 +57,14 @@ inline std::string zip_bytes(const std::vector<ZipItem>& items, const std::strin
         const uint16_t method = item.deflate ? 8 : 0;
         const uint32_t size = item.declared_size.value_or(uint32_t(item.data.size()));
         const std::string& local_name = item.local_name ? *item.local_name : item.name;
-        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, method); u16(out, 0); u16(out, 0x21);
-        u32(out, crc); u32(out, uint32_t(stored.size())); u32(out, size);
+        u32(out, 0x04034b50); u16(out, item.local_version.value_or(20)); u16(out, item.local_flags.value_or(item.flags));
+        u16(out, item.local_method.value_or(method)); u16(out, 0); u16(out, item.local_date.value_or(0x21));
+        u32(out, item.local_crc.value_or(crc)); u32(out, item.local_compressed_size.value_or(uint32_t(stored.size())));
+        u32(out, item.local_size.value_or(size));
         u16(out, uint32_t(local_name.size())); u16(out, 0);
         out += local_name;
         out += stored;
-        u32(central, 0x02014b50); u16(central, item.made_by); u16(central, 20); u16(central, 0); u16(central, method);
+        u32(central, 0x02014b50); u16(central, item.made_by); u16(central, 20); u16(central, item.flags); u16(central, method);
         u16(central, 0); u16(central, 0x21); u32(central, crc); u32(central, uint32_t(stored.size()));
         u32(central, size); u16(central, uint32_t(item.name.size())); u16(central, 0); u16(central, 0);
         u16(central, 0); u16(central, 0); u32(central, item.external_attributes); u32(central, offset);

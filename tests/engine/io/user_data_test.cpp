@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "support/fifo.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -158,6 +159,32 @@ TEST_F(UserDataTest, TempAndCommitHalvesWithAFailedFinalMove) {
     EXPECT_EQ(slurp(slot), "old slot");
     EXPECT_TRUE(CrashSafeFile::commit_temp(slot));
     EXPECT_EQ(slurp(slot), "new slot");
+}
+
+}  // namespace
+
+namespace {
+
+// Something that is no plain file where a crash-safe write puts its temporary: a FIFO (whose open
+// for writing would wait for a reader for ever) or a link to a file elsewhere (which the write would
+// overwrite). The write replaces it and lands where it was meant to.
+TEST_F(UserDataTest, AWriteIsNeitherHeldNorLedAwayByWhatLiesAtItsTemporaryPath) {
+    const std::string outside = temp_.file("outside.txt");
+    std::ofstream(outside) << "keep";
+    ASSERT_TRUE(testing_support::make_fifo(temp_.file("language.cfg.tmp")));
+    std::filesystem::create_symlink(outside, temp_.file("privacy.cfg.tmp"));
+    for (const char* file : {"language.cfg", "privacy.cfg"}) {
+        SCOPED_TRACE(file);
+        bool written = false;
+        EXPECT_TRUE(testing_support::ends_promptly(temp_.file("language.cfg.tmp"),
+                                                   [&] { written = UserData::write_text_atomic(file, "[a]\n"); }));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(UserData::read_text(file), std::optional<std::string>("[a]\n"));
+    }
+    std::ifstream in(outside);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
 }
 
 }  // namespace

@@ -176,6 +176,40 @@ TEST_F(ZipArchiveTest, RefusesArchivesThatOtherReadersCouldSeeDifferently) {
     EXPECT_FALSE(ZipArchive::open(temp_.path()));
 }
 
+// A reader that trusts the local header (as the mount does) must find the entry the directory
+// describes: every field the two headers share must agree.
+TEST_F(ZipArchiveTest, RefusesLocalHeadersThatDifferFromTheDirectory) {
+    struct Case {
+        const char* what;
+        std::function<void(ZipItem&)> change;
+    };
+    const Case cases[] = {
+        {"the version needed", [](ZipItem& z) { z.local_version = 45; }},
+        {"the flags", [](ZipItem& z) { z.local_flags = 1u << 11; }},
+        {"the method", [](ZipItem& z) { z.local_method = 0; }},
+        {"the date", [](ZipItem& z) { z.local_date = 0x5A21; }},
+        {"the checksum", [](ZipItem& z) { z.local_crc = 1; }},
+        {"the compressed size", [](ZipItem& z) { z.local_compressed_size = 2; }},
+        {"the size", [](ZipItem& z) { z.local_size = 3; }},
+        {"zero sizes without a data descriptor", [](ZipItem& z) { z.local_compressed_size = 0; z.local_size = 0; z.local_crc = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipItem z = item("assets/a.txt", "a line of text, a line of text", true);
+        c.change(z);
+        std::string error;
+        EXPECT_FALSE(ZipArchive::open(write(testing_support::zip_bytes({item("b.txt", "b"), z})), &error));
+        EXPECT_NE(error.find("entry 1: the local header differs from the central directory"), std::string::npos) << error;
+    }
+    // With a data descriptor the local header may leave the checksum and sizes at 0.
+    ZipItem described = item("assets/a.txt", "a line of text, a line of text", true);
+    described.flags = 1u << 3;
+    described.local_crc = described.local_compressed_size = described.local_size = 0;
+    const auto archive = ZipArchive::open(write(testing_support::zip_bytes({described})));
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->read("assets/a.txt", 100), "a line of text, a line of text");
+}
+
 TEST_F(ZipArchiveTest, RecognisesUnixSymbolicLinks) {
     ZipItem link = item("assets/link", "../config/project.json");
     link.made_by = 3 << 8 | 20;

@@ -1,6 +1,7 @@
 // The guard's rules file and sound bank, checked field by field: a missing list reads as empty, a
 // missing number as 0, a wrong kind as missing, each with one warning naming the file and the field;
 // a bad file leaves a whole guard with nothing to watch.
+#include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "guard_fixture.h"
 
@@ -101,6 +102,47 @@ TEST_F(GuardFiles, TheFixtureFilesAreReadOnAttach) {
     EXPECT_TRUE(guard->is_in_group("grounded_npcs"));
     EXPECT_TRUE(guard->is_in_group("loud_noise_receivers"));
     EXPECT_EQ(guard->floor_snap_length, OriginalDulo::FLOOR_SNAP);
+}
+
+}  // namespace
+}  // namespace guard_test
+
+namespace guard_test {
+namespace {
+
+// A file of a million bad records printed a million lines: now a few per kind and one sum. Routes
+// may give MAX_ROUTE_POINTS points in all; a route past that is dropped with the others kept.
+TEST(DuloRulesTest, FloodsOfBadRecordsAndPointsAreCapped) {
+    constexpr int BAD = 1000;
+    json data = {{"green", json::array()}, {"orange", json::array()}, {"hiding", json::array()}, {"hit", json::array()},
+                 {"authorized", json::array()}, {"routes", json::array()}, {"mode", 0}, {"knockout_seconds", 3},
+                 {"head_speed", 12}, {"max_angle", 40}, {"head_directory", "heads/dulo"}};
+    for (int i = 0; i < BAD; ++i) data["green"].push_back(5);
+    for (int i = 0; i < BAD; ++i) data["routes"].push_back(json::array({"x"}));
+    json bank = json::object();
+    for (int i = 0; i < BAD; ++i) bank[std::to_string(i)] = i;
+    {
+        LogCapture log;
+        DuloRules::parse(data, "lvl/dulo.json");
+        DuloRules::parse_sounds(bank, "lvl/ai_audio.json");
+        const int kinds = 3;   // zones, routes, sounds: a few lines each and a sum
+        EXPECT_EQ(log.count(LogLevel::Warning), kinds * (engine::CappedWarnings::SHOWN_PER_KIND + 1));
+        EXPECT_TRUE(log.contains(std::to_string(BAD - engine::CappedWarnings::SHOWN_PER_KIND) + " more warnings like \"Guard zone skipped\""));
+        EXPECT_TRUE(log.contains("lvl/ai_audio.json: " + std::to_string(BAD - engine::CappedWarnings::SHOWN_PER_KIND) +
+                                 " more warnings like \"Guard sound skipped\""));
+    }
+    const size_t half = DuloRules::MAX_ROUTE_POINTS / 2;
+    json long_routes = json::array();
+    for (const size_t points : {half, half - 1, size_t(2), size_t(1)}) {
+        json route = json::array();
+        for (size_t p = 0; p < points; ++p) route.push_back(raw(Vec3(float(p), 0, 0)));
+        long_routes.push_back(route);
+    }
+    LogCapture log;
+    const DuloRules rules = DuloRules::parse(json{{"routes", long_routes}}, "lvl/dulo.json");
+    ASSERT_EQ(rules.routes.size(), 3u);   // the third would pass the cap; the last one fits
+    EXPECT_EQ(rules.routes[2].size(), 1u);
+    EXPECT_TRUE(log.contains("field 'routes[2]' takes the routes past " + std::to_string(DuloRules::MAX_ROUTE_POINTS) + " points in all"));
 }
 
 }  // namespace

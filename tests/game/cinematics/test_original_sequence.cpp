@@ -4,6 +4,9 @@
 
 #include "game/cinematics/sequence_fixture.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "models/original_cinematic_actor.h"
 #include "cinematics/original_framing.h"
 #include "engine/core/log.h"
@@ -340,6 +343,48 @@ TEST_F(SequenceTest, SwitchingTakesAnotherFileOnlyBetweenMovies) {
     EXPECT_DOUBLE_EQ(movie->data()->duration, 2.0);
     EXPECT_EQ(movie->return_transition, "iris");   // it was automatic: it follows the new descriptor
     EXPECT_EQ(movie->actors().size(), 3u);
+}
+
+}  // namespace
+}  // namespace woolbane::sequence_test
+
+namespace woolbane::sequence_test {
+namespace {
+
+// A small file that asks for millions of sound events (every track of the wolf's actor plays its
+// 2 s clip with two cues from 0 s to the end of an hour-long movie, 3,601 events a track) is
+// refused whole, at once, with one warning; the same file with 18 tracks (64,818 events) plays.
+TEST_F(SequenceTest, AFileAskingForTooManySoundEventsIsRefusedAtOnce) {
+    const auto many_tracks = [](int count) {
+        json file = movie_file();
+        file["duration"] = 3600.0;
+        json track = {{"selector", 2}, {"index", 52}, {"records", json::array({{{"opcode", 3}, {"keys", json::array({{{"time", 0}, {"mode", 0}, {"value", {1}}}})}}})}};
+        file["tracks"] = json::array();
+        for (int i = 0; i < count; ++i) file["tracks"].push_back(track);
+        return file;
+    };
+    write_sequence("seq/flood.json", many_tracks(2000));
+    write_sequence("seq/busy.json", many_tracks(18));
+    EXPECT_LT(std::filesystem::file_size(root_.file("seq/flood.json")), 200'000u);
+
+    engine::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    OriginalSequence* flood = add_movie("seq/flood.json");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_EQ(flood->data(), nullptr);
+    EXPECT_TRUE(flood->sound_events().empty());
+    EXPECT_FALSE(flood->start_sequence());
+    const auto refusals = std::count_if(log.lines().begin(), log.lines().end(), [](const engine::LogCapture::Line& l) {
+        return l.text.find("seq/flood.json") != std::string::npos;
+    });
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "seq/flood.json: the clips of its tracks ask for more than 65536 sound events; the movie cannot play"));
+
+    flood->queue_free();
+    tree_->run_frames(1);
+    OriginalSequence* busy = add_movie("seq/busy.json");
+    EXPECT_EQ(busy->sound_events().size(), 18u * 3601u);
+    EXPECT_TRUE(busy->start_sequence());
 }
 
 }  // namespace

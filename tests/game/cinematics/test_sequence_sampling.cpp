@@ -133,8 +133,9 @@ std::vector<double> event_times(const SequenceFile& file, double clip_length, do
     rig.clip.duration = clip_length;
     rig.clip.sound_cues = {{cue_time, 9}};
     std::vector<double> times;
-    for (const SequenceSoundEvent& e : SequenceSoundEvents::build(
-             file, [&](const std::string& a, const std::string& c) { return rig.find(a, c); })) {
+    const auto events = SequenceSoundEvents::build(file, [&](const std::string& a, const std::string& c) { return rig.find(a, c); });
+    EXPECT_TRUE(events.has_value());
+    for (const SequenceSoundEvent& e : events.value_or(std::vector<SequenceSoundEvent>{})) {
         EXPECT_EQ(e.actor, "2:7");
         EXPECT_EQ(e.id, 9);
         times.push_back(e.time);

@@ -450,3 +450,57 @@ TEST_F(UpdateServerTest, ANewerGameInstallationAnswersCurrentForItsOwnSequence) 
 
 }  // namespace
 }  // namespace woolbane::update_test
+
+namespace woolbane::update_test {
+namespace {
+
+// A trial start whose mount fails leaves pack 4 installed but not mounted. The same pack offered
+// again is no news (active.json names it), so nothing overwrites previous.json, and the next start
+// rolls back to pack 3 with both packs' files still there.
+TEST_F(UpdateServerTest, AFailedTrialMountStillHasThePreviousPackToRollBackTo) {
+    const json p3 = store_pack(3);
+    const std::string pack4 = pack_bytes(4);
+    store(UpdateStorage::pack_name(4), pack4);
+    const json p4 = offer_pack(4, pack4);
+    store_json("active.json", p4);
+    store_json("previous.json", p3);
+    store_json("trial.json", json{{"sequence", 4}, {"started", false}});
+    {
+        const engine::ResourceFS::ScopedMountFailure mount_fails;
+        ContentUpdates* trial = start_in_tree();
+        EXPECT_EQ(trial->recovery_message(), "mount_failed");
+        EXPECT_FALSE(trial->mounted());
+        EXPECT_EQ(stored_json("trial.json"), (json{{"sequence", 4}, {"started", true}}));
+        EXPECT_EQ(check(trial)->state, "current");
+        EXPECT_EQ(trial->offered(), nullptr);
+    }
+    EXPECT_EQ(stored_json("previous.json"), p3);
+
+    ContentUpdates* next_start = start_in_tree();
+    EXPECT_EQ(next_start->recovery_message(), "rollback");
+    ASSERT_TRUE(next_start->mounted());
+    EXPECT_EQ(next_start->active()->sequence, 3);
+    EXPECT_EQ(greeting(), "pack 3");
+    EXPECT_TRUE(stored("content-3.zip"));
+    EXPECT_TRUE(stored("content-4.zip"));
+}
+
+// Should active.json come to name the offered pack between the check and the install, the pack it
+// names is no pack to go back to: previous.json keeps the one that is.
+TEST_F(UpdateServerTest, AnInstallOverAnActiveFileNamingThatPackKeepsPreviousJson) {
+    install_confirmed_pack();
+    const json p3 = stored_json("active.json");
+    const std::string pack4 = pack_bytes(4);
+    const json p4 = offer_pack(4, pack4);
+    ContentUpdates* service = start_in_tree();
+    ASSERT_EQ(check(service)->state, "available");
+    store_json("active.json", p4);
+    store_json("previous.json", p3);
+    ASSERT_EQ(download(service)->state, "restart_required");
+    EXPECT_EQ(stored_json("previous.json"), p3);
+    EXPECT_EQ(stored_json("active.json"), p4);
+    EXPECT_EQ(stored_json("trial.json"), (json{{"sequence", 4}, {"started", false}}));
+}
+
+}  // namespace
+}  // namespace woolbane::update_test

@@ -196,9 +196,26 @@ TEST_F(UpdateStartTest, ConfirmBootRemovesOnlyPacksNoLongerNeeded) {
     const std::unique_ptr<ContentUpdates> service = start();
     ASSERT_TRUE(service->mounted());
     service->confirm_boot();
+    // The leftovers of an interrupted write ("content-4.zip.tmp", "download.part") went at the start.
     EXPECT_EQ(stored_files(), (std::vector<std::string>{"active.json", "content-.zip", "content-03.zip", "content-3.zip",
-                                                        "content-4.zi", "content-4.zip", "content-4.zip.tmp", "content-x.zip",
-                                                        "download.part", "notes.txt", "previous.json"}));
+                                                        "content-4.zi", "content-4.zip", "content-x.zip", "notes.txt",
+                                                        "previous.json"}));
+}
+
+}  // namespace
+}  // namespace woolbane::update_test
+
+namespace woolbane::update_test {
+namespace {
+
+TEST_F(UpdateStartTest, TheLeftoversOfAnInterruptedInstallGoAtTheNextStart) {
+    install(3, 4, false);
+    for (const char* name : {"download.part", "active.json.tmp", "trial.json.tmp", "previous.json.tmp"}) store(name, "half");
+    store("notes.txt", "kept");
+    const std::unique_ptr<ContentUpdates> service = start();
+    EXPECT_TRUE(service->mounted());
+    EXPECT_EQ(stored_files(), (std::vector<std::string>{"active.json", "content-3.zip", "content-4.zip", "notes.txt",
+                                                        "previous.json", "trial.json"}));
 }
 
 }  // namespace

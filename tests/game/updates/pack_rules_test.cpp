@@ -99,6 +99,8 @@ TEST_F(PackVerifierTest, RefusesEachHostilePackWithItsCode) {
     ZipItem small_lie = bomb;
     small_lie.declared_size = 100;
     const auto marker_only = [](ZipItem marker) { return testing_support::zip_bytes({marker}); };
+    ZipItem other_local_size = entry("assets/more.txt", "more text", true);
+    other_local_size.local_size = 4;
     const std::string good = pack_bytes(4);
 
     struct Case {
@@ -113,6 +115,7 @@ TEST_F(PackVerifierTest, RefusesEachHostilePackWithItsCode) {
          UpdateError::PACKAGE_HASH},
         {"not a ZIP", std::string(100, 'n'), nullptr, UpdateError::PACKAGE_ZIP},
         {"data in front of the archive", "MZ" + good, nullptr, UpdateError::PACKAGE_ZIP},
+        {"a local header that the mount reads otherwise", pack_bytes(4, {other_local_size}), nullptr, UpdateError::PACKAGE_ZIP},
         {"an entry escaping with ..", pack_bytes(4, {entry("assets/../config/updates.json")}), nullptr, UpdateError::PROTECTED_PATH},
         {"an entry under config/", pack_bytes(4, {entry("config/updates.json", "{\"enabled\": true}")}), nullptr, UpdateError::PROTECTED_PATH},
         {"an entry under scripts/updates/", pack_bytes(4, {entry("scripts/updates/bridge.json")}), nullptr, UpdateError::PROTECTED_PATH},

@@ -1,0 +1,83 @@
+// Fuzz harness: a parent's index of its children's names, driven by the input as a list of
+// operations (add, rename, remove, move) over a few names that clash and number, each result
+// checked against the naming rule written plainly over the list of siblings.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "fuzz_support.h"
+
+namespace {
+
+const char* const NAMES[] = {"Sheep", "Sheep2", "Sheep3", "Sheep007", "Sheep0", "Sheep1", "Dog", "12", "Node",
+                             "Node13", "Rock1234567890", "a1b", ""};
+constexpr size_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
+
+std::string plain_rule(const std::vector<std::string>& taken, const std::string& wanted) {
+    const auto used = [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); };
+    if (!used(wanted)) return wanted;
+    size_t cut = wanted.size();
+    while (cut > 0 && std::isdigit(static_cast<unsigned char>(wanted[cut - 1]))) --cut;
+    std::string base = wanted.substr(0, cut);
+    long long n = cut < wanted.size() && wanted.size() - cut < 10 ? std::stoll(wanted.substr(cut)) + 1 : 2;
+    if (base.empty()) base = "Node";
+    while (used(base + std::to_string(n))) ++n;
+    return base + std::to_string(n);
+}
+
+std::vector<std::string> sibling_names(const engine::Node& parent, const engine::Node* except) {
+    std::vector<std::string> names;
+    for (const auto& c : parent.children())
+        if (c.get() != except) names.push_back(c->name());
+    return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::quiet_log();
+    engine::Node parent("P");
+    std::vector<std::unique_ptr<engine::Node>> detached;
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        const std::string wanted = NAMES[data[i + 1] % NAME_COUNT];
+        const int count = parent.child_count();
+        engine::Node* some = count ? parent.child(int(data[i + 1] / NAME_COUNT) % count) : nullptr;
+        switch (data[i] % 5) {
+            case 0:
+            case 1: {
+                std::unique_ptr<engine::Node> child;
+                if (data[i] % 5 == 1 && !detached.empty()) {
+                    child = std::move(detached.back());
+                    detached.pop_back();
+                    child->set_name(wanted);
+                } else {
+                    child = std::make_unique<engine::Node>(wanted);
+                }
+                const std::string expected = wanted.empty() ? plain_rule(sibling_names(parent, nullptr), "Node")
+                                                            : plain_rule(sibling_names(parent, nullptr), wanted);
+                if (parent.add_child(std::move(child))->name() != expected) std::abort();
+                break;
+            }
+            case 2:
+                if (!some) break;
+                {
+                    const std::string expected = wanted == some->name() ? wanted : plain_rule(sibling_names(parent, some), wanted);
+                    some->set_name(wanted);
+                    if (some->name() != expected) std::abort();
+                }
+                break;
+            case 3:
+                if (some) detached.push_back(parent.remove_child(some));
+                break;
+            default:
+                if (some) parent.move_child(some, int(data[i]) % std::max(1, count));
+                break;
+        }
+        for (const auto& c : parent.children())
+            if (parent.find_child(c->name()) != c.get()) std::abort();
+    }
+    return 0;
+}
