@@ -69,6 +69,22 @@ public:
     // The looping movement sound and the sneak sound stop.
     virtual void stop_movement_sounds() = 0;
 
+    // --- hazards of the water ---
+    // The piranhas' bite: the wolf dies where it is with "piranha_death"; refused while it is
+    // cinematic-locked or dying.
+    virtual void on_piranha_attack() = 0;
+    // The shark's bite: the wolf dies at the shark with "shark_death" and answers true; false while it
+    // is locked, fading in or dying.
+    virtual bool on_shark_attack(engine::Node* shark) = 0;
+    // A fixed death camera: the wolf's camera moves to `place`, looks at `target` and keeps that view
+    // for the rest of the death.
+    virtual void hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) = 0;
+    // A sound played as the wolf's clips play theirs.
+    virtual void play_animation_sfx(const std::string& path, bool native_falloff = false) = 0;
+    // The cues of the wolf's clip `clip` play the level's own sounds: each cue's sound id gets
+    // "<audio_folder>/<id>.wav", not looping, where that file exists.
+    virtual void use_level_clip_sounds(const std::string& clip, const std::string& audio_folder) = 0;
+
     // A step that moved the wolf along the ground keeps the wolf's ground bookkeeping as its own walk
     // does, so that leaving that ground is like walking off it.
     virtual void keep_grounded() = 0;

@@ -2,6 +2,7 @@
 // WolfMotionMode: a motion mode that lives with the wolf as a plain object (climbing, rock cover,
 // water). The wolf offers it its physics step, leaves it on interruptions and clears it on state
 // changes and deaths.
+#include "contracts/water_zone.h"
 #include "engine/core/math.h"
 
 namespace engine { class Node; }
@@ -30,6 +31,9 @@ public:
     virtual void leave(WolfBody& wolf) { clear(); }
     // Rock cover: whether the wolf is hidden from an eye at `observer`.
     virtual bool hidden_from_observer(const WolfBody& wolf, const engine::Vec3& observer) const { return false; }
+    // Water: the box the wolf swims in (none out of the water) and the seconds since it entered it.
+    virtual const WaterZone* water_zone() const { return nullptr; }
+    virtual double water_elapsed() const { return 0.0; }
     // Water: re-places the frozen block on the wolf's pose.
     virtual void update_frozen_attachment(WolfBody& wolf) {}
 };

@@ -8,6 +8,7 @@
 #include "actors/original_ambient_bird.h"
 #include "actors/original_ambient_sound.h"
 #include "actors/original_bull.h"
+#include "actors/original_shark.h"
 #include "actors/original_butterfly.h"
 #include "actors/original_cactus.h"
 #include "actors/original_dulo.h"
@@ -76,6 +77,12 @@ void register_actor_classes(engine::ClassRegistry& registry) {
         bull->visual_scene = spawn.worn_scene;
         bull->apply_settings(spawn.fields);
         return bull;
+    });
+    registry.register_type<OriginalShark>(OriginalShark::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalShark::CLASS_ID, [](const EntitySpawn& spawn) {
+        auto shark = std::make_unique<OriginalShark>();
+        shark->apply_settings(spawn.fields);
+        return shark;
     });
     register_ambient_life();
 }

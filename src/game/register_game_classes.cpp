@@ -9,6 +9,7 @@
 #include "game/inventory_classes.h"
 #include "game/item_classes.h"
 #include "game/level_classes.h"
+#include "game/mechanics_classes.h"
 #include "shell/original_language_wheel.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
@@ -30,6 +31,7 @@ void register_game_classes(engine::ClassRegistry& registry) {
     registry.register_type<UpdateGate>(UpdateGate::TYPE_NAME);
     register_inventory_classes(registry);
     register_item_classes(registry);
+    register_mechanics_classes(registry);
     registry.register_type<OriginalLanguageWheel>(OriginalLanguageWheel::TYPE_NAME);
 }
 

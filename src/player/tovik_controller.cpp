@@ -23,6 +23,7 @@
 #include "models/legacy_skin_renderer.h"
 #include "player/original_placement.h"
 #include "player/original_sheep_carry.h"
+#include "player/original_water_motion.h"
 #include "player/tovik_air_rules.h"
 #include "player/tovik_companions.h"
 #include "player/tovik_deaths.h"
@@ -51,6 +52,7 @@ TovikController::TovikController() : engine::CharacterBody("Player"), sounds(*th
     // The body's origin is at the wolf's feet.
     set_shape_transform(0, engine::Transform(engine::Basis(1.0f), engine::Vec3(0.0f, CAPSULE_HEIGHT * 0.5f, 0.0f)));
     set_collision_mask(WORLD_LAYER | WOLF_BOUNDARY_LAYER);
+    water_motion = std::make_unique<OriginalWaterMotion>();
 }
 
 TovikController::~TovikController() = default;
@@ -275,6 +277,18 @@ void TovikController::respawn_at_checkpoint() { TovikDeaths::respawn(*this); }
 void TovikController::on_blast(const engine::Vec3&) { TovikDeaths::on_blast(*this); }
 void TovikController::on_piranha_attack() { TovikDeaths::on_piranha_attack(*this); }
 bool TovikController::on_shark_attack(engine::Node* shark) { return TovikDeaths::on_shark_attack(*this, shark); }
+void TovikController::hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) {
+    TovikDeaths::hold_death_camera(*this, place, target);
+}
+
+void TovikController::use_level_clip_sounds(const std::string& clip, const std::string& audio_folder) {
+    const TovikRunData::Clip* data = run_data.clip(clip);
+    if (!data) return;
+    for (const SoundCue& cue : data->sound_cues) {
+        const std::string path = audio_folder + "/" + std::to_string(cue.sound_id) + ".wav";
+        if (engine::ResourceFS::exists(path)) run_data.sounds[std::to_string(cue.sound_id)] = {path, false};
+    }
+}
 bool TovikController::on_bull_attack(engine::Node* bull) { return TovikDeaths::on_bull_attack(*this, bull); }
 bool TovikController::protected_from_void() const { return TovikDeaths::protected_from_void(*this); }
 bool TovikController::on_rock_crush(engine::Node* rock) { return TovikDeaths::on_rock_crush(*this, rock); }

@@ -239,9 +239,10 @@ public:
     // Length of a clip from the clip player; MISSING_CLIP_LENGTH when the wolf lacks it.
     float clip_length_or_default(const std::string& clip) const;
     void play_sfx(const std::string& path, float pitch = 1.0f) { sounds.play_sfx(path, pitch); }
-    void play_animation_sfx(const std::string& path, bool native_falloff = false) {
+    void play_animation_sfx(const std::string& path, bool native_falloff = false) override {
         sounds.play_animation_sfx(path, native_falloff);
     }
+    void use_level_clip_sounds(const std::string& clip, const std::string& audio_folder) override;
     void play_loop_sfx(const std::string& path) { sounds.play_loop_sfx(path); }
     void stop_loop_sfx() { sounds.stop_loop_sfx(); }
     void handle_audio(double delta, bool moving, bool on_ground) { sounds.handle_audio(delta, moving, on_ground); }
@@ -265,8 +266,9 @@ public:
     // Hazard hooks: refused while cinematic-locked or dying; those with a result also during a
     // fade-in, answering false.
     void on_blast(const engine::Vec3& origin) override;
-    void on_piranha_attack();
-    bool on_shark_attack(engine::Node* shark);
+    void on_piranha_attack() override;
+    bool on_shark_attack(engine::Node* shark) override;
+    void hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) override;
     bool on_bull_attack(engine::Node* bull) override;
     bool protected_from_void() const override;
     bool on_rock_crush(engine::Node* rock);

@@ -286,11 +286,16 @@ bool TovikDeaths::on_shark_attack(TovikController& wolf, engine::Node* shark) {
     if (!environment || !camera) return true;
     const engine::Vec3 target = wolf.global_position() + engine::Vec3(0.0f, SHARK_CAMERA_TARGET_UP, 0.0f);
     const std::optional<engine::Vec3> place = environment->clear_death_camera(target);
-    if (!place) return true;
-    camera->set_global_position(*place);
-    if (glm::distance(*place, target) > 1e-4f) camera->look_at(target);
-    wolf.pit_camera_start = wolf.pit_camera_target = orientation_of(*camera);
+    if (place) hold_death_camera(wolf, *place, target);
     return true;
+}
+
+void TovikDeaths::hold_death_camera(TovikController& wolf, const engine::Vec3& place, const engine::Vec3& target) {
+    engine::Camera* camera = wolf.camera();
+    if (!camera) return;
+    camera->set_global_position(place);
+    if (glm::distance(place, target) > 1e-4f) camera->look_at(target);
+    wolf.pit_camera_start = wolf.pit_camera_target = orientation_of(*camera);
 }
 
 bool TovikDeaths::on_bull_attack(TovikController& wolf, engine::Node* bull) {
@@ -335,7 +340,7 @@ void TovikDeaths::respawn(TovikController& wolf) {
     hide_void_impact(wolf);
     if (wolf.climb_motion) wolf.climb_motion->clear();
     wolf.seesaw_launching = false;
-    if (wolf.water_motion) wolf.water_motion->clear();
+    if (wolf.water_motion) wolf.water_motion->leave(wolf);
     release_crushing_rock(wolf);
     wolf.companions().set_burnt(false);
     wolf.companions().clear_dust();

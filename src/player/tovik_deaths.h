@@ -66,6 +66,8 @@ public:
     static void on_blast(TovikController& wolf);
     static void on_piranha_attack(TovikController& wolf);
     static bool on_shark_attack(TovikController& wolf, engine::Node* shark);
+    // The camera moves to `place` and looks at `target`; the death camera keeps that view.
+    static void hold_death_camera(TovikController& wolf, const engine::Vec3& place, const engine::Vec3& target);
     static bool on_bull_attack(TovikController& wolf, engine::Node* bull);
     static bool on_rock_crush(TovikController& wolf, engine::Node* rock);
 

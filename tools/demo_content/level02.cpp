@@ -3,7 +3,8 @@
 // sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
 // snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
 // near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
-// Right of the start a bull sleeps in its paddock, and a stick of dynamite lies outside it.
+// Right of the start a bull sleeps in its paddock, and a stick of dynamite lies outside it; left of the
+// start lie three pools (level02_water.cpp).
 // The snow takes the wolf's prints everywhere on the valley floor.
 #include "tools/demo_content/level02.h"
 
@@ -15,6 +16,7 @@
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_items.h"
+#include "tools/demo_content/level02_water.h"
 
 namespace demo {
 namespace {
@@ -25,7 +27,7 @@ constexpr const char* PRINT_TEXTURES[] = {"assets/levels/lvl_02/textures/print_l
 constexpr int PRINT_SIZE = 24;           // texels on each side; the game lays a print 0.6 m wide
 
 constexpr float FIELD_HALF = 20.0f;
-constexpr int FIELD_CELLS = 20;          // 2 m cells
+constexpr int FIELD_CELLS = 40;          // 1 m cells, fine enough for the pools' banks
 constexpr float FIELD_EDGE = 19.6f;      // the wolf's boundary and the fence along it
 constexpr float LAND_SIZE = 128.0f;
 constexpr float LAND_CELL = 4.0f;
@@ -55,6 +57,7 @@ const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
 
 // The plateau at the hill's top, the slope below it, and the steep sides; flat snow elsewhere.
 float ground_height(float x, float z) {
+    if (const float dip = level02_pool_dip(x, z); dip < 0.0f) return dip;
     if (z < HILL_Z0 || z > HILL_Z1) return 0.0f;
     if (x <= HILL_BACK_X) return HILL_TOP * std::clamp((x - SLOPE_FOOT_X) / (SLOPE_TOP_X - SLOPE_FOOT_X), 0.0f, 1.0f);
     return HILL_TOP * std::clamp((HILL_BACK_FOOT_X - x) / (HILL_BACK_FOOT_X - HILL_BACK_X), 0.0f, 1.0f);
@@ -96,7 +99,7 @@ void add_grid(engine::MeshBuilder& b, float x0, float z0, int cells, float cell,
 void add_field(engine::MeshBuilder& b, bool coloured) {
     auto tint = [](float x, float z, int i, int j) {
         const float sparkle = 0.94f + 0.06f * speckle(i, j);
-        const Color base = on_slope(x - 0.01f, z) ? ICE : SNOW;
+        const Color base = level02_pool_bed(on_slope(x - 0.01f, z) ? ICE : SNOW, level02_pool_dip(x, z));
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
     add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
@@ -303,6 +306,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_pines(things);
     add_markers(things);
     things.commit(*mesh, retro_material(), "props");
+    add_level02_water_surfaces(*mesh);
     return mesh;
 }
 
@@ -342,14 +346,15 @@ engine::Image paw_print(bool left) {
 // Data
 
 json manifest(size_t triangles) {
+    json models = {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
+                   {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
+                   {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
+                   {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
+                   {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
+                   {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}};
+    add_level02_water_models(models);
     return {{"level", "lvl_02"},
-            {"models",
-             {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
-              {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
-              {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
-              {"43", {{"directory", "assets/models/snowball"}, {"idle", ""}}},
-              {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
-              {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}}},
+            {"models", std::move(models)},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
 }
@@ -377,6 +382,7 @@ json entities() {
         entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
     });
     add_level02_items(list);
+    add_level02_water_entities(list);
     return list;
 }
 
@@ -399,13 +405,14 @@ json solid_boxes() {
 
 json checkpoints() {
     const Vec3 c = SPAWN;
-    return {{"entries",
-             json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
+    json entries = json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
                            {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
                            {"sheep", json::array()},
                            {"joint", false},
                            {"yaw", 0},
-                           {"disable_earlier", false}}})}};
+                           {"disable_earlier", false}}});
+    add_level02_water_checkpoint(entries);
+    return {{"entries", std::move(entries)}};
 }
 
 json goals() {
@@ -476,6 +483,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
     ok &= write_json(data / "wildlife.json", wildlife());
+    ok &= write_level02_water(root);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),

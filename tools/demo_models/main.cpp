@@ -1,8 +1,8 @@
 // demo_models: writes the demo content's models in the exported formats the game reads: a static
 // crate with collision boxes, a sheep and level 01's sleeping sheep, the wolf, the sheepdog, a lettuce,
-// level 02's boulder, snowball and bull, level 01's birds, butterflies and cactus, a dynamite bundle, a
-// flute, the dizzy stars of the run crash and the void impact's burst; and the items' own models
-// (item_models.cpp): the thrown stick of dynamite, its explosion and level 01's breakable rocks.
+// level 02's boulder, snowball, bull, piranha and shark, level 01's birds, butterflies and cactus, a
+// dynamite bundle, a flute, the dizzy stars of the run crash and the void impact's burst; and the items'
+// own models (item_models.cpp): the thrown stick of dynamite, its explosion and level 01's breakable rocks.
 // Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
@@ -363,6 +363,9 @@ enum WolfJoint {
     FL_UP, FL_LOW, FR_UP, FR_LOW, BL_UP, BL_LOW, BR_UP, BR_LOW, HAND, FL_PAW
 };
 constexpr float WOLF_ROOT_Y = 0.44f;
+
+// The wolf's swim clips (in the water section below).
+void add_swim_clips(ModelSpec& wolf);
 
 // Sound ids of the death clips' cues; their files are in the death clips' record.
 constexpr int DEATH_BLAST = 290, DEATH_YELP = 291, DEATH_THUD = 292, DEATH_CHOMP = 293, DEATH_CRUNCH = 294;
@@ -810,6 +813,7 @@ ModelSpec wolf() {
              p.root_position = Vec3(0, ROOT_Y - 0.36f * flat, -0.18f);
          }},
     };
+    add_swim_clips(m);
     return m;
 }
 
@@ -1421,6 +1425,156 @@ bool sync_wolf_records(const fs::path& root, const ModelSpec& wolf) {
     return ok;
 }
 
+// ------------------------------------------------------------------------------------------------
+// Water: the wolf's swim clips, level 02's piranhas and its shark.
+
+// Sound id of the wolf's paddle cue; its file is in the water clips' sound record.
+constexpr int SWIM_PADDLE = 295;
+// Sound ids of the piranha's bite (a file of level 02's audio folder) and of the shark's clips (in
+// level 02's sharks.json).
+constexpr int PIRANHA_BITE = 300, SHARK_CHOMP = 310, SHARK_SNAP = 311;
+
+// At the surface the wolf paddles with its head up ("swim1") or floats ("swim4"); under water it
+// strokes with its legs stretched ("swim3") or hangs still ("swim2").
+void add_swim_clips(ModelSpec& m) {
+    constexpr float ROOT_Y = WOLF_ROOT_Y;
+    auto paddle = [=](float reach, float head) {
+        return [=](float ph, float, Pose& p) {
+            const float a = std::sin(ph), b = std::sin(ph + engine::PI);
+            p.rotations[FL_UP].x = -0.6f + reach * a;
+            p.rotations[FR_UP].x = -0.6f + reach * b;
+            p.rotations[BL_UP].x = 0.5f + 0.6f * reach * b;
+            p.rotations[BR_UP].x = 0.5f + 0.6f * reach * a;
+            p.rotations[NECK].x = head;
+            p.rotations[TAIL].x = 0.4f;
+            p.rotations[TAIL].y = 0.3f * std::sin(ph);
+            p.has_root_position = true;
+            p.root_position = Vec3(0, ROOT_Y + 0.03f * std::sin(2 * ph), -0.18f);
+        };
+    };
+    m.clips.push_back({"swim1", 0.8f, {{0.0, SWIM_PADDLE}}, paddle(0.7f, -0.45f)});
+    m.clips.push_back({"swim2", 2.0f, {}, paddle(0.1f, -0.1f)});
+    m.clips.push_back({"swim3", 0.9f, {}, [=](float ph, float t, Pose& p) {
+                           paddle(0.9f, 0.05f)(ph, t, p);
+                           p.rotations[BL_UP].x = p.rotations[BR_UP].x = 1.2f + 0.3f * std::sin(ph);
+                       }});
+    m.clips.push_back({"swim4", 2.4f, {}, paddle(0.15f, -0.5f)});
+}
+
+// A small red-bellied fish with a jaw and a tail: it wriggles along ("pirana2"), arcs through a leap
+// ("pirana3") and tears at its prey ("pirana1").
+ModelSpec piranha() {
+    enum { BODY, JAW, TAIL };
+    ModelSpec m;
+    m.folder = "assets/models/piranha";
+    m.scene_root = "Piranha";
+    m.joints = {{-1, {0, 0, 0}}, {BODY, {0, -0.04f, 0.14f}}, {BODY, {0, 0, -0.16f}}};
+    const Vec3 back(0.32f, 0.36f, 0.38f), belly(0.82f, 0.2f, 0.14f), teeth(0.95f, 0.95f, 0.9f);
+    m.parts = {
+        {BODY, {0, 0.02f, 0}, {0.1f, 0.18f, 0.34f}, back},
+        {BODY, {0, -0.07f, 0.02f}, {0.09f, 0.06f, 0.26f}, belly},
+        {BODY, {0, 0.12f, -0.02f}, {0.02f, 0.08f, 0.12f}, back},   // the dorsal fin
+        {JAW, {0, 0, 0.04f}, {0.08f, 0.05f, 0.1f}, belly},
+        {JAW, {0, 0.03f, 0.08f}, {0.07f, 0.02f, 0.02f}, teeth},
+        {TAIL, {0, 0, -0.08f}, {0.02f, 0.16f, 0.14f}, back},
+    };
+    m.clips = {
+        {"pirana1", 1.2f, {{0.05, PIRANHA_BITE}, {0.45, PIRANHA_BITE}, {0.85, PIRANHA_BITE}}, [](float, float t, Pose& p) {
+             p.rotations[JAW].x = 0.6f * std::fabs(std::sin(engine::TAU * t / 0.4f));
+             p.rotations[BODY].z = 0.4f * std::sin(engine::TAU * t / 0.2f);   // shaking its head
+             p.rotations[TAIL].y = 0.7f * std::sin(engine::TAU * t / 0.2f);
+         }},
+        {"pirana2", 0.6f, {}, [](float ph, float, Pose& p) {
+             p.rotations[TAIL].y = 0.5f * std::sin(ph);
+             p.rotations[BODY].y = -0.1f * std::sin(ph);
+             p.rotations[JAW].x = 0.1f + 0.05f * std::sin(2 * ph);
+         }},
+        {"pirana3", 0.5f, {}, [](float ph, float, Pose& p) {
+             p.rotations[BODY].x = -0.6f * std::cos(0.5f * ph);   // nose up, then down through the arc
+             p.rotations[TAIL].y = 0.8f * std::sin(2 * ph);
+         }},
+    };
+    turn_round(m);
+    return m;
+}
+
+// A grey shark with a pale belly, a jaw, fins and a tail. It cruises ("swim3"), idles ("swim2"), darts
+// ("swim1"), hangs watching ("stand1"), coils for the lunge ("stand2"), bites ("eat"), snaps at the
+// water ("attack1"), reels from a knock ("hit1"), brakes ("brake") and looks round ("look").
+ModelSpec shark() {
+    enum { BODY, HEAD, JAW, TAIL, FIN_L, FIN_R };
+    ModelSpec m;
+    m.folder = "assets/models/shark";
+    m.scene_root = "Shark";
+    m.joints = {{-1, {0, 0, 0}},         {BODY, {0, 0.05f, 0.7f}},   {HEAD, {0, -0.12f, 0.15f}},
+                {BODY, {0, 0, -0.75f}},  {BODY, {-0.3f, -0.1f, 0.2f}}, {BODY, {0.3f, -0.1f, 0.2f}}};
+    const Vec3 grey(0.42f, 0.47f, 0.52f), belly(0.85f, 0.86f, 0.84f), dark(0.24f, 0.27f, 0.3f), teeth(0.97f, 0.97f, 0.93f);
+    const Vec3 eye(0.03f, 0.03f, 0.03f);
+    m.parts = {
+        {BODY, {0, 0, 0}, {0.5f, 0.5f, 1.4f}, grey},
+        {BODY, {0, -0.2f, 0.05f}, {0.42f, 0.14f, 1.2f}, belly},
+        {BODY, {0, 0.42f, 0.05f}, {0.08f, 0.45f, 0.4f}, dark},     // the dorsal fin
+        {HEAD, {0, 0, 0.25f}, {0.44f, 0.36f, 0.5f}, grey},
+        {HEAD, {-0.16f, 0.06f, 0.36f}, {0.04f, 0.05f, 0.05f}, eye},
+        {HEAD, {0.16f, 0.06f, 0.36f}, {0.04f, 0.05f, 0.05f}, eye},
+        {JAW, {0, -0.02f, 0.2f}, {0.38f, 0.1f, 0.36f}, belly},
+        {JAW, {0, 0.05f, 0.34f}, {0.32f, 0.04f, 0.04f}, teeth},
+        {TAIL, {0, 0, -0.3f}, {0.22f, 0.26f, 0.6f}, grey},
+        {TAIL, {0, 0.15f, -0.66f}, {0.06f, 0.6f, 0.24f}, dark},
+        {FIN_L, {-0.25f, 0, 0}, {0.5f, 0.05f, 0.28f}, dark},
+        {FIN_R, {0.25f, 0, 0}, {0.5f, 0.05f, 0.28f}, dark},
+    };
+    auto swim = [](float tail, float jaw) {
+        return [=](float ph, float, Pose& p) {
+            p.rotations[TAIL].y = tail * std::sin(ph);
+            p.rotations[BODY].y = -0.25f * tail * std::sin(ph);
+            p.rotations[JAW].x = jaw;
+            p.rotations[FIN_L].z = 0.1f * std::sin(ph);
+            p.rotations[FIN_R].z = -0.1f * std::sin(ph);
+        };
+    };
+    auto once = [](float t, float d) { return std::sin(engine::PI * std::clamp(t / d, 0.0f, 1.0f)); };
+    m.clips = {
+        {"swim1", 0.4f, {}, swim(0.7f, 0.1f)},
+        {"swim2", 2.0f, {}, swim(0.2f, 0.05f)},
+        {"swim3", 1.2f, {}, swim(0.4f, 0.05f)},
+        {"stand1", 1.5f, {}, swim(0.12f, 0.15f)},
+        {"stand2", 0.8f, {}, [=](float ph, float t, Pose& p) {
+             swim(0.1f, 0.3f)(ph, t, p);
+             p.rotations[TAIL].y = 0.9f * once(t, 0.8f);   // coiled, then loosed
+             p.rotations[HEAD].y = -0.2f * once(t, 0.8f);
+         }},
+        {"eat", 1.0f, {{0.1, SHARK_CHOMP}, {0.5, SHARK_CHOMP}}, [=](float, float t, Pose& p) {
+             p.rotations[JAW].x = 0.7f * std::fabs(std::sin(engine::TAU * t / 0.8f));
+             p.rotations[HEAD].z = 0.35f * std::sin(engine::TAU * t / 0.4f);
+         }},
+        {"attack1", 0.6f, {{0.15, SHARK_SNAP}}, [=](float, float t, Pose& p) { p.rotations[JAW].x = 0.8f * once(t, 0.3f); }},
+        {"hit1", 0.7f, {}, [=](float, float t, Pose& p) {
+             p.rotations[HEAD].x = -0.4f * once(t, 0.7f);
+             p.rotations[BODY].z = 0.3f * std::sin(engine::TAU * t / 0.35f) * (1.0f - t / 0.7f);
+         }},
+        {"brake", 0.6f, {}, [=](float, float t, Pose& p) {
+             p.rotations[FIN_L].z = 0.8f * once(t, 0.6f);
+             p.rotations[FIN_R].z = -0.8f * once(t, 0.6f);
+             p.rotations[TAIL].x = 0.3f * once(t, 0.6f);
+         }},
+        {"look", 0.5f, {}, [=](float, float t, Pose& p) { p.rotations[HEAD].y = 0.4f * std::sin(engine::TAU * t / 0.5f); }},
+    };
+    turn_round(m);
+    return m;
+}
+
+// The wolf's water clips and the sound of the paddle cue, for the water mode.
+bool write_water_records(const fs::path& root, const ModelSpec& wolf) {
+    json clips = json::object();
+    for (const ClipSpec& clip : wolf.clips)
+        if (clip.name.rfind("swim", 0) == 0) clips[clip.name] = clip_record(clip);
+    const json sounds = {{std::to_string(SWIM_PADDLE), {{"path", "assets/audio/sfx/swim_paddle.wav"}, {"loop", false}}}};
+    const fs::path models = root / "assets/models";
+    return write_text(models / "tovik_water_data.json", clips.dump(2) + "\n") &&
+           write_text(models / "tovik_water_audio.json", sounds.dump(2) + "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1440,6 +1594,8 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
+    ok = write_water_records(root, wolf_model) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     return ok ? 0 : 1;
 }

@@ -575,6 +575,28 @@ Samples stream_loop() {
     }), 1.0);
 }
 
+// --- water ---------------------------------------------------------------------------------------
+
+// A paw slapping the water: a short bright splash that drops in pitch.
+Samples swim_paddle() {
+    Noise noise(101);
+    BandPass band;
+    return render(0.22, [&](double t) {
+        return band.step(noise.next(), 900.0 + 1600.0 * std::exp(-t * 18.0), 1.6) * pluck(t, 0.004, 0.09);
+    });
+}
+
+// Swimming under water: a muffled churn that swells with each stroke, as a seamless 0.9 s loop (the
+// length of the stroke clip).
+Samples swim_loop() {
+    Noise noise(103);
+    LowPass filter;
+    return seamless(render(1.1, [&](double t) {
+        const double stroke = 0.55 + 0.45 * std::sin(TAU * t / 0.9);
+        return filter.step(noise.next(), 260.0 + 140.0 * stroke) * stroke;
+    }), 0.9);
+}
+
 // Wind over the field: low noise in a band that rises and falls, slowly gusting.
 Samples wind_loop() {
     Noise noise(97);
@@ -635,6 +657,8 @@ int main(int argc, char** argv) {
     effects.push_back({"stream_loop.wav", stream_loop(), NOISE_PEAK, false});
     effects.push_back({"wind_loop.wav", wind_loop(), NOISE_PEAK, false});
     effects.push_back({"fuse_loop.wav", fuse_loop(), NOISE_PEAK, false});
+    effects.push_back({"swim_paddle.wav", swim_paddle()});
+    effects.push_back({"original_swim_loop.wav", swim_loop(), NOISE_PEAK, false});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
@@ -646,6 +670,11 @@ int main(int argc, char** argv) {
     for (const Effect& e : effects)
         if (std::string(e.file) == SHEEP_HOP)
             ok = write_wav(root / "assets/levels/lvl_03/audio/62.wav", e.samples, MAX_SFX_BYTES) && ok;
+    // Level 02's own sounds: the piranhas' bite (300) and the bite of the wolf's piranha death (293).
+    for (const Effect& e : effects)
+        if (std::string(e.file) == "chomp.wav")
+            for (const char* id : {"300", "293"})
+                ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
     normalise(baa, TONE_PEAK);

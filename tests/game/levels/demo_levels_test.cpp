@@ -2,7 +2,8 @@
 // pen sleeps in its own model and snores now and then. Level 02: it builds from its data without a
 // warning, its wolf slides down the slope its data names, also with a sheep held high in the carry's
 // own slide, and leaves prints in its snow; the bull in its paddock wakes, charges, skids into its
-// fence and goes back to sleep.
+// fence and goes back to sleep; in its pools the wolf swims and walks out, a piranha bites it a second
+// after it swims in, and the shark lunges at it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "actors/original_dulo.h"
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
+#include "actors/original_shark.h"
 #include "models/original_cinematic_actor.h"
 #include "engine/app/platform_modules.h"
 #include "engine/audio/audio_player_3d.h"
@@ -29,6 +31,7 @@
 #include "engine/io/resource_fs.h"
 #include "engine/io/user_data.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/spring_arm.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
@@ -40,6 +43,10 @@
 #include "data/level_object_registry.h"
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
+#include "effects/original_sprite_emitter.h"
+#include "models/legacy_skin_renderer.h"
+#include "mechanics/original_level_environment.h"
+#include "player/original_water_motion.h"
 #include "text/game_localization.h"
 #include "engine/render/camera.h"
 #include "engine/render/spring_arm.h"
@@ -309,6 +316,114 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
     EXPECT_EQ(bull->state, BullState::ASLEEP);
     EXPECT_NEAR(bull->global_position().x, bull->home.x, 1e-4f);
     EXPECT_NEAR(bull->global_position().z, bull->home.z, 1e-4f);
+}
+
+
+TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank) {
+    auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
+    ASSERT_NE(environment, nullptr);
+    ASSERT_EQ(environment->water.size(), 3u);
+    wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
+    wolf_->set_skeleton_yaw(0.0f);
+    tree_.run_frames(5);
+    auto& input = tree_.service<engine::Input>();
+    engine::InputScript walk;
+    walk.press(input.physics_steps_done() + 1, "move_forward");
+    input.set_replay(std::move(walk));
+    // In the pool's middle, where the floor lies under the swim line, it swims; on the far bank, up
+    // out of the water, it walks again.
+    bool swam_in_the_middle = false;
+    for (int i = 0; i < 60 * 10 && wolf_->global_position().z < -7.5f; ++i) {
+        tree_.run_frames(1);
+        const float z = wolf_->global_position().z;
+        if (z > -10.5f && z < -9.5f) swam_in_the_middle = swam_in_the_middle || wolf_->current_state() == WolfState::SWIM;
+    }
+    input.release_all();
+    EXPECT_TRUE(swam_in_the_middle);
+    EXPECT_GT(wolf_->global_position().z, -7.5f);
+    EXPECT_NE(wolf_->current_state(), WolfState::SWIM);
+    EXPECT_FALSE(wolf_->is_dying());
+}
+
+TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
+    auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
+    ASSERT_NE(environment, nullptr);
+    ASSERT_EQ(environment->school.fish.size(), 1u);
+    auto* piranha = level_->get_node_as<OriginalCinematicActor>("Piranhas_170");
+    ASSERT_NE(piranha, nullptr);
+    const engine::Vec3 start = piranha->global_position();
+    wolf_->set_global_position(engine::Vec3(14.5f, -1.0f, -10.0f));
+    int steps = 0;
+    while (!wolf_->is_dying() && steps < 180) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(wolf_->current_state(), WolfState::DULO_DEATH);
+    EXPECT_EQ(wolf_->death_animation_override, "piranha_death");
+    EXPECT_NEAR(steps / 60.0, 1.0, 0.1);
+    EXPECT_NE(piranha->global_position(), start);
+}
+
+TEST_F(DemoLevel02Test, ASheepCarriedIntoThePiranhaFreeShallowPoolDrowns) {
+    std::vector<OriginalSheep*> sheep = sheep_of(*level_);
+    ASSERT_FALSE(sheep.empty());
+    OriginalSheep* carried = sheep.front();
+    carried->set_global_position(wolf_->global_position() + wolf_->item_facing() * 0.8f);
+    ASSERT_TRUE(carried->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(carried->carried_by(), wolf_);
+    wolf_->set_global_position(engine::Vec3(6.5f, -0.5f, -10.0f));
+    for (int i = 0; i < 60 && !carried->dead(); ++i) tree_.run_frames(1);
+    EXPECT_TRUE(carried->dead());
+    EXPECT_FALSE(wolf_->is_dying());
+}
+
+TEST_F(DemoLevel02Test, TheFollowCameraLooksThroughTheWaterSurfaceAtTheSwimmingWolf) {
+    wolf_->set_global_position(engine::Vec3(6.5f, -1.0f, -10.0f));
+    tree_.run_frames(60);
+    ASSERT_EQ(wolf_->current_state(), WolfState::SWIM);
+    const engine::SpringArm* pivot = wolf_->camera_pivot();
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_NEAR(pivot->hit_length(), pivot->length(), 1e-3f);
+}
+
+float environment_top(ImportedLevel& level, const engine::Vec3& at) {
+    const auto* environment = level.get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
+    const auto zone = environment ? environment->water_at(at) : std::nullopt;
+    return zone ? zone->top() : 0.0f;
+}
+
+TEST_F(DemoLevel02Test, TheSharkLungesAtTheWolfSwimmingInItsPool) {
+    using SharkState = OriginalShark::State;
+    auto* shark = level_->get_node_as<OriginalShark>("Shark_180");
+    ASSERT_NE(shark, nullptr);
+    ASSERT_TRUE(shark->initialized);
+    ASSERT_EQ(shark->route.size(), 4u);
+    const engine::Vec3 at = shark->global_position();
+    wolf_->set_global_position(engine::Vec3(at.x + 5.0f, -1.2f, at.z));
+    bool lunged = false;
+    for (int i = 0; i < 60 * 6 && !lunged; ++i) {
+        tree_.run_frames(1);
+        lunged = shark->state == SharkState::LUNGE;
+    }
+    EXPECT_TRUE(lunged);
+    // Its bubbles stay under the water; its skin takes the water's blue while the camera is above it.
+    const float surface = environment_top(*level_, shark->global_position());
+    for (const OriginalSpriteEmitter* e : {shark->breath(), shark->charge()})
+        for (const OriginalSpriteEmitter::Particle& p : e->particles)
+            if (!e->is_free(p)) {
+                EXPECT_LE(p.world_position.y, surface);
+            }
+    EXPECT_TRUE(shark->breath()->live_count() > 0 || shark->charge()->live_count() > 0);
+    ASSERT_TRUE(shark->visual() && shark->visual()->legacy_skin);
+    const float tint = environment_top(*level_, wolf_->camera()->global_position()) != 0.0f ? 0.0f : 0.25f;
+    for (const auto& material : shark->visual()->legacy_skin->materials) {
+        const auto* amount = material->shader_parameter("original_tint_amount");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(std::get<float>(*amount), tint);
+    }
+    for (int i = 0; i < 60 * 3 && !wolf_->is_dying(); ++i) tree_.run_frames(1);
+    EXPECT_EQ(wolf_->death_animation_override, "shark_death");
 }
 
 // After the slide the wolf walks to the pen and stands against its side fence, the camera turned to
