@@ -26,11 +26,12 @@ std::string readable_parse_error(std::string message) {
 // The library's own DOM builder (its parser is iterative), which also refuses nesting beyond
 // MAX_DEPTH and keeps the parse error's text (it carries the line and column) instead of throwing it.
 // The parser calls these members by name, so they shadow the base class's.
-class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
-    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+template <class Json>
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
 
 public:
-    explicit BoundedDomParser(json& result) : Base(result, false) {}
+    explicit BoundedDomParser(Json& result) : Base(result, false) {}
 
     bool start_object(std::size_t elements) { return deeper() && Base::start_object(elements); }
     bool start_array(std::size_t elements) { return deeper() && Base::start_array(elements); }
@@ -61,23 +62,28 @@ private:
     int depth_ = 0;
 };
 
+template <class Json>
+std::optional<Json> parse_bounded(std::string_view text, std::string* error, size_t max_bytes) {
+    if (text.size() > max_bytes) {
+        if (error) *error = "larger than " + std::to_string(max_bytes) + " bytes";
+        return std::nullopt;
+    }
+    Json result;
+    BoundedDomParser<Json> sax(result);
+    if (!Json::sax_parse(text, &sax, Json::input_format_t::json, true, false)) {
+        if (error) *error = sax.message.empty() ? std::string("parse error") : sax.message;
+        return std::nullopt;
+    }
+    return result;
+}
+
 // Largest magnitude below which every whole double converts to int64_t exactly.
 constexpr double EXACT_INT_LIMIT = 9007199254740992.0;   // 2^53
 
 }  // namespace
 
 std::optional<json> JsonAccess::parse_quietly(std::string_view text, std::string* error, size_t max_bytes) {
-    if (text.size() > max_bytes) {
-        if (error) *error = "larger than " + std::to_string(max_bytes) + " bytes";
-        return std::nullopt;
-    }
-    json result;
-    BoundedDomParser sax(result);
-    if (!json::sax_parse(text, &sax, json::input_format_t::json, true, false)) {
-        if (error) *error = sax.message.empty() ? std::string("parse error") : sax.message;
-        return std::nullopt;
-    }
-    return result;
+    return parse_bounded<json>(text, error, max_bytes);
 }
 
 std::optional<json> JsonAccess::parse(std::string_view text, std::string_view name_for_warnings, size_t max_bytes) {
@@ -91,6 +97,15 @@ std::optional<json> JsonAccess::read_resource(std::string_view path, size_t max_
     const std::optional<std::string> text = ResourceFS::read_text(path, max_bytes);
     if (!text) return std::nullopt;
     return parse(*text, path, max_bytes);
+}
+
+std::optional<nlohmann::ordered_json> JsonAccess::read_resource_ordered(std::string_view path, size_t max_bytes) {
+    const std::optional<std::string> text = ResourceFS::read_text(path, max_bytes);
+    if (!text) return std::nullopt;
+    std::string why;
+    std::optional<nlohmann::ordered_json> result = parse_bounded<nlohmann::ordered_json>(*text, &why, max_bytes);
+    if (!result) Log::warning(std::string(path) + ": JSON " + why);
+    return result;
 }
 
 std::optional<json> JsonAccess::read_user(std::string_view relative, size_t max_bytes) {

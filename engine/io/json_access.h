@@ -39,6 +39,10 @@ public:
     // larger than max_bytes is refused unread, with one warning.
     static std::optional<nlohmann::json> read_resource(std::string_view path, size_t max_bytes = MAX_JSON_BYTES);
     static std::optional<nlohmann::json> read_user(std::string_view relative, size_t max_bytes = MAX_USER_JSON_BYTES);
+    // read_resource keeping every object's members in the order the file gives them, for data in
+    // which the first of several matching records counts.
+    static std::optional<nlohmann::ordered_json> read_resource_ordered(std::string_view path,
+                                                                       size_t max_bytes = MAX_JSON_BYTES);
 
     // Compact (indent < 0) or indented text; object keys come out sorted, so the text is stable.
     // Invalid UTF-8 in strings is replaced, never thrown over.

@@ -25,6 +25,7 @@
 #include "actors/flight_arc.h"
 #include "actors/original_sheep_scent.h"
 #include "contracts/blast_target.h"
+#include "contracts/goal_put_down.h"
 #include "contracts/sheep_contract.h"
 #include "actors/sheep_item_receiver.h"
 #include "contracts/slope_sheep.h"
@@ -52,7 +53,8 @@ class OriginalSheep : public SheepItemReceiver,
                       public SlopeSheep,
                       public WolfMotionLink,
                       public WorldInteractableContract,
-                      public BlastTarget {
+                      public BlastTarget,
+                      public GoalPutDown {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSheep";
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
@@ -137,7 +139,10 @@ public:
     std::optional<FlightArc> seesaw_arc;
     engine::WeakRef<engine::Node> launch_board;
     double seesaw_slide_time = 0.0;
-    int64_t seesaw_floor_layers = -1;    // the moving-floor layers saved while on a board; -1 none
+    // The moving-floor layers saved while on a board; -1 none. The body's other moving-floor setting,
+    // what it keeps of a floor's velocity when it leaves it, has one value in our character body:
+    // nothing, the value a board and a raft would switch it to; so there is nothing to save for it.
+    int64_t seesaw_floor_layers = -1;
     engine::WeakRef<engine::Node> moving_anchor;
     float moving_anchor_radius = MOVING_ANCHOR_RADIUS;
     int64_t anchor_floor_layers = -1;    // the moving-floor layers saved while on a raft; -1 none
@@ -193,7 +198,7 @@ public:
     bool interact(WolfBody& wolf) override;
     void move_carrier(double delta) override;
     void drop();
-    bool put_down_at_goal(std::function<void()> done);
+    bool put_down_at_goal(std::function<void()> done) override;
     void on_blast(const engine::Vec3& origin) override;
     void lose(const std::string& cause);
     void reset_to_home() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
@@ -132,9 +133,11 @@ void SheepFlights::step_launch(OriginalSheep& sheep, double delta) {
     const engine::Vec3 target = arc.point(float(std::min(arc.time / FLIGHT_TIME, 1.0)));
     const engine::Vec3 move = target - sheep.global_position();
     const float downward = std::max(0.0f, -move.y / float(delta));
-    sheep.velocity = move / float(delta);
-    const bool hit = sheep.move_and_slide(delta);
-    if (hit) report_landings(sheep, downward);
+    // One straight move that stops at the first contact: a flight does not slide along what it meets.
+    const std::optional<engine::KinematicCollision> contact = sheep.move_and_collide(move);
+    const bool hit = contact.has_value();
+    if (hit)
+        if (SheepSeesaw* board = board_of(contact->collider())) board->register_landing(sheep, downward);
     if (arc.time < FLIGHT_TIME && !hit) return;
     clear_launch(sheep);
     sheep.velocity = engine::Vec3(0.0f);

@@ -20,6 +20,7 @@ using nlohmann::json;
 bool OriginalCameraCatalog::loaded_ = false;
 std::map<std::string, CameraDescriptor> OriginalCameraCatalog::sequences_;
 std::map<std::string, EntryPlan> OriginalCameraCatalog::entries_;
+std::vector<std::string> OriginalCameraCatalog::sequence_order_;
 
 namespace {
 
@@ -61,10 +62,12 @@ std::optional<EntryPlan> read_plan(const json& record, const std::string& file, 
     return plan;
 }
 
-// Each member of `section` through `read`; a failing record is warned about and left out.
+// Each member of `section` through `read`, in the document's order (kept in `order` when given); a
+// failing record is warned about and left out.
 template <typename Record, typename Read>
-void read_section(const json& document, const char* section, const std::string& file,
-                  std::map<std::string, Record>& into, engine::CappedWarnings& warnings, Read read) {
+void read_section(const nlohmann::ordered_json& document, const char* section, const std::string& file,
+                  std::map<std::string, Record>& into, engine::CappedWarnings& warnings, Read read,
+                  std::vector<std::string>* order = nullptr) {
     const auto it = document.find(section);
     if (it == document.end()) return;
     if (!it->is_object()) {
@@ -73,8 +76,8 @@ void read_section(const json& document, const char* section, const std::string& 
     }
     for (const auto& [name, value] : it->items()) {
         std::string fault;
-        if (auto record = read(value, file, name, fault)) {
-            into.emplace(name, std::move(*record));
+        if (auto record = read(json(value), file, name, fault)) {
+            if (into.emplace(name, std::move(*record)).second && order) order->push_back(name);
         } else {
             warnings.warn(std::string(section) + " record skipped", [&] { return fault + " (record skipped)"; });
         }
@@ -88,25 +91,30 @@ bool OriginalCameraCatalog::is_kind(const std::string& kind) {
 }
 
 void OriginalCameraCatalog::load_from(const json& document, const std::string& file) {
+    load_from(nlohmann::ordered_json(document), file);
+}
+
+void OriginalCameraCatalog::load_from(const nlohmann::ordered_json& document, const std::string& file) {
     sequences_.clear();
     entries_.clear();
+    sequence_order_.clear();
     loaded_ = true;
     if (!document.is_object()) {
         engine::Log::warning(file + ": the camera catalogue must be an object; no movie is classified");
         return;
     }
     engine::CappedWarnings warnings(file);
-    read_section(document, "sequences", file, sequences_, warnings, read_descriptor);
+    read_section(document, "sequences", file, sequences_, warnings, read_descriptor, &sequence_order_);
     read_section(document, "entries", file, entries_, warnings, read_plan);
 }
 
 void OriginalCameraCatalog::ensure() {
     if (loaded_) return;
-    std::optional<json> document = engine::JsonAccess::read_resource(PATH);
+    std::optional<nlohmann::ordered_json> document = engine::JsonAccess::read_resource_ordered(PATH);
     if (!document) {
         // read_resource has said why when the file exists; a missing file is said here.
         engine::Log::warning(std::string(PATH) + ": no camera catalogue; levels open with the iris");
-        load_from(json::object(), PATH);
+        load_from(nlohmann::ordered_json::object(), PATH);
         return;
     }
     load_from(*document, PATH);
@@ -116,11 +124,14 @@ void OriginalCameraCatalog::reset() {
     loaded_ = false;
     sequences_.clear();
     entries_.clear();
+    sequence_order_.clear();
 }
 
 CameraDescriptor OriginalCameraCatalog::sequence(const std::string& path) {
     ensure();
-    for (const auto& [name, descriptor] : sequences_) {
+    // Several records may name one file: the first in the catalogue's own order counts.
+    for (const std::string& name : sequence_order_) {
+        const CameraDescriptor& descriptor = sequences_.at(name);
         if (descriptor.source == path) return descriptor;
     }
     CameraDescriptor fallback;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -64,6 +65,8 @@ public:
 
     // Reads a catalogue document: records that fail their checks are dropped with one warning each
     // (capped); a document that is not an object gives an empty catalogue. `file` names the source.
+    // Records are taken in the document's order (an ordered document keeps the file's).
+    static void load_from(const nlohmann::ordered_json& document, const std::string& file);
     static void load_from(const nlohmann::json& document, const std::string& file);
     // Forgets what was read: the next use reads the file again (tests; a content pack mounted).
     static void reset();
@@ -74,6 +77,7 @@ private:
     static bool loaded_;
     static std::map<std::string, CameraDescriptor> sequences_;
     static std::map<std::string, EntryPlan> entries_;
+    static std::vector<std::string> sequence_order_;   // the sequences' names in the catalogue's order
 };
 
 }  // namespace woolbane

@@ -168,8 +168,8 @@ bool OriginalSequence::start_sequence(bool replay) {
     }
     sample(0.0);
     fire_sound_events(START_EVENTS_AFTER, 0.0);
-    start_voice(0.0);
     started.emit();
+    start_voice(0.0);
     return true;
 }
 
@@ -364,7 +364,8 @@ void OriginalSequence::restore_after_finish() {
         else if (engine::Camera* follow = movie.follow_camera()) follow->make_current();
     }
 
-    // The duck gives its place to the actor that played it; everything else hidden comes back.
+    // The duck gives its place to the actor that played it and stays hidden, also when the movie has
+    // no such actor; everything else hidden comes back.
     engine::Node* duck = parent() ? parent()->find_child(DUCK_NODE) : nullptr;
     if (auto* duck_3d = dynamic_cast<engine::Node3D*>(duck); duck_3d && duck_actor) {
         duck_3d->set_global_position(duck_actor->global_position());
@@ -374,7 +375,7 @@ void OriginalSequence::restore_after_finish() {
     }
     for (const engine::WeakRef<engine::Node>& ref : saved_.hidden) {
         engine::Node* hidden = ref.get();
-        if (hidden && !(hidden == duck && duck_actor)) hidden->set_visible(true);
+        if (hidden && hidden != duck) hidden->set_visible(true);
     }
 
     for (const auto& [key, ref] : actors_) {

@@ -256,13 +256,22 @@ bool ImportedLevel::read_runtime(json&& raw) {
     return true;
 }
 
+void ImportedLevel::note_not_built(const std::string& kind) {
+    if (noted_not_built_.insert(kind).second)
+        engine::Log::info("[" + manifest.level + "] Not built yet, skipped: " + kind);
+}
+
 void ImportedLevel::run_installer(const char* kind, const std::string& path) {
     if (const auto* install = LevelObjectRegistry::installer(kind)) (*install)(*this, path);
+    else note_not_built(kind);
 }
 
 engine::Node* ImportedLevel::attach_named_object(const char* kind, const char* node_name) {
     const auto* factory = LevelObjectRegistry::object_factory(kind);
-    if (!factory) return nullptr;
+    if (!factory) {
+        note_not_built(kind);
+        return nullptr;
+    }
     auto node = (*factory)(*this);
     if (!node) return nullptr;
     node->set_name(node_name ? node_name : kind);
@@ -386,7 +395,11 @@ void ImportedLevel::build_entities() {
         if (e.class_id == BUTTERFLY_CLASS && butterflies_from_file) continue;
         const auto model = manifest.models.find(std::to_string(e.model_res));
         if (model == manifest.models.end()) continue;
-        if (is_logic_class(e.class_id) || listed(UNBUILT_CLASSES, e.class_id)) continue;
+        if (is_logic_class(e.class_id)) continue;
+        if (listed(UNBUILT_CLASSES, e.class_id)) {
+            note_not_built("entity class " + std::to_string(e.class_id) + " (" + e.class_name + ")");
+            continue;
+        }
 
         std::string fault;
         const auto fields = level01_fields(e, model->second, fault);
@@ -443,7 +456,10 @@ void ImportedLevel::build_mailbox() {
 
 engine::Node* ImportedLevel::attach_mailbox(const std::string& name, const MailboxSetup& setup) {
     const auto* factory = LevelObjectRegistry::mailbox_factory();
-    if (!factory) return nullptr;
+    if (!factory) {
+        note_not_built("mailbox");
+        return nullptr;
+    }
     auto made = (*factory)(*this, setup);
     if (!made) return nullptr;
     made->set_name(name);
@@ -527,8 +543,11 @@ std::optional<json> fall_zone_fields(const json& record, std::string& fault) {
 
 void ImportedLevel::build_fall_zones() {
     const auto* factory = LevelObjectRegistry::record_factory(LevelObjectRegistry::FALL_ZONE);
-    if (!factory) return;
     const std::string path = data_path("fall_zones.json");
+    if (!factory) {
+        if (engine::ResourceFS::exists(path)) note_not_built(LevelObjectRegistry::FALL_ZONE);
+        return;
+    }
     auto r = LevelDataReader::read(path, false, json::array());
     if (!r.ok()) {
         engine::Log::warning("Fall zones skipped: " + r.error);
@@ -558,7 +577,10 @@ void ImportedLevel::build_fall_zones() {
 
 void ImportedLevel::build_goals() {
     const auto* factory = LevelObjectRegistry::record_factory(LevelObjectRegistry::GOAL);
-    if (!factory) return;
+    if (!factory) {
+        if (!goal_records.empty()) note_not_built(LevelObjectRegistry::GOAL);
+        return;
+    }
     for (const json& record : goal_records) {
         auto made = (*factory)(*this, record);
         if (!made) continue;

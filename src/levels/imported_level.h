@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     const engine::Node3D& level_node() const override { return *this; }
     const std::string& level_directory() const override { return asset_directory; }
     const std::string& level_id() const override { return manifest.level; }
+    // A kind of object this build skips because the game does not build it yet: one info line per
+    // kind and level, "[<level>] Not built yet, skipped: <kind>".
+    void note_not_built(const std::string& kind);
     // The scene's "Player", taken when the root is attached (nullptr when it is gone or missing).
     engine::Node* player_node() const override { return player_.get(); }
     // The wolf behind "Player", when it is one.
@@ -144,6 +148,7 @@ protected:
     void on_unhandled_input(engine::InputEvent& event) override;
 
 private:
+    std::set<std::string> noted_not_built_;
     bool read_required_files();
     void enter_directly();
     void check_mailbox();

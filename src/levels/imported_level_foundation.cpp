@@ -72,6 +72,8 @@ void ImportedLevelFoundation::setup(ImportedLevel& level) {
                 made->set_name(FLUTE_ENCOUNTER_NAME);
                 level.add_child(std::move(made));
             }
+        } else {
+            level.note_not_built(R::FLUTE_ENCOUNTER);
         }
     }
     level.build_goals();
@@ -98,7 +100,11 @@ void ImportedLevelFoundation::build_entities() {
     WolfContract* wolf = level.player();
     engine::CappedWarnings warnings(level.data_path("entities.json"));
     for (const EntityRecord& e : level.entities) {
-        if (skips_class(e.class_id)) continue;
+        if (skips_class(e.class_id)) {
+            if (!ImportedLevel::is_logic_class(e.class_id))
+                level.note_not_built("entity class " + std::to_string(e.class_id) + " (" + e.class_name + ")");
+            continue;
+        }
         const auto model = level.manifest.models.find(std::to_string(e.model_res));
         if (model == level.manifest.models.end()) continue;
 
@@ -106,6 +112,8 @@ void ImportedLevelFoundation::build_entities() {
         const std::string worn = model->second.directory + "/worn";
         const auto* factory = dispatch.plain_model ? nullptr : R::entity_factory(e.class_id);
         // A kind that is not built yet stands in as the plain model too.
+        if (!dispatch.plain_model && !factory)
+            level.note_not_built(dispatch.kind + " (entity class " + std::to_string(e.class_id) + "); its model stands in");
         std::unique_ptr<engine::Node> made = factory ? (*factory)(EntitySpawn{level, e, model->second, worn, dispatch.fields})
                                                      : R::make_model_actor(worn);
         if (!made) continue;

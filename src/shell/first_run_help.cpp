@@ -1,10 +1,12 @@
 // FirstRunHelp: its texts, when it opens by itself, and remembering that it was seen.
 #include "shell/first_run_help.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/io/settings_file.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_service.h"
 #include "engine/scene/scene_tree.h"
 #include "contracts/touch_controls.h"
 #include "text/game_localization.h"
@@ -118,6 +120,7 @@ bool FirstRunHelp::may_open_by_itself() const {
 
 void FirstRunHelp::process(double) {
     if (may_open_by_itself()) open_help();
+    if (is_open()) fit_to_window();
 }
 
 void FirstRunHelp::toggle() {
@@ -147,8 +150,32 @@ void FirstRunHelp::open_help() {
     close->set_min_size(engine::Vec2(0.0f, CLOSE_MIN_HEIGHT));
     close->pressed.connect(this, [this] { close_help(); });
     close->grab_focus();
+    column_ = column;
+    title_ = title;
     body_ = body;
     close_ = close;
+    fitted_for_ = engine::Vec2(-1.0f);
+    fit_to_window();
+}
+
+void FirstRunHelp::fit_to_window() {
+    engine::ColumnBox* column = column_.get();
+    engine::WrappedLabel* title = title_.get();
+    engine::WrappedLabel* body = body_.get();
+    engine::WidgetScreen* screen = dialog_.screen();
+    engine::SceneTree* t = tree();
+    if (!column || !title || !body || !screen || !t) return;
+    const engine::Vec2 window(t->service<engine::RenderService>().window_size());
+    if (window == fitted_for_) return;
+    fitted_for_ = window;
+    for (float scale = 1.0f;; scale -= FIT_SCALE_STEP) {
+        scale = std::max(scale, MIN_FIT_SCALE);
+        column->margin = MARGIN * scale;
+        title->set_font_size(TITLE_SIZE * scale);
+        body->set_font_size(BODY_SIZE * scale);
+        if (scale <= MIN_FIT_SCALE || column->needed_size(window.x).y <= window.y) break;
+    }
+    screen->layout(window);
 }
 
 std::string FirstRunHelp::shown_body() const {
@@ -161,6 +188,8 @@ void FirstRunHelp::close_help() {
     acknowledged_ = true;
     remember_seen();
     dialog_.close(*this);
+    column_.reset();
+    title_.reset();
     body_.reset();
     close_.reset();
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/canvas/button.h"
+#include "engine/canvas/column_box.h"
 #include "engine/canvas/wrapped_label.h"
 #include "engine/scene/node.h"
 #include "shell/pausing_dialog.h"
@@ -32,6 +33,10 @@ public:
     static constexpr float BODY_SIZE = 23.0f;
     static constexpr float CLOSE_TEXT_SIZE = 23.0f;
     static constexpr float CLOSE_MIN_HEIGHT = 58.0f;
+    // In a window too short for the whole column, the margin and the title and body texts shrink
+    // together, in these steps and no further, until it fits; the close button keeps its size.
+    static constexpr float FIT_SCALE_STEP = 0.05f;
+    static constexpr float MIN_FIT_SCALE = 0.4f;
 
     // The help in one language: the keyboard and touch bodies are their lines joined by line breaks.
     struct Texts {
@@ -75,10 +80,15 @@ protected:
 private:
     engine::Node* wolf_node() const;
     void remember_seen();
+    // Sizes the open column for the window (again only when the window's size has changed).
+    void fit_to_window();
 
     PausingDialog dialog_;
+    engine::WeakRef<engine::ColumnBox> column_;
+    engine::WeakRef<engine::WrappedLabel> title_;
     engine::WeakRef<engine::WrappedLabel> body_;
     engine::WeakRef<engine::Button> close_;
+    engine::Vec2 fitted_for_{-1.0f};
     std::string config_path_;
     bool automatic_ = true;
     bool acknowledged_ = false;

@@ -1,8 +1,6 @@
 // SessionEvent: its fields and their sources.
 #include "shell/session_event.h"
 
-#include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/crypto/secure_random.h"
@@ -24,9 +22,9 @@ std::optional<SessionEvent> SessionEvent::make() {
 }
 
 std::string SessionEvent::platform_name() {
-    std::string name = engine::Platform::os_name();
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return name;
+    if (engine::Platform::is_web()) return PLATFORM_WEB;
+    if (engine::Platform::os_name() == "Android") return PLATFORM_ANDROID;
+    return PLATFORM_OTHER;
 }
 
 std::string SessionEvent::content_version() {

@@ -84,8 +84,7 @@ void UpdateGate::build_screen() {
     const PlainScreen::Parts parts = PlainScreen::build(*this, "GateScreen", LAYER, BACKGROUND, SPACING);
     engine::ColumnBox* column = parts.column;
     column->margin = MARGIN;
-    column->min_width = COLUMN_MIN_WIDTH;
-    column->max_width = COLUMN_MIN_WIDTH;
+    column->min_width = COLUMN_MIN_WIDTH;   // and as wide as the window allows beyond that
 
     auto* title = column->add_new_child<engine::WrappedLabel>("Title", word("title"));
     title->set_font_size(TITLE_SIZE);

@@ -17,6 +17,8 @@ std::string_view first_part(std::string_view name) { return name.substr(0, name.
 
 bool PackEntryRules::well_formed(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
+    // Not only a ".." part: no name holds two points in a row anywhere.
+    if (name.find("..") != std::string_view::npos) return false;
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || c == ASCII_DELETE || c == ':' || c == '\\') return false;
@@ -28,7 +30,7 @@ bool PackEntryRules::well_formed(std::string_view name) {
         size_t end = parts.find('/', start);
         if (end == std::string_view::npos) end = parts.size();
         const std::string_view part = parts.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (part.empty() || part == ".") return false;
         start = end + 1;
     }
     return true;

@@ -2,8 +2,9 @@
 // PackEntryRules: which entry names a content pack may hold. A pack is data only: it may not touch
 // the game's start-up configuration (config/), code (scripts/, shaders/), the start gate's scene or
 // the update key. Names must also be in the one form the resource lookup matches them in, so that
-// comparing them as they stand is comparing what the game will read: no empty, "." or ".." parts,
-// no leading "/", no ':', backslash or control character. A trailing "/" marks a folder entry.
+// comparing them as they stand is comparing what the game will read: no empty or "." parts, no ".."
+// anywhere in the name (not even inside a part), no leading "/", no ':', backslash or control
+// character. A trailing "/" marks a folder entry.
 #include <string>
 #include <string_view>
 

@@ -38,7 +38,7 @@ struct Door {
 // The second level stays open, so that the snowy valley can be tried before the field is won.
 const Door DOORS[] = {
     {"Level01Door", "scenes/levels/Level01", "Nivel 01", true, -3.5f, Color(0.25f, 0.62f, 0.3f, 1)},
-    {"Level02Door", "scenes/levels/Level02", "Nivel 02", false, 3.5f, Color(0.3f, 0.45f, 0.8f, 1)},
+    {"Level02Door", "scenes/levels/Level02", "Nivel 02", true, 3.5f, Color(0.3f, 0.45f, 0.8f, 1)},
 };
 
 void add_floor(engine::MeshBuilder& b) {

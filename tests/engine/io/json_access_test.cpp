@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -66,6 +70,28 @@ TEST(JsonAccess, ReadsResourceFiles) {
     ASSERT_TRUE(doc);
     EXPECT_EQ((*doc)["speed"], 3);
     EXPECT_FALSE(JsonAccess::read_resource("config/missing.json"));
+    engine::ResourceFS::shutdown();
+}
+
+TEST(JsonAccess, AnOrderedReadKeepsTheFilesMemberOrderUnderTheSameBounds) {
+    testing_support::TempDir root;
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(root.file(name), std::ios::binary) << text;
+    };
+    write("ordered.json", R"({"zeta": 1, "alpha": {"y": 2, "b": 3}, "mid": 4})");
+    write("deep.json", std::string(JsonAccess::MAX_DEPTH + 1, '[') + std::string(JsonAccess::MAX_DEPTH + 1, ']'));
+    ASSERT_TRUE(engine::ResourceFS::init(root.path()));
+    const auto doc = JsonAccess::read_resource_ordered("ordered.json");
+    ASSERT_TRUE(doc);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : doc->items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_EQ((*doc)["alpha"].begin().key(), "y");
+    engine::LogCapture log;
+    EXPECT_FALSE(JsonAccess::read_resource_ordered("deep.json"));
+    EXPECT_TRUE(log.contains("deep.json: JSON nested deeper than 512 levels"));
+    EXPECT_FALSE(JsonAccess::read_resource_ordered("ordered.json", 8));
+    EXPECT_FALSE(JsonAccess::read_resource_ordered("missing.json"));
     engine::ResourceFS::shutdown();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/flight_arc.h"
 #include "actors/sheep_flights.h"
 #include "contracts/sheep_seesaw.h"
 #include "engine/audio/audio_player_3d.h"
@@ -56,6 +57,38 @@ TEST_F(SheepBoard, AStompHopsTheSheepThreeMetresUpAndBackWithinTheFlightTime) {
     sheep->lose("crush");
     sheep->launch_from_seesaw(*board, {}, false);
     EXPECT_FALSE(sheep->in_seesaw_flight());
+}
+
+TEST_F(SheepBoard, AFlightStopsWhereItMeetsAWallInsteadOfSlidingAlongIt) {
+    OriginalSheep* sheep = add_real_sheep(Vec3(0, 0, 0));
+    auto* board = static_cast<FakeBoard*>(level->add_child(std::make_unique<FakeBoard>()));
+    board->top = -5.0f;   // far below: the sheep is clear of it at once
+    add_box(Vec3(1.6f, 2.0f, 0.0f), Vec3(0.1f, 2.0f, 2.0f), "Wall");
+    steps(3);
+    sheep->launch_from_seesaw(*board, {}, false);
+    ASSERT_TRUE(sheep->in_seesaw_flight());
+    // Sideways and up into the wall: the arc would pass x = 2 at its top, 1.5 m up.
+    woolbane::FlightArc& arc = *sheep->seesaw_arc;
+    arc.middle = arc.start + Vec3(2.0f, 1.5f, 0.0f);
+    arc.end = arc.start + Vec3(4.0f, 0.0f, 0.0f);
+    const woolbane::FlightArc flown = arc;
+    Vec3 before{0.0f}, aimed{0.0f};
+    int step = 0;
+    while (sheep->in_seesaw_flight() && step < 120) {
+        before = sheep->global_position();
+        ++step;
+        aimed = flown.point(float(std::min(step / 60.0 / woolbane::SheepFlights::FLIGHT_TIME, 1.0)));
+        steps(1);
+    }
+    ASSERT_FALSE(sheep->in_seesaw_flight());
+    ASSERT_LT(step, 60) << "the flight ended at the wall, not at its end";
+    const Vec3 moved = sheep->global_position() - before;
+    const Vec3 meant = aimed - before;
+    // The last step went straight toward its point and stopped short of it at the wall.
+    EXPECT_LT(glm::length(glm::cross(moved, glm::normalize(meant))), 1e-3f);
+    EXPECT_LT(glm::length(moved), glm::length(meant));
+    EXPECT_LT(sheep->global_position().x, 1.5f - woolbane::OriginalSheep::BOX_HALF_EXTENTS.x + 0.01f);
+    EXPECT_EQ(sheep->flock_phase, "idle");
 }
 
 TEST_F(SheepBoard, AnIdleSheepRidesABoardWithoutDriftingAndGetsItsFloorSettingBack) {

@@ -120,6 +120,21 @@ TEST_F(CameraCatalogTest, AMissingOrBrokenCatalogueIsAnEmptyOneWithAWarning) {
     }
 }
 
+TEST_F(CameraCatalogTest, OfTwoRecordsNamingOneFileTheFirstInTheFileCounts) {
+    testing_support::TempDir root;
+    const std::string file = root.file(OriginalCameraCatalog::PATH);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    // "zeta" comes first in the file, "alpha" first by name.
+    std::ofstream(file) << R"({"sequences": {
+        "zeta": {"source": "assets/same.json", "kind": "camera_focus", "return_transition": "iris"},
+        "alpha": {"source": "assets/same.json", "kind": "intro_cinematic", "return_transition": "none"}}})";
+    ASSERT_TRUE(engine::ResourceFS::init(root.path()));
+    const CameraDescriptor d = OriginalCameraCatalog::sequence("assets/same.json");
+    EXPECT_EQ(d.kind, "camera_focus");
+    EXPECT_EQ(d.return_transition, "iris");
+    EXPECT_EQ(OriginalCameraCatalog::named("alpha")->kind, "intro_cinematic");   // both are kept by name
+}
+
 class FadeWolf : public engine::Node, public WolfMovieContract {
 public:
     void hold_still_for_movie() override {}

@@ -1,5 +1,7 @@
 // The sequence player against a stand-in wolf: what a start takes and refuses, the frame, skipping,
 // what the end gives back (also when things it saved are gone), the sound pool and the language change.
+#include <optional>
+
 #include "game/cinematics/sequence_fixture.h"
 
 #include <algorithm>
@@ -144,7 +146,8 @@ TEST_F(SequenceTest, WithoutTheWolfsActorTheWolfReturnsAndTheIrisCloses) {
     movie->finish_sequence(true);
     EXPECT_EQ(finishes, std::vector<bool>{true});
     EXPECT_EQ(wolf->global_position(), Vec3(7, 0, 7));
-    EXPECT_TRUE(duck->visible());   // no actor took its place
+    EXPECT_FALSE(duck->visible());   // it stays hidden, though no actor took its place
+    EXPECT_EQ(duck->global_position(), Vec3(0.0f));   // and stays where it was
     EXPECT_TRUE(wolf->iris);
     EXPECT_FLOAT_EQ(wolf->fade_amount, 1.0f);
     EXPECT_FLOAT_EQ(wolf->fade, 1.0f);
@@ -299,7 +302,16 @@ TEST_F(SequenceTest, AVoiceLengthensTheMovieAndResumesInAnotherLanguage) {
     GameLocalization::reset_for_tests();
 
     OriginalSequence* movie = add_movie("seq/voiced.json");
+    // "started" comes before the voice: its listeners hear the movie begin, not the voice under way.
+    std::optional<bool> voice_at_start;
+    double duration_at_start = 0.0;
+    movie->started.connect([&] {
+        voice_at_start = movie->voice_player()->is_playing();
+        duration_at_start = movie->data()->duration;
+    });
     ASSERT_TRUE(movie->start_sequence());
+    EXPECT_EQ(voice_at_start, std::optional<bool>(false));
+    EXPECT_DOUBLE_EQ(duration_at_start, 1.0);
     EXPECT_NEAR(movie->data()->duration, 1.5, 1e-3);
     seconds(1.2);
     ASSERT_TRUE(movie->voice_player()->is_playing());

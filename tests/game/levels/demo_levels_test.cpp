@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/register_game_classes.h"
 #include "flow/entry_controller.h"
+#include "flow/original_checkpoint_manager.h"
 #include "data/game_space.h"
 #include "levels/imported_level.h"
 #include "data/level_object_registry.h"
@@ -234,6 +236,36 @@ TEST_F(DemoLevel01Test, OneSheepOfThePenSleepsAndSnores) {
     }
     EXPECT_TRUE(snored);
     EXPECT_LT(glm::length(sleeper->global_position() - home), 1e-3f);
+}
+
+// A sheep taken out of the pen and the wolf in the first checkpoint: after the quiet time the
+// checkpoint moves that sheep's respawn point to its own box, and the sheep goes back there, not to
+// the pen, when the wolf respawns.
+TEST_F(DemoLevel01Test, TheFirstCheckpointTakesTheSheepAwayFromThePen) {
+    auto* manager = level_->get_node_as<OriginalCheckpointManager>(OriginalCheckpointManager::NODE_NAME);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->entries.empty());
+    const OriginalCheckpointManager::Entry& first = manager->entries.front();
+    ASSERT_TRUE(first.sheep.has_value());
+    std::vector<OriginalSheep*> flock = sheep_of(*level_);
+    ASSERT_FALSE(flock.empty());
+    OriginalSheep* taken = nullptr;
+    for (OriginalSheep* sheep : flock)
+        if (!sheep->sleepy) taken = sheep;
+    ASSERT_NE(taken, nullptr);
+    const engine::Vec3 spot = manager->destination_point(*first.sheep);
+    // Both put inside the entry's trigger, a metre apart.
+    const engine::Vec3 wolf_at = manager->destination_point(*first.wolf);
+    wolf_->set_global_position(wolf_at + engine::Vec3(0, 0.05f, 0));
+    taken->set_global_position(spot + engine::Vec3(0, 0.05f, 0));
+    ASSERT_EQ(manager->entry_at(taken->global_position(), OriginalCheckpointManager::Destination::SHEEP), 0);
+    tree_.run_frames(int(OriginalCheckpointManager::QUIET_SECONDS * 60.0) + 30);
+    ASSERT_TRUE(taken->respawn_position.has_value()) << "the checkpoint did not take the sheep";
+    EXPECT_LT(glm::length(*taken->respawn_position - spot), 0.05f);
+    taken->set_global_position(engine::Vec3(0, 50, 0));
+    wolf_->respawn_at_checkpoint();
+    tree_.run_frames(2);
+    EXPECT_LT(std::hypot(taken->global_position().x - spot.x, taken->global_position().z - spot.z), 0.3f);
 }
 
 // The bull of the level's class-43 entity, made from its wildlife record: asleep at home in its

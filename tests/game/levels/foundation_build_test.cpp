@@ -149,6 +149,9 @@ TEST_F(FoundationBuildTest, BuildsItsObjectsInTheirFixedOrder) {
                         }));
     // Every record counts in the summary, the skipped ones too.
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "[lvl_05] Native foundation: 10 entities / 321 collision triangles"));
+    // What is not built yet is named: the note, standing in as its model.
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info,
+                             "[lvl_05] Not built yet, skipped: OriginalWorldNote (entity class 78); its model stands in"));
     for (const auto& line : log.lines()) {
         // The fixture level has no scenery mesh; nothing else is amiss.
         if (line.level == engine::LogLevel::Warning) {

@@ -158,6 +158,28 @@ TEST_F(ImportedLevelTest, BuildsLevel01ObjectsInTheirFixedOrder) {
     EXPECT_EQ(engine::AudioStream::load(ImportedLevel::MUSIC_TRACK)->loop_mode(), engine::AudioStream::LoopMode::Disabled);
 }
 
+TEST_F(ImportedLevelTest, EachKindThatIsNotBuiltYetIsNamedInOneInfoLine) {
+    // Only the stand-in models are known: everything else the level asks for is not built.
+    LevelObjectRegistry::clear();
+    LevelObjectRegistry::set_model_actor_factory([](const std::string&) { return std::make_unique<Logged>(); });
+    engine::LogCapture log;
+    ImportedLevel* level = build();
+    ASSERT_FALSE(level->build_failed()) << level->build_error();
+    auto lines_naming = [&](const std::string& kind) {
+        int n = 0;
+        for (const auto& line : log.lines())
+            if (line.level == engine::LogLevel::Info && line.text == "[lvl_01] Not built yet, skipped: " + kind) ++n;
+        return n;
+    };
+    // Two goals, the fixed objects and the installers: each kind once.
+    for (const std::string kind : {"Goal", "Flock", "Checkpoints", "OriginalSky", "DialogueTriggers", "EarlyPolish",
+                                   "entity class 23 (Camera)", "mailbox", "FallZone"}) {
+        EXPECT_EQ(lines_naming(kind), 1) << kind;
+    }
+    // Logic objects are no kind of object to build: they are not named.
+    EXPECT_FALSE(log.contains(engine::LogLevel::Info, "Logic"));
+}
+
 TEST_F(ImportedLevelTest, EntityObjectsCarryTheirRecordAndPlacement) {
     ImportedLevel* level = build();
     auto* crate = level->get_node_as<Node3D>("Crate_44");

@@ -2,6 +2,7 @@
 // jump and the late-jump grace, checked against the tuning numbers.
 #include <cmath>
 
+#include "actors/original_cactus.h"
 #include "player/run_rules.h"
 #include "wolf_fixture.h"
 
@@ -145,6 +146,27 @@ TEST_F(WolfLocomotion, ARunCrashesIntoAHighWallButNotALowOrExemptOne) {
         input().release_all();
         // The crash lasts the length of its clip (0.6 s), then the wolf stands.
         EXPECT_NEAR(steps_until(WolfState::IDLE, 60) * DT, 0.6, 1.5 * DT);
+    }
+}
+
+TEST_F(WolfLocomotion, ARunCrashIntoACactusShakesItOnlyWhenItIsNear) {
+    // The cactus's behaviour sits under the body the wolf runs into, as the early polish puts it.
+    for (const float cactus_x : {0.0f, 4.5f}) {
+        SCOPED_TRACE(cactus_x);
+        TearDown();
+        tree.set_current_scene(std::make_unique<Node3D>("Level"));
+        scene = static_cast<Node3D*>(tree.current_scene());
+        floor_ = nullptr;
+        StaticBody* wall = add_box(Vec3(0, 1.5f, -16), Vec3(5, 1.5f, 1), "Cactus_9");
+        auto* cactus = wall->add_new_child<woolbane::OriginalCactus>();
+        cactus->set_global_position(Vec3(cactus_x, 0.0f, -15.0f));
+        stand();
+        run_with_taps(18, 20);
+        ASSERT_GT(steps_until(WolfState::RUN_CRASH, 150), 0);
+        // |dx| + |dz| from the wolf at the crash: about 0.4 m, or 4.9 m for the cactus off to the side.
+        EXPECT_EQ(cactus->clip, cactus_x == 0.0f ? woolbane::OriginalCactus::SHAKE_CLIP
+                                                 : woolbane::OriginalCactus::STAND_CLIP);
+        input().release_all();
     }
 }
 

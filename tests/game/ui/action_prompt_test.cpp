@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "actors/original_sheep.h"
 #include "contracts/sheep_contract.h"
 #include "game/inventory/inventory_fixture.h"
 #include "contracts/world_interactable_contract.h"
 #include "contracts/mailbox_contract.h"
+#include "hub/lab_level_door.h"
 #include "player/original_action_prompt.h"
 
 namespace inventory_test {
@@ -108,6 +110,16 @@ TEST_F(ActionPromptTest, EachKindOfTargetGetsItsLabel) {
         SCOPED_TRACE(c.target->name());
         EXPECT_EQ(prompt->label_for(*c.target), c.label);
     }
+}
+
+TEST_F(ActionPromptTest, TheRealSheepAndLevelDoorGetTheirLabels) {
+    auto* sheep = add<woolbane::OriginalSheep>();
+    sheep->set_position(Vec3(0, 0, 2));
+    auto* door = add<woolbane::LabLevelDoor>();
+    door->label = "Nivel 02";
+    steps(2);
+    EXPECT_EQ(prompt->label_for(*sheep), "text 41");
+    EXPECT_EQ(prompt->label_for(*door), "Entrar al Nivel 02");
 }
 
 TEST_F(ActionPromptTest, TheBoxIsNineUnitsPerCharacterWiderThanItsFrameAndItsCodesAreClamped) {

@@ -3,6 +3,8 @@
 #include "overlay_fixture.h"
 
 #include "engine/canvas/widget_screen.h"
+#include "engine/canvas/wrapped_label.h"
+#include "engine/render/render_service.h"
 
 namespace woolbane::overlay_test {
 namespace {
@@ -145,6 +147,46 @@ TEST_F(HelpTest, TheTouchControlsGetTheTouchTextAndLetGoOfWhatTheyHold) {
     EXPECT_EQ(help().shown_body(), spanish.touch);
     EXPECT_NE(help().shown_body().find("?: ayuda · Globo: idioma · Ⅱ: pausa"), std::string::npos);
     EXPECT_EQ(touch_controls().releases, 2);   // once per opening
+}
+
+TEST_F(HelpTest, TheWholeColumnAndItsCloseButtonFitEveryWindow) {
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        bool touch;
+        bool full_size;   // the texts at their own sizes
+    };
+    const Case cases[] = {
+        {"a 1280 x 720 window", {1280, 720}, false, true},
+        {"a 640 x 360 window", {640, 360}, false, false},
+        {"a 640 x 360 window with the touch text", {640, 360}, true, false},
+        {"a 568 x 320 phone held sideways", {568, 320}, true, false},
+    };
+    write_user_file("language.cfg", "[onboarding]\ncontrols_seen=true\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch();
+        tree_->service<engine::RenderService>().set_window_size(c.window);
+        touch_controls().on = c.touch;
+        help().open_help();
+        frames(1);
+        const engine::Button* close = help().close_button();
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->has_focus());
+        EXPECT_GE(close->rect().size.y, FirstRunHelp::CLOSE_MIN_HEIGHT);
+        EXPECT_GE(close->rect().position.y, 0.0f);
+        EXPECT_LE(close->rect().position.y + close->rect().size.y, float(c.window.y));
+        const auto* body = dynamic_cast<const engine::WrappedLabel*>(help().dialog()->find_descendant("Body"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_GE(body->rect().position.y, 0.0f);
+        if (c.full_size) EXPECT_EQ(body->font_size(), FirstRunHelp::BODY_SIZE);
+        else EXPECT_LT(body->font_size(), FirstRunHelp::BODY_SIZE);
+        // Made taller again, the texts go back to their own sizes.
+        tree_->service<engine::RenderService>().set_window_size({1280, 720});
+        frames(1);
+        EXPECT_EQ(body->font_size(), FirstRunHelp::BODY_SIZE);
+        help().close_help();
+    }
 }
 
 TEST(HelpTexts, EachLanguageHasItsLinesAndAnyOtherGetsEnglish) {

@@ -10,6 +10,7 @@
 
 #include "engine/canvas/widget_screen.h"
 #include "contracts/game_info.h"
+#include "shell/session_event.h"
 #include "support/loopback_http_server.h"
 
 namespace woolbane::overlay_test {
@@ -164,7 +165,7 @@ TEST_F(ConsentTest, AnAcceptedLaunchSendsOneEventOfFiveKeysAtStartAndNoMore) {
         ASSERT_TRUE(body.is_object());
         EXPECT_EQ(body.size(), 5u);
         EXPECT_EQ(body.value("kind", ""), "session");
-        EXPECT_EQ(body.value("platform", ""), "linux");
+        EXPECT_EQ(body.value("platform", ""), "windows");   // a desktop that is neither the web nor Android
         EXPECT_EQ(body.value("version", ""), game_version());
         EXPECT_EQ(body.value("consent", ""), "v1");
         const std::string event = body.value("event", "");
@@ -280,6 +281,21 @@ TEST_F(ConsentTest, TheAddressComesFromThePackagedSettingsAndTheShippedOneIsEmpt
     ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
     launch();
     EXPECT_EQ(consent().endpoint(), "");
+}
+
+TEST(SessionPlatform, TheWebAndAndroidAreNamedAndEveryOtherPlatformIsWindows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Web", "web"},         {"Android", "android"}, {"Windows", "windows"},
+        {"Linux", "windows"},   {"macOS", "windows"},   {"iOS", "windows"},
+    };
+    for (const auto& [os, named] : cases) {
+        SCOPED_TRACE(os);
+        engine::PlatformOverrides platform;
+        platform.os_name = os;
+        engine::Platform::override_for_tests(platform);
+        EXPECT_EQ(SessionEvent::platform_name(), named);
+    }
+    engine::Platform::clear_overrides_for_tests();
 }
 
 TEST(ConsentWords, EachLanguageHasItsOwnAndAnyOtherGetsEnglish) {

@@ -29,7 +29,8 @@ TEST(PackEntryRules, NamesInTheLookupsOwnFormOutsideProtectedParts) {
         {"scenes/startup/UpdateGateway.scene.json", true},
         {"configuration/notes.txt", true},
         {"assets/config/x.json", true},
-        {"assets/..hidden/x", true},            // ".." matters only as a whole part
+        {"assets/.hidden/x", true},
+        {"assets/a.b.png", true},
         {"assets/caf\xc3\xa9.png", true},
         // the form the resource lookup matches in
         {"", false},
@@ -40,6 +41,9 @@ TEST(PackEntryRules, NamesInTheLookupsOwnFormOutsideProtectedParts) {
         {"assets/../config/updates.json", false},
         {"..", false},
         {"assets/a.png/..", false},
+        {"assets/..hidden/x", false},           // ".." anywhere in the name, not only as a part
+        {"assets/a..b.png", false},
+        {"assets/a.png..", false},
         {"assets//", false},
         {"assets\\a.png", false},
         {"C:/assets/a.png", false},

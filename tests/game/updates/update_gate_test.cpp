@@ -4,6 +4,7 @@
 // request itself matters.
 #include <gtest/gtest.h>
 
+#include "engine/render/render_service.h"
 #include "engine/scene/class_registry.h"
 #include "engine/scene/scene_loader.h"
 #include "contracts/touch_controls.h"
@@ -141,6 +142,18 @@ TEST_F(GateTest, TheGateSpeaksEnglishOnlyForASavedEnglishAndSpanishOtherwise) {
         EXPECT_EQ(updater_->checks, 1);
     }
     EXPECT_EQ(UpdateGate::word_in("en", "no_such_word"), "no_such_word");
+}
+
+TEST_F(GateTest, TheColumnTakesTheWindowsWidthInsideItsMarginsButNeverLessThan600) {
+    const std::pair<int, float> cases[] = {{1280, 1208.0f}, {800, 728.0f}, {672, 600.0f}, {480, 600.0f}};
+    for (const auto& [window, column] : cases) {
+        SCOPED_TRACE(window);
+        start_gate();
+        tree_->service<engine::RenderService>().set_window_size({window, 720});
+        tree_->run_frames(1);
+        ASSERT_NE(gate().status_line(), nullptr);
+        EXPECT_FLOAT_EQ(gate().status_line()->rect().size.x, column);   // the status fills the column
+    }
 }
 
 TEST_F(GateTest, EachAnswerIsShownOrEntersTheGameWithoutAPress) {
