@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +17,9 @@
 #include <vector>
 
 #include "support/fifo.h"
+#include "support/game_process.h"
 #include "support/test_paths.h"
 
-extern char** environ;
 
 namespace {
 
@@ -34,27 +33,9 @@ struct GameRun {
 
 // The game headless on `args` with `user_dir` as its per-user folder; killed at the deadline.
 GameRun run_game(std::vector<std::string> args, const std::string& user_dir, const std::string& log_path) {
-    const std::string program = std::string(WOOLBANE_BINARY_DIR) + "/woolbane";
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_text{"WOOLBANE_USER_DIR=" + user_dir};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("WOOLBANE_USER_DIR=", 0) != 0) env_text.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
+    const pid_t child = testing_support::spawn_game(std::move(args), user_dir, log_path);
     GameRun run;
-    if (spawned != 0) return run;
+    if (child < 0) return run;
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {

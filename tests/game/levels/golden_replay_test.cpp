@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,9 +36,9 @@
 #include "game/register_game_classes.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
+#include "support/game_process.h"
 #include "support/test_paths.h"
 
-extern char** environ;
 
 namespace {
 
@@ -72,29 +71,8 @@ std::string read_file(const std::string& path) {
 // Runs the game's executable on `args` with `user_dir` as its per-user folder, its output in
 // `log_path`; answers the exit code, or -1 when it did not start or did not end by itself.
 int run_game(const std::vector<std::string>& args, const std::string& user_dir, const std::string& log_path) {
-    std::string program = std::string(WOOLBANE_BINARY_DIR) + "/woolbane";
-    std::vector<std::string> argv_text{program};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const std::string user_var = "WOOLBANE_USER_DIR=" + user_dir;
-    std::vector<std::string> env_text{user_var};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "WOOLBANE_USER_DIR=", std::strlen("WOOLBANE_USER_DIR=")) != 0) env_text.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
+    const pid_t child = testing_support::spawn_game(args, user_dir, log_path);
+    if (child < 0) return -1;
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
