@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/bench_content.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
@@ -27,6 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A class that no capability builds, so that its records become plain models (the game's own classes,
+// such as the shark of class 50, bring behaviour the bench does not measure).
+constexpr int PLAIN_MODEL_CLASS = 999;
 using nlohmann::json;
 
 constexpr int RECORDS = 100'000;
@@ -69,7 +74,7 @@ void write_level(const fs::path& root, const char* level, Record&& record) {
 }
 
 json entity(int i, int res, bool built) {
-    return json{{"class_id", built ? 50 : 19}, {"class_name", built ? "Prop" : "Logic"}, {"model_res", 1}, {"res", res},
+    return json{{"class_id", built ? PLAIN_MODEL_CLASS : 19}, {"class_name", built ? "Prop" : "Logic"}, {"model_res", 1}, {"res", res},
                 {"pos", {float(i % 100), 0, float(i / 100 % 100)}}, {"rot", {0, 1024, 0}}, {"props", {{"0x0", i}, {"0x4", 1}}}};
 }
 
@@ -85,24 +90,8 @@ void write_levels(const fs::path& root) {
     });
 }
 
-struct Content {
-    Content() {
-        engine::Log::set_sink([](engine::LogLevel, std::string_view) {});
-        root = fs::temp_directory_path() / ("woolbane-bench-level-names-" + std::to_string(::getpid()));
-        write_levels(root);
-        engine::ResourceFS::init(root.string());
-        engine::UserData::set_root_for_tests((root / "user").string());
-        woolbane::register_game_classes(engine::ClassRegistry::instance());
-    }
-    ~Content() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-};
-
-const Content& content() {
-    static const Content c;
+const bench_support::BenchContent& content() {
+    static const bench_support::BenchContent c("bench-level-names", [](const fs::path& root) { write_levels(root); });
     return c;
 }
 

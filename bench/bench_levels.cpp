@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "models/model_rig.h"
+#include "bench/bench_content.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/io/resource_fs.h"
@@ -28,6 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A class that no capability builds, so that its records become plain models (the game's own classes,
+// such as the shark of class 50, bring behaviour the bench does not measure).
+constexpr int PLAIN_MODEL_CLASS = 999;
 using nlohmann::json;
 
 constexpr int RECORDS = 100'000;
@@ -106,7 +111,7 @@ void write_level(const fs::path& root) {
     for (int i = 0; i < RECORDS; ++i) {
         const bool model = i % (RECORDS / MODELS) == 0;
         const int model_res = model ? 1 + (i / (RECORDS / MODELS)) % 2 : 1;
-        json record = {{"class_id", model ? 50 : 19}, {"class_name", model ? "Prop" : "Logic"}, {"model_res", model_res},
+        json record = {{"class_id", model ? PLAIN_MODEL_CLASS : 19}, {"class_name", model ? "Prop" : "Logic"}, {"model_res", model_res},
                        {"res", i}, {"pos", {float(i % 100), 0, float(i / 100 % 100)}}, {"rot", {0, 1024, 0}},
                        {"props", {{"0x0", i}, {"0x4", 1}}}};
         if (i) entities += ",\n";
@@ -119,25 +124,11 @@ void write_level(const fs::path& root) {
     write(data / "goals.json", "[]");
 }
 
-struct Content {
-    Content() {
-        engine::Log::set_sink([](engine::LogLevel, std::string_view) {});
-        root = fs::temp_directory_path() / ("woolbane-bench-levels-" + std::to_string(::getpid()));
+const bench_support::BenchContent& content() {
+    static const bench_support::BenchContent c("bench-levels", [](const fs::path& root) {
         for (int m = 0; m < 2; ++m) write_model(root, MODEL_DIRS[m], m == 0);
         write_level(root);
-        engine::ResourceFS::init(root.string());
-        engine::UserData::set_root_for_tests((root / "user").string());
-        woolbane::register_game_classes(engine::ClassRegistry::instance());
-    }
-    ~Content() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-};
-
-const Content& content() {
-    static const Content c;
+    });
     return c;
 }
 
