@@ -9,31 +9,13 @@
 
 #include "engine/scene/node.h"
 #include "fuzz_support.h"
+#include "support/node_name_rule.h"
 
 namespace {
 
 const char* const NAMES[] = {"Sheep", "Sheep2", "Sheep3", "Sheep007", "Sheep0", "Sheep1", "Dog", "12", "Node",
                              "Node13", "Rock1234567890", "a1b", ""};
 constexpr size_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
-
-std::string plain_rule(const std::vector<std::string>& taken, const std::string& wanted) {
-    const auto used = [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); };
-    if (!used(wanted)) return wanted;
-    size_t cut = wanted.size();
-    while (cut > 0 && std::isdigit(static_cast<unsigned char>(wanted[cut - 1]))) --cut;
-    std::string base = wanted.substr(0, cut);
-    long long n = cut < wanted.size() && wanted.size() - cut < 10 ? std::stoll(wanted.substr(cut)) + 1 : 2;
-    if (base.empty()) base = "Node";
-    while (used(base + std::to_string(n))) ++n;
-    return base + std::to_string(n);
-}
-
-std::vector<std::string> sibling_names(const engine::Node& parent, const engine::Node* except) {
-    std::vector<std::string> names;
-    for (const auto& c : parent.children())
-        if (c.get() != except) names.push_back(c->name());
-    return names;
-}
 
 }  // namespace
 
@@ -56,15 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 } else {
                     child = std::make_unique<engine::Node>(wanted);
                 }
-                const std::string expected = wanted.empty() ? plain_rule(sibling_names(parent, nullptr), "Node")
-                                                            : plain_rule(sibling_names(parent, nullptr), wanted);
+                const std::string expected = wanted.empty() ? testing_support::reference_node_name(testing_support::child_names(parent, nullptr), "Node")
+                                                            : testing_support::reference_node_name(testing_support::child_names(parent, nullptr), wanted);
                 if (parent.add_child(std::move(child))->name() != expected) std::abort();
                 break;
             }
             case 2:
                 if (!some) break;
                 {
-                    const std::string expected = wanted == some->name() ? wanted : plain_rule(sibling_names(parent, some), wanted);
+                    const std::string expected = wanted == some->name() ? wanted : testing_support::reference_node_name(testing_support::child_names(parent, some), wanted);
                     some->set_name(wanted);
                     if (some->name() != expected) std::abort();
                 }

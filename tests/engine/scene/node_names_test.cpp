@@ -12,31 +12,14 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/scene/scene_tree.h"
+#include "support/node_name_rule.h"
 
 using namespace engine;
 
 namespace {
 
-// The naming rule written plainly over a list of sibling names: the wanted name when free, else the
-// first free base + n, from n = 2 or from the wanted name's own trailing number + 1.
-std::string reference_name(const std::vector<std::string>& taken, const std::string& wanted) {
-    const auto used = [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); };
-    if (!used(wanted)) return wanted;
-    size_t cut = wanted.size();
-    while (cut > 0 && std::isdigit(static_cast<unsigned char>(wanted[cut - 1]))) --cut;
-    std::string base = wanted.substr(0, cut);
-    long long n = cut < wanted.size() && wanted.size() - cut < 10 ? std::stoll(wanted.substr(cut)) + 1 : 2;
-    if (base.empty()) base = "Node";
-    while (used(base + std::to_string(n))) ++n;
-    return base + std::to_string(n);
-}
-
-std::vector<std::string> names_of(const Node& parent, const Node* except = nullptr) {
-    std::vector<std::string> names;
-    for (const auto& c : parent.children())
-        if (c.get() != except) names.push_back(c->name());
-    return names;
-}
+using testing_support::reference_node_name;
+using testing_support::child_names;
 
 }  // namespace
 
@@ -91,11 +74,11 @@ TEST(NodeNames, TheIndexAgreesWithThePlainRuleThroughAnySequenceOfChanges) {
             } else {
                 child = std::make_unique<Node>(wanted);
             }
-            const std::string expected = reference_name(names_of(parent), wanted);
+            const std::string expected = reference_node_name(child_names(parent), wanted);
             ASSERT_EQ(parent.add_child(std::move(child))->name(), expected) << "step " << step;
         } else if (action < 7) {
             Node* c = parent.child(rng.randi_range(0, parent.child_count() - 1));
-            const std::string expected = wanted == c->name() ? wanted : reference_name(names_of(parent, c), wanted);
+            const std::string expected = wanted == c->name() ? wanted : reference_node_name(child_names(parent, c), wanted);
             c->set_name(wanted);
             ASSERT_EQ(c->name(), expected) << "step " << step;
         } else if (action < 9) {
