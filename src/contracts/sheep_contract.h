@@ -26,6 +26,10 @@ public:
     virtual void set_respawn_position(std::optional<engine::Vec3> position) = 0;
     // Silences its voice (the level completion).
     virtual void stop_voice() = 0;
+    // Asleep or falling asleep: it follows no lure.
+    virtual bool sleepy_now() const { return false; }
+    // Held in its pen by its flock while another pen sheep is away: it cannot be lured.
+    virtual bool restricted_by_flock() const { return false; }
 };
 
 }  // namespace woolbane
