@@ -64,10 +64,12 @@ float LettuceItem::plant_lowest_point() const {
     float lowest = std::numeric_limits<float>::infinity();
     for (const auto& [name, surface] : rig.surfaces) {
         for (size_t i = 0; i < surface.verts.size(); ++i) {
-            engine::Vec3 p = GameSpace::from_export(surface.verts[i]);
+            // Skinned: the joint's pose (world-oriented) times its inverse rest (export space).
+            const engine::Vec3& v = surface.verts[i];
             const int joint = i < surface.bones.size() ? surface.bones[i] : -1;
-            if (skinned && joint >= 0 && size_t(joint) < skin->last_matrices.size())
-                p = frame.xform(skin->last_matrices[joint].xform(skin->inverse_rests[joint].xform(p)));
+            const engine::Vec3 p = skinned && joint >= 0 && size_t(joint) < skin->last_matrices.size()
+                                       ? frame.xform(skin->last_matrices[size_t(joint)].xform(skin->inverse_rests[size_t(joint)].xform(v)))
+                                       : GameSpace::from_export(v);
             lowest = std::min(lowest, p.y);
         }
     }
@@ -75,8 +77,10 @@ float LettuceItem::plant_lowest_point() const {
 }
 
 void LettuceItem::snap_to_ground() {
+    // Only a lettuce lying where the level put it: one already set down or taken keeps its home.
+    if (holder() || deployed()) return;
     engine::World3D* space = world();
-    if (space && !holder()) {
+    if (space) {
         engine::ExcludeList exclude;
         if (engine::SceneTree* t = tree())
             for (const char* group : {PLAYER_GROUP, GROUNDED_GROUP})
@@ -149,7 +153,7 @@ std::optional<float> LettuceItem::scent_strength() const {
 bool LettuceItem::eat(double delta) {
     if (!available() || holder() || eaten()) return false;
     eat_time_ += delta;
-    if (eat_time_ >= ItemRules::LETTUCE_EAT_TIME) {
+    if (eat_time_ + TIME_EPSILON >= ItemRules::LETTUCE_EAT_TIME) {
         set_available(false);
         respawn_time_ = ItemRules::LETTUCE_RESPAWN_TIME;
         eat_time_ = 0.0;
@@ -195,8 +199,9 @@ void LettuceItem::item_step(double delta) {
         }
     }
     if (eaten()) {
-        respawn_time_ = std::max(0.0, respawn_time_ - delta);
-        if (respawn_time_ <= 0.0) {
+        respawn_time_ -= delta;
+        if (respawn_time_ <= TIME_EPSILON) {
+            respawn_time_ = 0.0;
             set_global_position(home_position());
             set_available(true);
             set_visible(true);

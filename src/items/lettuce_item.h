@@ -32,6 +32,7 @@ public:
     static constexpr const char* PLAYER_GROUP = "player";
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
     static constexpr double NOT_APPEARING = -1.0;
+    static constexpr double TIME_EPSILON = 1e-6;   // step times that sum to a duration reach it
 
     explicit LettuceItem(std::string name = "Lettuce");
     const char* type_name() const override { return TYPE_NAME; }

@@ -151,14 +151,14 @@ void PerfumeItem::report_sheep(engine::Node& sheep) {
     const double reach = std::max(double(scent_strength().value_or(0.0f)), double(MIN_REACH));
     const int proximity =
         int(std::clamp(std::floor(double(distance) * DetectionReport::MAX_VALUE / reach), 0.0, double(DetectionReport::MAX_VALUE)));
-    if (!last_report_ || proximity <= last_report_->value || report_age_ >= REPORT_LIFE) {
+    if (!last_report_ || proximity <= last_report_->value || report_age_ + TIME_EPSILON >= REPORT_LIFE) {
         last_report_ = DetectionReport{proximity, true, 0};
         report_age_ = 0.0;
     }
 }
 
 std::optional<DetectionReport> PerfumeItem::detection_report() const {
-    if (!working() || report_age_ > REPORT_LIFE) return std::nullopt;
+    if (!working() || report_age_ > REPORT_LIFE + TIME_EPSILON) return std::nullopt;
     return last_report_;
 }
 

@@ -36,6 +36,7 @@ public:
     static constexpr float STRIP_HALF_WIDTH = 2.0f;  // m to each side of the wind line
     static constexpr double REPORT_LIFE = 0.5;       // s a report lasts unless renewed
     static constexpr float MIN_REACH = 0.001f;       // the reach a report divides by at least
+    static constexpr double TIME_EPSILON = 1e-6;     // step times that sum to half a second reach it
 
     explicit PerfumeItem(std::string name = "Perfume");
     const char* type_name() const override { return TYPE_NAME; }

@@ -10,6 +10,7 @@
 #include "engine/canvas/virtual_screen.h"
 #include "engine/core/format_checked.h"
 #include "engine/core/log.h"
+#include "engine/physics/character_body.h"
 #include "engine/io/json_access.h"
 #include "engine/render/texture_cache.h"
 #include "player/original_action_prompt.h"
@@ -22,7 +23,6 @@ OriginalLettucePrompt::OriginalLettucePrompt(std::string name) : engine::CanvasI
 
 void OriginalLettucePrompt::on_ready() {
     set_process_priority(OriginalActionPrompt::PROCESS_PRIORITY);
-    if (!read_) read_pictures();
 }
 
 void OriginalLettucePrompt::read_pictures() {
@@ -64,7 +64,7 @@ std::optional<DetectionReport> OriginalLettucePrompt::report_now() const {
     engine::Node* equipped = inventory->equipped_node();
     auto* item = dynamic_cast<GameItemContract*>(equipped);
     auto* source = dynamic_cast<DetectionSource*>(equipped);
-    if (!item || !source || item->holder() != &actor->body()) return std::nullopt;
+    if (!item || !source || item->holder() != static_cast<engine::Node*>(&actor->body())) return std::nullopt;
     switch (item->class_id()) {
         case LETTUCE_CLASS:
             if (!actor->can_use_inventory()) return std::nullopt;
@@ -82,6 +82,8 @@ void OriginalLettucePrompt::advance(double delta) {
     elapsed_ += delta;
     result_ = report_now();
     if (result_) {
+        // The pictures are read the first time there is something to show.
+        if (!read_) read_pictures();
         displayed_result_ = result_;
         timer_ = std::min(timer_ + delta, OPEN_SECONDS);
     } else {
