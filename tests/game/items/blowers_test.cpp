@@ -94,7 +94,9 @@ TEST_F(Blowers, TheFanBlowsWhatLiesInItsConeAndARaftTheWolfRides) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(targets[i]->blows, cases[i].blown ? 10 : 0);
-        if (cases[i].blown) EXPECT_NEAR(glm::length(targets[i]->wind - wolf->item_facing()), 0.0f, 1e-3f);
+        if (cases[i].blown) {
+            EXPECT_NEAR(glm::length(targets[i]->wind - wolf->item_facing()), 0.0f, 1e-3f);
+        }
     }
     // Put away, it stops.
     item->store();

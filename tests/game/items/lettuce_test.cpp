@@ -94,6 +94,24 @@ TEST_F(Lettuce, AHeldLettuceLuresButIsNeverEatenAndRestoreClearsEating) {
     EXPECT_FALSE(other->eaten()) << "restore forgot the earlier eating";
 }
 
+TEST_F(Lettuce, ALessonRevealsAHiddenLettuceGrowingInWithItsAppearClip) {
+    LettuceItem* item = lettuce("revealed", Vec3(4, 0, 4), true);
+    steps(1);
+    item->set_available(false);
+    item->set_visible(false);
+    EXPECT_EQ(item->scent_strength(), 0.0f);
+    item->reveal_from_lesson();
+    EXPECT_TRUE(item->available());
+    EXPECT_TRUE(item->visible());
+    EXPECT_DOUBLE_EQ(item->appear_time(), 0.0);
+    EXPECT_TRUE(item->original_visual()->idle_clip.empty()) << "the idle waits for the clip's end";
+    steps(29);
+    EXPECT_NEAR(item->appear_time(), 29.0 / 60.0, 1e-6);
+    steps(2);   // the clip lasts half a second
+    EXPECT_DOUBLE_EQ(item->appear_time(), LettuceItem::NOT_APPEARING);
+    EXPECT_EQ(item->original_visual()->idle_clip, LettuceItem::LYING_CLIP);
+}
+
 TEST_F(Lettuce, TheWolfThrowsItDownAtItsFeetAndARefusedThrowChangesNothing) {
     struct Case {
         const char* name;
