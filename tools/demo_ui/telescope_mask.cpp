@@ -17,9 +17,9 @@ namespace {
 using engine::Color;
 using engine::Image;
 
-constexpr int TILE_W = 32, TILE_H = 40;                     // pixels of one tile
+constexpr int TILE_W = 56, TILE_H = 80;                     // pixels of one tile
 constexpr float CENTRE_X = 2.0f * TILE_W, CENTRE_Y = TILE_H;  // the grid's middle, in the quarter's pixels
-constexpr float RADIUS = 38.0f, RIM = 3.0f;
+constexpr float RADIUS = 78.0f, RIM = 4.0f;
 const Color BLACK(0.0f, 0.0f, 0.0f, 1.0f);
 const Color RIM_COLOUR(0.35f, 0.26f, 0.1f, 1.0f);
 const Color HAIR(0.0f, 0.0f, 0.0f, 0.45f);
