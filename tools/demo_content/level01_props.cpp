@@ -88,14 +88,34 @@ bool write_level01_props(const std::filesystem::path& data) {
                                                 Vec3(BRIDGE_FAR_POST.x, 3.0f, BRIDGE_Z + BRIDGE_HALF_WIDTH))});
     const json bridges = json::array({{{"res", BRIDGE_NEAR_RES}, {"master", true}, {"fall_zone", fall_zone}},
                                       {{"res", BRIDGE_FAR_RES}, {"master", false}, {"fall_zone", fall_zone}}});
-    const json notes = {
-        {std::to_string(START_NOTE_RES),
+    // The notes in Spanish (notes.json) and in the other languages (notes_<language>.json, which the
+    // localisation manifest names).
+    struct Notes {
+        const char* file;
+        const char* start;
+        const char* hill;
+    };
+    const Notes languages[] = {
+        {"notes.json",
          "  Un puente de cuerda cruza el foso de la izquierda. Aguanta a un lobo, pero no a un lobo con una oveja. "
-         "Y junto al acantilado hay un reloj secreto: tócalo y gana un punto.  "},
-        {std::to_string(HILL_NOTE_RES), "Desde esta colina el telescopio mira hacia la meta. Detrás de él, mira hacia atrás."},
+         "Y junto al acantilado hay un reloj secreto: tócalo y gana un punto.  ",
+         "Desde esta colina el telescopio mira hacia la meta. Detrás de él, mira hacia atrás."},
+        {"notes_en.json",
+         "  A rope bridge crosses the pit on the left. It holds a wolf, but not a wolf with a sheep. "
+         "And by the cliff stands a secret clock: ring it for a point.  ",
+         "From this hill the telescope looks toward the goal. From behind it, it looks back."},
+        {"notes_it.json",
+         "  Un ponte di corda attraversa la fossa a sinistra. Regge un lupo, ma non un lupo con una pecora. "
+         "E vicino alla rupe c'è un orologio segreto: suonalo e guadagni un punto.  ",
+         "Da questa collina il telescopio guarda verso la meta. Da dietro, guarda indietro."},
+        {"notes_pt_BR.json",
+         "  Uma ponte de corda atravessa o fosso à esquerda. Ela aguenta um lobo, mas não um lobo com uma ovelha. "
+         "E junto ao penhasco há um relógio secreto: toque-o e ganhe um ponto.  ",
+         "Desta colina o telescópio olha para a meta. Por trás dele, olha para trás."},
     };
     bool ok = write_json(data / "bridges.json", bridges);
-    ok = write_json(data / "notes.json", notes) && ok;
+    for (const Notes& n : languages)
+        ok = write_json(data / n.file, {{std::to_string(START_NOTE_RES), n.start}, {std::to_string(HILL_NOTE_RES), n.hill}}) && ok;
     return ok;
 }
 
