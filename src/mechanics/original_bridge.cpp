@@ -83,7 +83,7 @@ std::vector<engine::Node*> OriginalBridge::occupants() const {
     std::vector<engine::Node*> out;
     if (WolfBody* w = wolf(); w && in_fall_zone(w->body().global_position())) out.push_back(wolf_.get());
     if (!tree()) return out;
-    for (engine::Node* n : tree()->group_members("sheep_targets")) {
+    for (engine::Node* n : tree()->group_members(SHEEP_GROUP)) {
         auto* sheep = dynamic_cast<SheepContract*>(n);
         if (!sheep || n->world() != world() || sheep->dead()) continue;
         if (in_fall_zone(sheep->goal_position())) out.push_back(n);

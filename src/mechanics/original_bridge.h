@@ -30,6 +30,7 @@ class OriginalBridge : public engine::Node3D {
 public:
     static constexpr const char* TYPE_NAME = "OriginalBridge";
     static constexpr const char* GROUP = "original_bridges";
+    static constexpr const char* SHEEP_GROUP = "sheep_targets";
     static constexpr const char* IDLE = "idle";
     static constexpr const char* CREAK = "creak";
     static constexpr const char* BREAKING = "breaking";

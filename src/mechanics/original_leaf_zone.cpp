@@ -133,7 +133,7 @@ void OriginalLeafZone::step_heap() {
     std::vector<engine::Node*> candidates;
     if (wolf_) candidates.push_back(wolf_.get());
     if (engine::SceneTree* t = tree()) {
-        for (const char* group : {"sheep_targets", BullContract::GROUP})
+        for (const char* group : {SHEEP_GROUP, BullContract::GROUP})
             for (engine::Node* n : t->group_members(group)) candidates.push_back(n);
     }
     engine::Node* level = parent();

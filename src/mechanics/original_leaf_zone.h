@@ -27,6 +27,7 @@ class OriginalLeafZone : public engine::Node3D {
 public:
     static constexpr const char* TYPE_NAME = "OriginalLeafZone";
     static constexpr const char* HEAP_GROUP = "noisy_leaf_zones";
+    static constexpr const char* SHEEP_GROUP = "sheep_targets";
     static constexpr int HEAP_CLASS = 54;
     static constexpr int AMBIENT_CLASS = 191;
     // The heap.

@@ -59,6 +59,7 @@
 #include "items/dynamite_item.h"
 #include "inventory/original_inventory_wheel.h"
 #include "items/original_world_note.h"
+#include "text/original_text_box.h"
 #include "mechanics/original_bridge.h"
 #include "mechanics/original_leaf_zone.h"
 #include "mechanics/original_telescope.h"
@@ -689,6 +690,11 @@ TEST_F(DemoLevel01Test, TheNoteBesideTheStartOpensItsTextFromTheNotesFile) {
     press_action(*inventory, note);
     EXPECT_TRUE(note->opened());
     EXPECT_TRUE(wolf_->tutorial_movement_locked());
+    // After a change of language the note reads its own language's file.
+    GameLocalization::locale = "en";
+    note->reload_localization();
+    EXPECT_EQ(note->shown_text().rfind("A rope bridge", 0), 0u);
+    EXPECT_EQ(note->text_box()->text_label.get()->text(), note->shown_text());
 }
 
 // The wolf carrying a sheep out onto the bridge over the pit: it creaks, holds them, and gives way.
