@@ -32,6 +32,7 @@
 #include "engine/render/clip_library.h"
 #include "data/game_space.h"
 #include "tools/demo_models/climb_cover_records.h"
+#include "tools/demo_models/frozen_models.h"
 
 namespace {
 
@@ -815,6 +816,7 @@ ModelSpec wolf() {
          }},
     };
     add_swim_clips(m);
+    demo::add_frozen_clips(m);
     return m;
 }
 
@@ -1597,6 +1599,8 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
+    for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
+    ok = demo::write_frozen_records(root, wolf_model) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     return ok ? 0 : 1;

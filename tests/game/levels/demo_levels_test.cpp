@@ -325,7 +325,7 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
 TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank) {
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     ASSERT_NE(environment, nullptr);
-    ASSERT_EQ(environment->water.size(), 3u);
+    ASSERT_EQ(environment->water.size(), 4u);
     wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
     wolf_->set_skeleton_yaw(0.0f);
     tree_.run_frames(5);
@@ -346,6 +346,54 @@ TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank)
     EXPECT_GT(wolf_->global_position().z, -7.5f);
     EXPECT_NE(wolf_->current_state(), WolfState::SWIM);
     EXPECT_FALSE(wolf_->is_dying());
+}
+
+// Behind the hill: the wolf takes the checkpoint before the icy pool, jumps in, turns to ice once its
+// plunge is over, drifts on the diagonal current, and the iris brings it back to the checkpoint.
+TEST_F(DemoLevel02Test, TheWolfThatJumpsIntoTheIcyPoolFreezesDriftsAndIsBroughtBackToTheCheckpoint) {
+    const engine::Vec3 checkpoint(2.0f, 0.05f, 16.0f);
+    wolf_->set_global_position(checkpoint);
+    tree_.run_frames(90);
+    ASSERT_TRUE(wolf_->checkpoint_position);
+    EXPECT_NEAR(glm::length(*wolf_->checkpoint_position - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.0f, 0.1f);
+    auto* water = dynamic_cast<OriginalWaterMotion*>(wolf_->water_motion.get());
+    ASSERT_NE(water, nullptr);
+    // Off the bank and down into the middle of the pool.
+    wolf_->set_global_position(engine::Vec3(6.5f, 0.8f, 16.0f));
+    wolf_->velocity = engine::Vec3(0, -6.0f, 0);
+    wolf_->set_state(WolfState::FALL);
+    int steps = 0;
+    while (!water->sinking && steps < 120) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_TRUE(water->sinking);
+    while (water->sinking && steps < 240) {
+        EXPECT_FALSE(water->frozen.frozen);
+        tree_.run_frames(1);
+        ++steps;
+    }
+    tree_.run_frames(2);
+    ASSERT_EQ(wolf_->current_state(), WolfState::FROZEN_FLOAT);
+    auto* block = dynamic_cast<OriginalCinematicActor*>(wolf_->find_child("FrozenWaterBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->visible());
+    tree_.run_frames(30);
+    const engine::Vec3 from = wolf_->global_position();
+    tree_.run_frames(60);
+    const engine::Vec3 drift = wolf_->global_position() - from;
+    EXPECT_NEAR(drift.x, 1.42f, 0.05f);
+    EXPECT_NEAR(drift.z, 1.42f, 0.05f);
+    // Nobody fishes it out: the iris shuts and the wolf is back at the checkpoint, fading in.
+    int respawns = 0;
+    wolf_->respawned().connect(wolf_, [&] { ++respawns; });
+    for (int i = 0; i < 60 * 22 && respawns == 0; ++i) tree_.run_frames(1);
+    ASSERT_EQ(respawns, 1);
+    EXPECT_NEAR(water->frozen.frozen_time, 0.0, 1e-9);
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE);
+    EXPECT_LT(glm::length(wolf_->global_position() - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.2f);
+    EXPECT_GT(wolf_->restart_fade_remaining, 0.9f);
+    EXPECT_FALSE(block->visible());
 }
 
 TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
