@@ -379,6 +379,10 @@ TEST_F(DemoLevel02Test, TheWolfThatJumpsIntoTheIcyPoolFreezesDriftsAndIsBroughtB
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(block->visible());
     tree_.run_frames(30);
+    // The block sits on the wolf's body root.
+    const auto root = wolf_->joint_world_transform(TovikController::BODY_ROOT_JOINT);
+    ASSERT_TRUE(root);
+    EXPECT_LT(glm::length(block->global_position() - root->origin), 1e-3f);
     const engine::Vec3 from = wolf_->global_position();
     tree_.run_frames(60);
     const engine::Vec3 drift = wolf_->global_position() - from;
@@ -394,6 +398,54 @@ TEST_F(DemoLevel02Test, TheWolfThatJumpsIntoTheIcyPoolFreezesDriftsAndIsBroughtB
     EXPECT_LT(glm::length(wolf_->global_position() - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.2f);
     EXPECT_GT(wolf_->restart_fade_remaining, 0.9f);
     EXPECT_FALSE(block->visible());
+}
+
+// Set down on a shore as a frozen river's crane would: the demo's shore block closes round the wolf,
+// rattles while it hammers, bursts with its crack and stays where it burst while the wolf shivers.
+TEST_F(DemoLevel02Test, OnTheShoreTheDemosShoreBlockBurstsAndTheWolfShiversFree) {
+    wolf_->set_global_position(engine::Vec3(2.0f, 0.05f, 16.0f));
+    tree_.run_frames(30);
+    auto* water = dynamic_cast<OriginalWaterMotion*>(wolf_->water_motion.get());
+    ASSERT_NE(water, nullptr);
+    log_.clear();
+    water->begin_shore(*wolf_);
+    tree_.run_frames(1);
+    auto* block = dynamic_cast<OriginalCinematicActor*>(wolf_->find_child("FrozenShoreBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->visible());
+    const auto* burst = block->rig().clip("freeze6");
+    ASSERT_NE(burst, nullptr);
+    auto& input = tree_.service<engine::Input>();
+    engine::InputScript hammering;
+    const uint64_t now = input.physics_steps_done();
+    for (int i = 0; i <= 10; ++i) hammering.press(now + 1 + uint64_t(i) * 6, "action").release(now + 4 + uint64_t(i) * 6, "action");
+    input.set_replay(std::move(hammering));
+    int steps = 0;
+    while (water->frozen.shore_phase != OriginalFrozenWater::ShorePhase::BREAK && steps < 600) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_EQ(water->frozen.shore_phase, OriginalFrozenWater::ShorePhase::BREAK);
+    while (water->frozen.shore_phase == OriginalFrozenWater::ShorePhase::BREAK && steps < 900) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_EQ(water->frozen.shore_phase, OriginalFrozenWater::ShorePhase::SHIVER);
+    // Left behind in the world: the wolf may move under it, the burst block stays.
+    const engine::Vec3 left_at = block->global_position();
+    wolf_->set_global_position(wolf_->global_position() + engine::Vec3(0.5f, 0, 0));
+    tree_.run_frames(1);
+    ASSERT_TRUE(block->visible());   // the burst outlasts the wolf's break
+    EXPECT_LT(glm::length(block->global_position() - left_at), 1e-4f);
+    tree_.run_frames(int(burst->duration * 60.0) + 1);
+    EXPECT_FALSE(block->visible());
+    while (water->frozen.shore_phase != OriginalFrozenWater::ShorePhase::NONE && steps < 1500) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE);
+    // Everything the shore needs is in the demo's content.
+    EXPECT_FALSE(log_.contains(engine::LogLevel::Warning, "Frozen water"));
 }
 
 TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
