@@ -3,18 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iostream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace demo {
 
 namespace {
 
 using engine::Vec3;
-using nlohmann::json;
 
 // The wolf's joints these clips move (its rig's order).
 constexpr int PELVIS = 0, CHEST = 1, NECK = 2, HEAD = 4, EAR_L = 6, EAR_R = 7, TAIL = 8;
@@ -97,32 +92,6 @@ ModelSpec shore_block() {
     return m;
 }
 
-json clip_record(const ClipSpec& clip) {
-    json cues = json::array();
-    for (const woolbane::SoundCue& cue : clip.cues) cues.push_back({{"sound_id", cue.sound_id}, {"time", cue.time}});
-    return {{"duration", clip.duration}, {"sound_cues", cues}};
-}
-
-bool write_record(const std::filesystem::path& path, const ModelSpec& wolf, const std::vector<std::string>& names) {
-    json clips = json::object();
-    for (const std::string& name : names) {
-        const auto clip = std::find_if(wolf.clips.begin(), wolf.clips.end(), [&](const ClipSpec& c) { return c.name == name; });
-        if (clip == wolf.clips.end()) {
-            std::cerr << path.string() << ": the wolf lacks \"" << name << "\"\n";
-            return false;
-        }
-        clips[name] = clip_record(*clip);
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << clips.dump(2) << "\n";
-    if (!out) {
-        std::cerr << "cannot write " << path.string() << '\n';
-        return false;
-    }
-    std::cout << "wrote " << path.string() << '\n';
-    return true;
-}
-
 }  // namespace
 
 std::vector<ModelSpec> frozen_models() { return {ice_block(), shore_block()}; }
@@ -172,14 +141,6 @@ void add_frozen_clips(ModelSpec& m) {
                            p.rotations[EAR_L].z = 0.5f;
                            p.rotations[EAR_R].z = -0.5f;
                        }});
-}
-
-bool write_frozen_records(const std::filesystem::path& root, const ModelSpec& wolf) {
-    const std::filesystem::path models = root / "assets/models";
-    bool ok = write_record(models / "tovik_frozen_data.json", wolf, {"frozen_float"});
-    ok = write_record(models / "tovik_frozen_escape_data.json", wolf,
-                      {"frozen_shake_start", "frozen_shake", "frozen_break", "frozen_shiver"}) && ok;
-    return ok;
 }
 
 }  // namespace demo

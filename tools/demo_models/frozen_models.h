@@ -1,7 +1,7 @@
 #pragma once
 // Freezing water: the block of ice round a frozen wolf, the shore block it breaks out of, the wolf's
-// clips in the ice and on the shore, and their clip records.
-#include <filesystem>
+// clips in the ice and on the shore (their records, tovik_frozen_data.json and
+// tovik_frozen_escape_data.json, are written with the wolf's other generated records).
 #include <vector>
 
 #include "tools/demo_models/model_spec.h"
@@ -16,7 +16,5 @@ inline constexpr int SHORE_CRACK_SOUND = 124;
 std::vector<ModelSpec> frozen_models();
 // The wolf's "frozen_float", "frozen_shake_start", "frozen_shake", "frozen_break" and "frozen_shiver".
 void add_frozen_clips(ModelSpec& wolf);
-// tovik_frozen_data.json and tovik_frozen_escape_data.json under <root>/assets/models, from the clips.
-bool write_frozen_records(const std::filesystem::path& root, const ModelSpec& wolf);
 
 }  // namespace demo
