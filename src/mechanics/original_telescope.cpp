@@ -108,6 +108,10 @@ void OriginalTelescope::on_enter_tree() {
     mask_ = engine::WeakRef<engine::CanvasLayer>(layer);
 }
 
+void OriginalTelescope::on_exit_tree() {
+    if (viewing_) close();
+}
+
 // ------------------------------------------------------------------------------------------------
 // Looking through it
 

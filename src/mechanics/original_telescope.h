@@ -76,6 +76,8 @@ public:
 
 protected:
     void on_enter_tree() override;
+    // Leaving while in use gives the wolf and the view back.
+    void on_exit_tree() override;
     void physics_process(double delta) override;
 
 private:
