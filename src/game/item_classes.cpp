@@ -24,6 +24,7 @@
 #include "items/magnetic_item_target.h"
 #include "items/moving_support.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_world_note.h"
 #include "items/perfume_item.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
@@ -82,6 +83,16 @@ std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     return rocks;
 }
 
+// A note of level data: its item id, the level it came from and the build's fields (text, model).
+std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
+    auto note = std::make_unique<OriginalWorldNote>();
+    note->set_item_id(spawn_item_id(spawn));
+    note->source_level = spawn.level.level_id();
+    note->visual_scene = spawn.worn_scene;
+    note->apply_settings(spawn.fields);
+    return note;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
@@ -102,6 +113,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     for (int class_id : CATALOG_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_catalog_item);
     LevelObjectRegistry::register_entity(HairDryerItem::CLASS_ID, &make_hair_dryer);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
+    registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();
