@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/frozen_sounds.h"
+#include "tools/demo_sounds/blower_sounds.h"
 
 namespace {
 
@@ -700,6 +701,11 @@ int main(int argc, char** argv) {
     normalise(baa, TONE_PEAK);
     fade_ends(baa);
     ok = write_wav(root / "assets/items/audio/sheep_bleat.wav", baa, MAX_SFX_BYTES) && ok;
+    ok = demo_sounds::write_blower_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;
