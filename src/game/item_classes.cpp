@@ -1,4 +1,5 @@
-// Registration of the items. The catalogue's dynamite is the real stick; the other item classes of
+// Registration of the items. The catalogue's dynamite is the real stick, and the elastic band with
+// its trees is the real band; the other item classes of
 // the catalogue but the lettuce stay stand-in items that can be picked up, chosen on the wheel and
 // held until each has its own. The lettuce stays a plain model: in hand the action prompt offers to
 // set it down, which only the lettuce itself can do. The breakable rock heap is built here too, and so
@@ -18,6 +19,9 @@
 #include "items/imported_preview_item.h"
 #include "items/item_catalog.h"
 #include "items/moving_support.h"
+#include "items/original_elastic_controller.h"
+#include "items/original_elastic_item.h"
+#include "items/original_elastic_tree.h"
 #include "items/original_breakable_rocks.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
@@ -26,9 +30,10 @@ namespace woolbane {
 
 namespace {
 
-// Fan, rocket, perfume, flute, elastic band, magnet, sheep costume, ghost costume.
-constexpr std::array<int, 8> STAND_IN_CLASSES{7, 10, 39, 41, 42, 66, 80, 125};
+// Fan, rocket, perfume, flute, magnet, sheep costume, ghost costume.
+constexpr std::array<int, 7> STAND_IN_CLASSES{7, 10, 39, 41, 66, 80, 125};
 constexpr int BREAKABLE_ROCKS_CLASS = 13;
+constexpr int ELASTIC_TREE_CLASS = 45;
 
 std::string spawn_item_id(const EntitySpawn& spawn) {
     return spawn.level.level_id() + ":" + std::to_string(spawn.entity.res);
@@ -58,6 +63,23 @@ std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     return rocks;
 }
 
+// The elastic band: the build's item id, model, level and definition.
+std::unique_ptr<engine::Node> make_elastic_band(const EntitySpawn& spawn) {
+    auto band = std::make_unique<OriginalElasticItem>();
+    band->set_item_id(spawn_item_id(spawn));
+    band->original_scene = spawn.worn_scene;
+    band->apply_settings(spawn.fields);
+    return band;
+}
+
+// A tree the band ties to: the build's model and its record of elastic.json.
+std::unique_ptr<engine::Node> make_elastic_tree(const EntitySpawn& spawn) {
+    auto tree = std::make_unique<OriginalElasticTree>();
+    tree->visual_scene = spawn.worn_scene;
+    tree->apply_settings(spawn.fields);
+    return tree;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
@@ -67,9 +89,14 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
     registry.register_type<ImportedOriginalItem>(ImportedOriginalItem::TYPE_NAME);
     registry.register_type<OriginalBreakableRocks>(OriginalBreakableRocks::TYPE_NAME);
+    registry.register_type<OriginalElasticItem>(OriginalElasticItem::TYPE_NAME);
+    registry.register_type<OriginalElasticTree>(OriginalElasticTree::TYPE_NAME);
+    registry.register_type<OriginalElasticController>(OriginalElasticController::TYPE_NAME);
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
+    LevelObjectRegistry::register_entity(OriginalElasticItem::CLASS_ID, &make_elastic_band);
+    LevelObjectRegistry::register_entity(ELASTIC_TREE_CLASS, &make_elastic_tree);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();

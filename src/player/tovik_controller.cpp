@@ -249,6 +249,13 @@ void TovikController::enter_state(WolfState state, WolfState previous) {
     }
 }
 
+void TovikController::band_start_jump() {
+    jump_timer = 0.0f;
+    current_jump_height = JUMP_HEIGHT * jump_height_scale;
+    current_jump_duration = JUMP_DURATION;
+    set_state(WolfState::JUMP);
+}
+
 void TovikController::begin_air_jump() {
     if (state_ == S::JUMP) {
         jump_animation.begin(*this, true);
