@@ -35,11 +35,14 @@ namespace {
 using engine::Vec3;
 
 // Whole centimetres of a length in metres, truncated toward zero; a value that is a whole number of
-// centimetres up to binary rounding (0.29 m is 28.999... cm as a double) counts as that number.
+// centimetres up to binary rounding (0.29 m is 28.999... cm as a double, 8.03 m 802.99997 cm as a
+// float) counts as that number.
+constexpr double WHOLE_CM_SLACK = 1e-3;
+
 int64_t to_cm(double metres) {
     const double scaled = metres * 100.0;
     const double nearest = std::round(scaled);
-    if (std::fabs(scaled - nearest) < 1e-6) return int64_t(nearest);
+    if (std::fabs(scaled - nearest) < WHOLE_CM_SLACK) return int64_t(nearest);
     return int64_t(std::trunc(scaled));
 }
 
