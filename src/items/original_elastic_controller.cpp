@@ -8,7 +8,6 @@
 
 #include "contracts/checkpoint_restore_contract.h"
 #include "contracts/inventory_contract.h"
-#include "contracts/level_root.h"
 #include "contracts/wolf_actions.h"
 #include "contracts/wolf_band_body.h"
 #include "contracts/wolf_body.h"
@@ -569,16 +568,11 @@ void OriginalElasticController::reset_item() {
 
 void OriginalElasticController::on_respawn() {
     cancel_motion();
-    if (engine::SceneTree* t = tree()) {
-        for (engine::Node* n = parent(); n; n = n->parent()) {
-            if (!dynamic_cast<LevelRoot*>(n)) continue;
-            if (auto* save = dynamic_cast<CheckpointRestoreContract*>(n->get_node(CheckpointRestoreContract::NODE_NAME));
-                save && save->restoring())
-                return;
-            break;
-        }
-        (void)t;
-    }
+    // The level root holds the wolf ("Player") and the checkpoint save side by side.
+    engine::Node* level = wolf_.get() ? wolf_->parent() : nullptr;
+    if (auto* save = level ? dynamic_cast<CheckpointRestoreContract*>(level->get_node(CheckpointRestoreContract::NODE_NAME)) : nullptr;
+        save && save->restoring())
+        return;
     if (mode != Mode::One) return;
     reset_item();
     WolfBody* wolf = bound_wolf();

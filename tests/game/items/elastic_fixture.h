@@ -56,7 +56,7 @@ protected:
     }
     // Tied to `tree` by the wolf's own staged action.
     void tie_to(OriginalElasticTree* tree) {
-        hold_band();
+        if (!inventory->has_item(band->item_id())) hold_band();
         ASSERT_EQ(band->holder(), wolf);
         ASSERT_TRUE(band->use_item(*wolf).success);
         for (int i = 0; i < 240 && controller->mode != Mode::One; ++i) steps(1);
