@@ -16,6 +16,7 @@
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_cover.h"
+#include "tools/demo_content/level02_elastic.h"
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_water.h"
 
@@ -104,7 +105,7 @@ void add_field(engine::MeshBuilder& b, bool coloured) {
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
     add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
-             [](float, float) { return false; });
+             level02_in_chasm);
 }
 
 // Beyond the fence: snow, flat for a while and then rising into hills.
@@ -289,6 +290,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
     add_field(ground, true);
+    add_level02_chasm_walls(ground);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder land;
     add_land(land);
@@ -314,6 +316,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
 std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
     add_field(b, false);
+    add_level02_chasm_walls(b);
     auto mesh = b.build(nullptr, "terrain");
     triangles = mesh->triangle_count();
     return mesh;
@@ -473,7 +476,9 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
     json made_manifest = manifest(triangles), made_entities = entities(), made_solids = solid_boxes();
     add_level02_cover_models(made_manifest["models"]);
+    add_level02_elastic_models(made_manifest["models"]);
     add_level02_cover_entities(made_entities);
+    add_level02_elastic_entities(made_entities);
     add_level02_cover_solids(made_solids);
     ok &= write_json(data / "manifest.json", made_manifest);
     ok &= write_json(data / "entities.json", made_entities);
@@ -490,6 +495,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
     ok &= write_json(data / "wildlife.json", wildlife());
     ok &= write_level02_water(root);
+    ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
@@ -815,6 +816,7 @@ ModelSpec wolf() {
          }},
     };
     add_swim_clips(m);
+    demo::add_elastic_pull_clips(m);
     return m;
 }
 
@@ -1595,8 +1597,10 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
+    ok = demo::write_elastic_records(root, wolf_model) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     return ok ? 0 : 1;

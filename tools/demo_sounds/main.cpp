@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_sounds/elastic_sounds.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -681,6 +683,12 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    // Level 02's elastic band: its stretch (284) and its snap (235).
+    for (auto& [id, samples] : demo_sounds::elastic_band_sounds(RATE)) {
+        normalise(samples, TONE_PEAK);
+        fade_ends(samples);
+        ok = write_wav(root / ("assets/levels/lvl_02/audio/" + id + ".wav"), samples, MAX_SFX_BYTES) && ok;
+    }
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
     normalise(baa, TONE_PEAK);
