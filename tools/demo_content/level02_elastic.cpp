@@ -76,17 +76,17 @@ bool write_level02_elastic(const std::filesystem::path& level_dir) {
     const json band = {
         {"res", BAND_RES},
         {"props", {{"0x0", 5000}, {"0x4", 500}, {"0xc", 1150}, {"0x10", 2000}}},
-        {"launch_profiles", json::array({{{"anchors", {SLING_A_RES, SLING_B_RES}}, {"wolf_only", true}, {"distance", 26}, {"height", 5}},
-                                         {{"anchors", {SLING_B_RES, SLING_A_RES}}, {"distance", 11}, {"height", 3}}})},
+        {"launch_profiles", json::array({{{"anchors", {SLING_A_RES, SLING_B_RES}}, {"wolf_only", true}, {"distance", 20}, {"height", 5}},
+                                         {{"anchors", {SLING_B_RES, SLING_A_RES}}, {"distance", 9}, {"height", 3}}})},
         {"camera", {{"eye", raw_point(SHOT_EYE)}, {"focal", SHOT_FOCAL}}},
     };
     const json trees = json::array({{{"res", DROP_TREE_RES}, {"pull_up_point", raw_point(DROP_PULL_UP)}},
                                     {{"res", SLING_A_RES}, {"pull_up_point", raw_point(SLING_PULL_UP)}},
                                     {{"res", SLING_B_RES}, {"pull_up_point", raw_point(SLING_PULL_UP)}}});
     bool ok = write_json(data / "elastic.json", {{"items", json::array({band})}, {"trees", trees}});
-    // The level's tuning over the record: a weak let-go shoots nothing, so a sheep is only shot when
-    // the band was pulled back well.
-    ok &= write_json(data / "port_balance.json", {{"elastic", {{"minimum_launch_charge", 0.45}, {"automatic_launch_hold", 1.0}}}});
+    // The level's tuning over the record: only a band stretched near its limit shoots, so that a shot
+    // always carries over the chasm.
+    ok &= write_json(data / "port_balance.json", {{"elastic", {{"minimum_launch_charge", 0.8}, {"automatic_launch_hold", 1.0}}}});
     return ok;
 }
 
