@@ -349,7 +349,7 @@ bool OriginalElasticController::interact(WolfBody& wolf) {
     wolf.interrupt_actions();
     pulling = true;
     mode = Mode::Pulled;
-    wolf.takeovers().elastic_pull_controller = this;
+    own_pull(true);
     if (const std::optional<Projection> p = project(wolf.body().global_position()))
         if (WolfActions* actions = wolf.companions().item_actions()) actions->face(p->foot);
     wolf.play_anim(PULL_IDLE_CLIP);
@@ -526,14 +526,22 @@ bool OriginalElasticController::protects_from_void(const WolfBody& wolf) const {
 // ------------------------------------------------------------------------------------------------
 // Ending motions
 
-void OriginalElasticController::set_owner_fields(bool motion, bool pull) {
+// The wolf's owner fields name this controller while it moves the wolf or the wolf holds the band;
+// clearing one leaves it alone when another object holds it.
+void OriginalElasticController::own_motion(bool owned) {
     WolfBody* wolf = bound_wolf();
     if (!wolf) return;
-    WolfTakeovers& t = wolf->takeovers();
-    if (motion) t.elastic_motion_owner = this;
-    else if (t.elastic_motion_owner.get() == this) t.elastic_motion_owner.reset();
-    if (pull) t.elastic_pull_controller = this;
-    else if (t.elastic_pull_controller.get() == this) t.elastic_pull_controller.reset();
+    engine::WeakRef<engine::Node>& field = wolf->takeovers().elastic_motion_owner;
+    if (owned) field = this;
+    else if (field.get() == this) field.reset();
+}
+
+void OriginalElasticController::own_pull(bool owned) {
+    WolfBody* wolf = bound_wolf();
+    if (!wolf) return;
+    engine::WeakRef<engine::Node>& field = wolf->takeovers().elastic_pull_controller;
+    if (owned) field = this;
+    else if (field.get() == this) field.reset();
 }
 
 void OriginalElasticController::cancel_motion() {
@@ -553,7 +561,8 @@ void OriginalElasticController::cancel_motion() {
     engaged = false;
     hold_time = 0.0;
     engaged_side = 0;
-    set_owner_fields(false, false);
+    own_motion(false);
+    own_pull(false);
     if (mode == Mode::Pulled) mode = Mode::Strung;
 }
 

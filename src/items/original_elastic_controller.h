@@ -293,7 +293,8 @@ private:
     void step_flight(double delta);
     void step_vibration(double delta);
     void finish_retract(WolfBody& wolf);
-    void set_owner_fields(bool motion, bool pull);
+    void own_motion(bool owned);
+    void own_pull(bool owned);
     void take_record_from(engine::Node& actor);
     InventoryRecord fresh_record() const;
     bool grounded_rider(const WolfBody& wolf) const;

@@ -54,8 +54,7 @@ double number_or(const nlohmann::json& record, const char* key, double fallback)
 void OriginalElasticController::release_pull() {
     if (!pulling) return;
     pulling = false;
-    set_owner_fields(false, false);
-    if (retract || flight) set_owner_fields(true, false);
+    own_pull(false);
     mode = Mode::Strung;
     WolfBody* wolf = bound_wolf();
     if (wolf) {
@@ -155,7 +154,7 @@ void OriginalElasticController::start_launch(engine::Node* target, const Vec3& a
     engaged = false;
     hold_time = 0.0;
     if (is_wolf && wolf) {
-        set_owner_fields(true, pulling);
+        own_motion(true);
         wolf->set_state(WolfState::FALL);
         if (wolf->takeovers().carried_sheep) wolf->play_anim(CARRY_FALL_CLIP);
     } else {
@@ -234,7 +233,7 @@ void OriginalElasticController::finish_launch() {
                 body->remove_collision_exception_with(&wolf->body());
             target->set_physics_process(flight->physics);
             if (wolf && target == &wolf->body()) {
-                set_owner_fields(false, pulling);
+                own_motion(false);
                 wolf->body().velocity = Vec3(0.0f, LANDED_FALL_SPEED, 0.0f);
                 if (auto* band_body = dynamic_cast<WolfBandBody*>(wolf)) band_body->band_set_floor_probe_warmup(FLOOR_PROBE_WARMUP);
             } else if (auto* creature = dynamic_cast<BandLaunchTarget*>(target)) {
@@ -297,7 +296,7 @@ void OriginalElasticController::start_retract(WolfBody& wolf) {
     r.duration = std::max(MIN_RETURN_DURATION, double(ta->anchor().y - at.y) / speed);
     r.landing = safe_return_landing(wolf, end);
     retract = r;
-    set_owner_fields(true, pulling);
+    own_motion(true);
     wolf.set_state(WolfState::FALL);
     if (wolf.takeovers().carried_sheep) wolf.play_anim(CARRY_FALL_CLIP);
     play_snap();
@@ -350,7 +349,7 @@ void OriginalElasticController::step_retract(double delta) {
     OriginalElasticTree* ta = tree_a();
     if (!wolf || !ta) {
         retract.reset();
-        set_owner_fields(false, pulling);
+        own_motion(false);
         return;
     }
     Retract& r = *retract;
@@ -373,7 +372,7 @@ void OriginalElasticController::finish_retract(WolfBody& wolf) {
         band_body->band_set_floor_probe_warmup(FLOOR_PROBE_WARMUP);
     }
     retract.reset();
-    set_owner_fields(false, pulling);
+    own_motion(false);
 }
 
 // ------------------------------------------------------------------------------------------------
