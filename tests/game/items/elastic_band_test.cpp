@@ -371,6 +371,40 @@ TEST_F(Return, FromTenMetresBelowTheWolfIsBackOnSafeGroundAfterAbout2Seconds) {
     EXPECT_GT(wolf->global_position().y, 10.0f);
 }
 
+TEST_F(Return, ATripMeasuresItsDescentItsStagedActionAndItsReturnApart) {
+    add_box(Vec3(0, 9.7f, 30), Vec3(4, 0.5f, 4), "Ledge");
+    OriginalElasticTree* tree = add_tree(42, Vec3(0, 10.2f, 30));
+    tree->pull_up_point = Vec3(0, 10.6f, 31);
+    add_band();
+    controller->bind_wolf(wolf);
+    controller->restore_saved_state({{"a", 42}, {"b", -1}});
+    controller->max_length = 14.0;   // long enough to reach the floor below
+    // Dropped from 3 m above the floor below the ledge: the trip begins with the fall.
+    put_wolf(Vec3(0, 3.0f, 37));
+    for (int i = 0; i < 90; ++i) steps(1);
+    ASSERT_TRUE(controller->measurement.has_value());
+    EXPECT_TRUE(wolf->is_on_floor());
+    // A staged action down there (as a stick set down would be).
+    auto stages = std::make_shared<woolbane::ActionStages>();
+    woolbane::ActionStage stage;
+    stage.duration = 0.5;
+    stages->push_back(stage);
+    ASSERT_TRUE(wolf->companions().item_actions()->begin(stages));
+    for (int i = 0; i < 40; ++i) steps(1);
+    // Back from the action more than 3 m below the anchor: the return starts.
+    for (int i = 0; i < 10 && !controller->retract; ++i) steps(1);
+    ASSERT_TRUE(controller->retract.has_value());
+    for (int i = 0; i < 300 && controller->measurement; ++i) steps(1);
+    ASSERT_FALSE(controller->measurement.has_value());
+    ASSERT_TRUE(controller->last_measurement.has_value());
+    const auto& m = *controller->last_measurement;
+    EXPECT_FALSE(m.interrupted);
+    EXPECT_NEAR(m.interaction, 0.5, 0.05);
+    EXPECT_GT(m.descent, 1.0);
+    EXPECT_GT(m.return_time, 1.25 * 11.0 / 6.14 - 0.05);   // the return itself, then the landing
+    EXPECT_NEAR(m.elapsed, m.descent + m.interaction + m.return_time, 1e-9);
+}
+
 TEST_F(Return, WithoutSafeGroundTheReturnEndsAtItsEasedEnd) {
     OriginalElasticTree* tree = add_tree(41, Vec3(0, 30, 0));   // in the air: no ground near
     tree->pull_up_point = Vec3(0, 31, 0);
