@@ -399,7 +399,8 @@ void OriginalElasticController::step_pull(WolfBody& wolf, double delta) {
 OriginalElasticController::TensionResult OriginalElasticController::apply_tension(const Vec3& amount, const Vec3& velocity,
                                                                                   double delta, bool one) {
     const double limit = one ? max_length : two_anchor_max_length;
-    const int64_t limit_cm = to_cm(limit);
+    // A length limit below a centimetre (a tuning the overlay applied unchecked) counts as one.
+    const int64_t limit_cm = std::max<int64_t>(1, to_cm(limit));
     const double half_cm = double(limit_cm) / 2.0;
     stretch_requested = glm::length(velocity) > STRETCH_SPEED && glm::dot(amount, velocity) > STRETCH_DOT;
 

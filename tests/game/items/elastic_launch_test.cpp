@@ -6,6 +6,7 @@
 
 #include "actors/original_sheep.h"
 #include "elastic_fixture.h"
+#include "engine/audio/audio_player_3d.h"
 #include "engine/render/camera.h"
 
 namespace elastic_test {
@@ -20,6 +21,11 @@ protected:
         ElasticWorld::SetUp();
         std::filesystem::copy(testing_support::fixture("actors") + "/assets/models/sheep", content_.path() + "/assets/models/sheep",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        // The band's stretch sound where a band without a level of its own looks for it.
+        std::filesystem::create_directories(content_.path() + "/assets/levels/lvl_03/audio");
+        std::filesystem::copy_file(testing_support::fixture("player") + "/assets/audio/cue_long.wav",
+                                   content_.path() + "/" + OriginalElasticController::DEFAULT_STRETCH_SOUND,
+                                   std::filesystem::copy_options::overwrite_existing);
         add_tree(50, Vec3(-3, 0, 0));
         add_tree(51, Vec3(3, 0, 0));
         add_band();
@@ -50,6 +56,7 @@ TEST_F(Slingshot, WalkingIntoTheBandAndJumpingShootsTheWolfBackAcrossIt) {
     }
     ASSERT_TRUE(controller->engaged);
     EXPECT_GT(controller->tension, 0.3);
+    EXPECT_TRUE(controller->stretch_player()->is_playing());   // it groans while stretched
     const float stretched_z = wolf->global_position().z;
     play(InputScript().release(0, "move_forward").press(0, "jump").release(2, "jump"));
     for (int i = 0; i < 30 && !controller->flight; ++i) steps(1);
@@ -58,6 +65,7 @@ TEST_F(Slingshot, WalkingIntoTheBandAndJumpingShootsTheWolfBackAcrossIt) {
     EXPECT_GT(controller->flight->direction.z, 0.9f);   // back across the band
     EXPECT_FALSE(controller->engaged);
     EXPECT_TRUE(controller->vibration.has_value());
+    EXPECT_FALSE(controller->stretch_player()->is_playing());
     for (int i = 0; i < 400 && controller->flight; ++i) steps(1);
     EXPECT_FALSE(controller->flight.has_value());
     EXPECT_GT(wolf->global_position().z, stretched_z + 10.0f);

@@ -58,6 +58,17 @@ const TensionCase TENSION_CASES[] = {
     {"slow_axes", true, {1, 0, 0}, {0.59f, 0, 0.6f}, 1.0, {0, 0, 0.01f}, false, 0.0},
 };
 
+TEST(TensionRule, ALimitOfZeroStaysFinite) {
+    OriginalElasticController band;
+    band.apply_tuning({{"max_length", 0.0}, {"two_anchor_max_length", 0.0}});
+    for (bool one : {true, false}) {
+        const auto r = band.apply_tension({2, 0, 0}, {1, 0, 0}, DT, one);
+        EXPECT_TRUE(std::isfinite(r.step.x) && std::isfinite(r.step.y) && std::isfinite(r.step.z));
+        EXPECT_TRUE(std::isfinite(band.tension));
+        EXPECT_TRUE(r.over);
+    }
+}
+
 class TensionRule : public ::testing::TestWithParam<TensionCase> {};
 
 TEST_P(TensionRule, StepOverAndTension) {
@@ -162,6 +173,13 @@ TEST_F(TuningStore, NativeAndLevelValues) {
     EXPECT_DOUBLE_EQ(value_of(values, "projection_distance"), 30.0);
     EXPECT_DOUBLE_EQ(value_of(values, "max_length"), 9.0);
     EXPECT_DOUBLE_EQ(value_of(values, "return_speed"), 5.0);
+}
+
+TEST(ElasticBandName, UnderscoresAreBlanksAndEveryWordIsCapitalised) {
+    EXPECT_EQ(OriginalElasticItem::band_title("GOMA_elastica"), "Goma Elastica");
+    EXPECT_EQ(OriginalElasticItem::band_title("goma elástica"), "Goma Elástica");
+    EXPECT_EQ(OriginalElasticItem::band_title("elasticBand"), "Elasticband");   // no split inside a word
+    EXPECT_EQ(OriginalElasticItem::band_title(""), "");
 }
 
 TEST(ElasticTuning, ApplyingSetsOnlyTheKeysGiven) {
