@@ -79,8 +79,8 @@ void landing(benchmark::State& state, const engine::Vec3& end) {
     state.counters["found"] = found == end ? 0 : 1;
 }
 
-void BM_SafeLandingOverTheChasm(benchmark::State& state) { landing(state, engine::Vec3(12.0f, 0.7f, 18.0f)); }
-void BM_SafeLandingOnTheEdge(benchmark::State& state) { landing(state, engine::Vec3(12.0f, 0.7f, 15.6f)); }
+void BM_SafeLandingOverTheChasm(benchmark::State& state) { landing(state, engine::Vec3(-15.0f, 0.7f, 15.0f)); }
+void BM_SafeLandingOnTheEdge(benchmark::State& state) { landing(state, engine::Vec3(-12.5f, 0.7f, 12.4f)); }
 
 void BM_SafeLandingWorst(benchmark::State& state) {
     engine::LogCapture quiet;
@@ -91,8 +91,8 @@ void BM_SafeLandingWorst(benchmark::State& state) {
     }
     engine::Node* level = world.wolf->parent();
     // A slab 0.6 m up that every ray hits, and 1.5 m above it a ceiling the wolf cannot stand under.
-    for (const auto& [centre, half] : {std::pair{engine::Vec3(12, 0.575f, 15), engine::Vec3(3, 0.025f, 3)},
-                                       std::pair{engine::Vec3(12, 2.3f, 15), engine::Vec3(3, 0.2f, 3)}}) {
+    for (const auto& [centre, half] : {std::pair{engine::Vec3(-12.5f, 0.575f, 11.5f), engine::Vec3(3, 0.025f, 3)},
+                                       std::pair{engine::Vec3(-12.5f, 2.3f, 11.5f), engine::Vec3(3, 0.2f, 3)}}) {
         auto box = std::make_unique<engine::StaticBody>("Obstacle");
         box->add_shape(engine::Shape::box(half));
         box->set_position(centre);
@@ -100,7 +100,7 @@ void BM_SafeLandingWorst(benchmark::State& state) {
     }
     world.tree.run_frames(1);
     world.controller->restore_saved_state({{"a", 711}, {"b", -1}});
-    const engine::Vec3 end(12.0f, 0.7f, 15.0f);
+    const engine::Vec3 end(-12.5f, 0.7f, 11.5f);
     engine::Vec3 found(0.0f);
     for (auto _ : state) benchmark::DoNotOptimize(found = world.controller->safe_return_landing(*world.wolf, end));
     state.counters["found"] = found == end ? 0 : 1;
@@ -115,11 +115,11 @@ void BM_StrungBandStep(benchmark::State& state) {
     }
     woolbane::OriginalElasticController& band = *world.controller;
     band.restore_saved_state({{"a", 712}, {"b", 713}});
-    world.wolf->set_global_position(engine::Vec3(4.0f, 0.05f, 17.7f));
+    world.wolf->set_global_position(engine::Vec3(-17.5f, 0.05f, 9.5f));
     band.engaged = true;
     band.engaged_side = -1;
     for (auto _ : state) {
-        world.wolf->velocity = engine::Vec3(-3.0f, 0.0f, 0.0f);
+        world.wolf->velocity = engine::Vec3(0.0f, 0.0f, -3.0f);
         band.modify_move(*world.wolf, STEP);
         band.physics_process(STEP);
     }

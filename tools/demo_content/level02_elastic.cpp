@@ -1,10 +1,12 @@
-// Level 02's elastic band. Behind the sledging hill the back of the valley is cut by a chasm without
-// a floor (x 9 to 15, from z 16 to the fence). A tree stands at its front edge: tied there, the wolf
-// can jump in and the band pulls it back up. Before its near side two trees stand in a row at x 6:
-// strung between them the band is a slingshot that flings a wolf walking back into it across the
-// chasm, and a sheep grazes between the slingshot and the edge, in the band's path when the wolf
-// pulls it back and lets go. The band lies at the hill's back foot. All of it is off the way the
-// golden replay walks (the front of the valley, the pen and the steps up the hill).
+// Level 02's elastic band. In the back right corner of the valley, behind the sheep pen, a chasm
+// without a floor cuts the valley floor from the right fence (x -20 to -11, z 13 to 17), with a strip
+// of ground beyond it along the back fence. A tree stands at its front edge: tied there, the wolf can
+// jump in and the band pulls it back up. Before the chasm, in the corridor between the pen and the
+// right fence, two trees stand in a row at z 11: strung between them the band is a slingshot that
+// flings a wolf walking back into it over the chasm, and a sheep grazes between the slingshot and the
+// edge, in the band's path when the wolf pulls it back and lets go. The band lies behind the pen. All
+// of it is off the way the golden replay walks (the front of the valley, the pen's gate and the steps
+// up the hill) and outside the back valley the guard watches (x -7.5 to -0.5).
 #include "tools/demo_content/level02_elastic.h"
 
 #include "tools/demo_content/demo_shapes.h"
@@ -13,22 +15,22 @@
 namespace demo {
 namespace {
 
-constexpr Vec2 CHASM_LOWER{9.0f, 16.0f}, CHASM_UPPER{15.0f, 20.0f};
+constexpr Vec2 CHASM_LOWER{-20.0f, 13.0f}, CHASM_UPPER{-11.0f, 17.0f};
 constexpr float CHASM_DEPTH = 16.0f;   // its walls; below them nothing
 constexpr float WALL = 0.1f;
 
 constexpr int BAND_CLASS = 42, TREE_CLASS = 45, SHEEP_CLASS = 11;
 constexpr int BAND_MODEL = 60, TREE_MODEL = 61, SHEEP_MODEL = 40;
 constexpr int BAND_RES = 700, DROP_TREE_RES = 711, SLING_A_RES = 712, SLING_B_RES = 713, SHEEP_RES = 714;
-constexpr Vec3 BAND_AT{4.0f, 0.0f, 15.2f};
-constexpr Vec3 DROP_TREE{12.0f, 0.0f, 15.35f};
+constexpr Vec3 BAND_AT{-12.0f, 0.0f, 11.2f};
+constexpr Vec3 DROP_TREE{-12.5f, 0.0f, 12.6f};
 // The return rises to 2.5 m above the edge, then sinks back onto it.
-constexpr Vec3 DROP_PULL_UP{12.0f, 2.5f, 15.1f};
-constexpr Vec3 SLING_A{6.0f, 0.0f, 16.3f}, SLING_B{6.0f, 0.0f, 19.1f};
-constexpr Vec3 SLING_PULL_UP{5.0f, 2.5f, 17.7f};
-constexpr Vec3 SHEEP_AT{8.0f, 0.0f, 17.7f};
-// Where the shot camera watches a sheep fly from.
-constexpr Vec3 SHOT_EYE{3.0f, 5.0f, 12.5f};
+constexpr Vec3 DROP_PULL_UP{-12.5f, 2.5f, 12.3f};
+constexpr Vec3 SLING_A{-19.0f, 0.0f, 11.0f}, SLING_B{-16.0f, 0.0f, 11.0f};
+constexpr Vec3 SLING_PULL_UP{-17.5f, 2.5f, 10.5f};
+constexpr Vec3 SHEEP_AT{-17.5f, 0.0f, 12.2f};
+// Where the shot camera watches a sheep fly from: behind the pen's corner, looking across the chasm.
+constexpr Vec3 SHOT_EYE{-10.0f, 5.0f, 9.0f};
 constexpr int SHOT_FOCAL = 520;
 
 const Color ROCK(0.45f, 0.43f, 0.47f, 1), DARK_ROCK(0.33f, 0.32f, 0.36f, 1), SNOW(0.92f, 0.94f, 0.98f, 1);
@@ -51,9 +53,9 @@ void add_level02_chasm_walls(engine::MeshBuilder& b) {
     const float lo = -CHASM_DEPTH;
     const Vec2 l = CHASM_LOWER, u = CHASM_UPPER;
     add_block(b, Vec3(l.x, lo, l.y - WALL), Vec3(u.x, 0.0f, l.y), ROCK, SNOW);            // the front
-    add_block(b, Vec3(l.x - WALL, lo, l.y), Vec3(l.x, 0.0f, u.y), DARK_ROCK, SNOW);       // the near side
-    add_block(b, Vec3(u.x, lo, l.y), Vec3(u.x + WALL, 0.0f, u.y), DARK_ROCK, SNOW);       // the far side
-    add_block(b, Vec3(l.x, lo, u.y), Vec3(u.x, 0.0f, u.y + WALL), ROCK, SNOW);            // under the fence
+    add_block(b, Vec3(l.x, lo, u.y), Vec3(u.x, 0.0f, u.y + WALL), ROCK, SNOW);            // the far edge
+    add_block(b, Vec3(l.x - WALL, lo, l.y), Vec3(l.x, 0.0f, u.y), DARK_ROCK, SNOW);       // under the fence
+    add_block(b, Vec3(u.x, lo, l.y), Vec3(u.x + WALL, 0.0f, u.y), DARK_ROCK, SNOW);       // the inner end
 }
 
 void add_level02_elastic_models(json& models) {
@@ -64,9 +66,9 @@ void add_level02_elastic_models(json& models) {
 void add_level02_elastic_entities(json& entities) {
     entities.push_back(entity(BAND_CLASS, "ElasticBand", BAND_MODEL, BAND_RES, BAND_AT, 0));
     entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, DROP_TREE_RES, DROP_TREE, 0));
-    entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, SLING_A_RES, SLING_A, 1024));
-    entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, SLING_B_RES, SLING_B, -1024));
-    entities.push_back(entity(SHEEP_CLASS, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP_AT, 1024));
+    entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, SLING_A_RES, SLING_A, 0));
+    entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, SLING_B_RES, SLING_B, 2048));
+    entities.push_back(entity(SHEEP_CLASS, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP_AT, 0));
 }
 
 bool write_level02_elastic(const std::filesystem::path& level_dir) {
@@ -77,7 +79,7 @@ bool write_level02_elastic(const std::filesystem::path& level_dir) {
         {"res", BAND_RES},
         {"props", {{"0x0", 5000}, {"0x4", 500}, {"0xc", 1150}, {"0x10", 2000}}},
         {"launch_profiles", json::array({{{"anchors", {SLING_A_RES, SLING_B_RES}}, {"wolf_only", true}, {"distance", 20}, {"height", 5}},
-                                         {{"anchors", {SLING_B_RES, SLING_A_RES}}, {"distance", 9}, {"height", 3}}})},
+                                         {{"anchors", {SLING_B_RES, SLING_A_RES}}, {"distance", 6}, {"height", 3}}})},
         {"camera", {{"eye", raw_point(SHOT_EYE)}, {"focal", SHOT_FOCAL}}},
     };
     const json trees = json::array({{{"res", DROP_TREE_RES}, {"pull_up_point", raw_point(DROP_PULL_UP)}},

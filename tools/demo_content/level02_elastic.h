@@ -1,9 +1,9 @@
 #pragma once
-// Level 02's elastic band, in the back of the valley behind the sledging hill: a chasm with no floor
-// cut into the valley floor there, one tree at its edge to tie the band to and jump off from (the band
-// brings the wolf back up), and two trees in a row before it that string the band into a slingshot
-// across the chasm, with a sheep grazing between the slingshot and the edge. The band itself lies at
-// the hill's back foot. Hooks for level02.cpp.
+// Level 02's elastic band, in the back right corner of the valley behind the sheep pen: a chasm with
+// no floor cut into the valley floor there, one tree at its edge to tie the band to and jump off from
+// (the band brings the wolf back up), and two trees in a row before it that string the band into a
+// slingshot across the chasm, with a sheep grazing between the slingshot and the edge. The band itself
+// lies behind the pen. Hooks for level02.cpp.
 #include <filesystem>
 
 #include <nlohmann/json.hpp>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/elastic_sounds.h"
+#include "tools/demo_sounds/frozen_sounds.h"
 
 namespace {
 
@@ -688,6 +689,10 @@ int main(int argc, char** argv) {
         normalise(samples, TONE_PEAK);
         fade_ends(samples);
         ok = write_wav(root / ("assets/levels/lvl_02/audio/" + id + ".wav"), samples, MAX_SFX_BYTES) && ok;
+    }
+    for (auto& [path, samples] : demo_sounds::frozen_water_sounds(RATE)) {
+        normalise(samples, NOISE_PEAK);
+        ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
     }
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
