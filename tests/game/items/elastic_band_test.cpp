@@ -281,7 +281,9 @@ TEST_F(TiedBand, TheWalkingWolfIsHeldAtTheEndOfTheBand) {
 TEST_F(TiedBand, ARespawnReturnsTheUncommittedBandToTheInventory) {
     ASSERT_FALSE(inventory->has_item(band->item_id()));
     ASSERT_FALSE(controller->inventory_record.kept);
-    wolf->respawned().emit();
+    // The whole respawn: the records collected since the checkpoint are dropped first, then the band's
+    // own comes back.
+    wolf->respawn_at_checkpoint();
     EXPECT_EQ(controller->mode, Mode::Item);
     EXPECT_TRUE(inventory->has_item(band->item_id()));
     EXPECT_FALSE(band->available());
