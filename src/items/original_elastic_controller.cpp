@@ -348,6 +348,7 @@ bool OriginalElasticController::interact(WolfBody& wolf) {
     if (wolf.companions().equipped_node()) return false;
     wolf.interrupt_actions();
     pulling = true;
+    pull_fall_speed_ = 0.0f;
     mode = Mode::Pulled;
     own_pull(true);
     if (const std::optional<Projection> p = project(wolf.body().global_position()))
@@ -377,8 +378,17 @@ void OriginalElasticController::step_pull(WolfBody& wolf, double delta) {
     Vec3 direction = wolf.movement_camera_basis() * Vec3(input.x, 0.0f, input.y);
     direction.y = 0.0f;
     const float speed = band_body ? band_body->band_walk_speed() : 0.0f;
+    // In the air the fall gathers speed step by step, whatever the band makes of it: a single step of
+    // gravity (under a centimetre a step) is dropped by the band's whole-centimetre rule, and the wolf
+    // would hang in the air off a ledge.
     body.velocity = direction * speed;
-    if (!body.is_on_floor()) body.velocity.y = -(band_body ? band_body->band_fall_gravity() : 0.0f) * float(delta);
+    if (body.is_on_floor()) {
+        pull_fall_speed_ = 0.0f;
+    } else {
+        const float gravity = band_body ? band_body->band_fall_gravity() : 0.0f;
+        pull_fall_speed_ = std::min(PULL_FALL_LIMIT, pull_fall_speed_ + gravity * float(delta));
+        body.velocity.y = -pull_fall_speed_;
+    }
     modify_move(wolf, delta);
     body.move_and_slide(delta);
     const bool moving = glm::dot(input, input) > MOVE_DEADZONE_SQUARED;

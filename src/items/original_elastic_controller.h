@@ -95,6 +95,7 @@ public:
     static constexpr float GROUNDED_DISTANCE = 0.15f;
     static constexpr double GROUND_PRESS = -0.01;
     static constexpr float MOVE_DEADZONE_SQUARED = 0.01f;
+    static constexpr float PULL_FALL_LIMIT = 20.0f;        // the fastest a pulling wolf falls (m/s)
     // Launches.
     static constexpr float TARGET_HEIGHT = 1.28f;
     static constexpr float TARGET_RADIUS_SQUARED = 0.64f;
@@ -307,6 +308,7 @@ private:
     engine::WeakRef<engine::Node> shot_camera_;
     engine::WeakRef<engine::Node> previous_camera_;
     bool previous_lock_ = false;
+    float pull_fall_speed_ = 0.0f;   // a pulling wolf's speed of fall in the air
     bool ribbon_built_ = false;
 };
 

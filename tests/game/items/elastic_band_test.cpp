@@ -62,6 +62,31 @@ TEST_F(ElasticBand, TiesUntiesAndStringsAtNearTrees) {
     EXPECT_FALSE(controller->band()->visible());
 }
 
+TEST_F(ElasticBand, WalkingOffALedgeWhilePullingLetsGoOnceWellBelowTheBand) {
+    add_box(Vec3(0, 1.5f, 5), Vec3(4, 1.5f, 3), "Ledge");   // top at 3 m, from z 2 to 8
+    add_tree(60, Vec3(-3, 3, 5));
+    add_tree(61, Vec3(3, 3, 5));
+    add_band();
+    controller->bind_wolf(wolf);
+    controller->restore_saved_state({{"a", 60}, {"b", 61}});
+    put_wolf(Vec3(0, 3.01f, 5.5f));
+    steps(2);
+    ASSERT_TRUE(controller->interact(*wolf));
+    play(InputScript().press(0, "move_backward"));
+    float lowest_pulling = 10.0f;
+    for (int i = 0; i < 240 && controller->pulling; ++i) {
+        steps(1);
+        if (controller->pulling) lowest_pulling = std::min(lowest_pulling, wolf->global_position().y);
+    }
+    EXPECT_FALSE(controller->pulling);
+    EXPECT_EQ(controller->mode, Mode::Strung);
+    EXPECT_EQ(wolf->elastic_pull_controller.get(), nullptr);
+    // Let go in the air, 1.6 m below the anchor (3.8 m) and no sooner.
+    EXPECT_GT(lowest_pulling, 3.8f - 1.6f - 0.5f);
+    EXPECT_LT(wolf->global_position().y, 3.8f - 1.6f);
+    EXPECT_FALSE(wolf->is_on_floor());
+}
+
 // A strung band from (-3, 0, 5) to (3, 0, 5): its line at z = 5, its height 0.8 m.
 class StrungBand : public ElasticWorld {
 protected:
