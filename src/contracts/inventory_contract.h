@@ -47,6 +47,8 @@ public:
     // The wheel: its node (nullptr without one), whether it is open, opening it (false when it may
     // not open now) and closing it, keeping the held item when `cancelled`.
     virtual engine::Node* wheel_node() const { return nullptr; }
+    // A line of text the wheel shows for a while (an award, a pick-up); nothing without a wheel.
+    virtual void show_message(const std::string& text) {}
     virtual bool wheel_open() const { return false; }
     virtual bool open_wheel() { return false; }
     virtual void close_wheel(bool cancelled = false) {}

@@ -23,6 +23,7 @@
 #include "items/original_elastic_item.h"
 #include "items/original_elastic_tree.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_world_note.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
 
@@ -80,6 +81,16 @@ std::unique_ptr<engine::Node> make_elastic_tree(const EntitySpawn& spawn) {
     return tree;
 }
 
+// A note of level data: its item id, the level it came from and the build's fields (text, model).
+std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
+    auto note = std::make_unique<OriginalWorldNote>();
+    note->set_item_id(spawn_item_id(spawn));
+    note->source_level = spawn.level.level_id();
+    note->visual_scene = spawn.worn_scene;
+    note->apply_settings(spawn.fields);
+    return note;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
@@ -97,6 +108,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
     LevelObjectRegistry::register_entity(OriginalElasticItem::CLASS_ID, &make_elastic_band);
     LevelObjectRegistry::register_entity(ELASTIC_TREE_CLASS, &make_elastic_tree);
+    registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();

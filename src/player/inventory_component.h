@@ -115,7 +115,7 @@ private:
     TovikController* actor() const;
     void make_wheel();
     void announce(const std::optional<InventoryRecord>& record, bool animated_choice);
-    void show_message(const std::string& text);
+    void show_message(const std::string& text) override;
     void on_store_changed();
     void on_rolled_back(const std::vector<InventoryRecord>& items);
     // The nearest available pickup within reach that the wolf can pick up, in scene order.

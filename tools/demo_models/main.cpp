@@ -26,6 +26,7 @@
 #include "../demo_content/demo_clips.h"
 #include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
+#include "tools/demo_models/prop_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
@@ -819,6 +820,7 @@ ModelSpec wolf() {
     add_swim_clips(m);
     demo::add_elastic_pull_clips(m);
     demo::add_frozen_clips(m);
+    demo::add_prop_clips(m);
     return m;
 }
 
@@ -1603,6 +1605,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::prop_models()) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
     ok = demo::write_elastic_records(root, wolf_model) && ok;
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;

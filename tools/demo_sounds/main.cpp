@@ -668,6 +668,14 @@ int main(int argc, char** argv) {
     effects.push_back({"fuse_loop.wav", fuse_loop(), NOISE_PEAK, false});
     effects.push_back({"swim_paddle.wav", swim_paddle()});
     effects.push_back({"original_swim_loop.wav", swim_loop(), NOISE_PEAK, false});
+    // The props: leaves rustling, the rope bridge creaking and snapping, the secret clock's tick and chime.
+    effects.push_back({"leaves_rustle.wav", whoosh(11, 0.45, 2600.0, 5200.0, 0.6)});
+    effects.push_back({"bridge_creak.wav", hop(170.0, 120.0, 0.5, 0.3), TONE_PEAK});
+    effects.push_back({"bridge_snap.wav", crash()});
+    effects.push_back({"clock_tick.wav", paw_step(13, 0.05, 2400.0)});
+    effects.push_back({"clock_chime.wav", render(1.0, [](double t) {
+                           return (std::sin(TAU * 880.0 * t) + 0.5 * std::sin(TAU * 1320.0 * t)) * pluck(t, 0.005, 0.35);
+                       }), TONE_PEAK});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
