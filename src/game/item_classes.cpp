@@ -1,5 +1,5 @@
 // Registration of the items. The catalogue's dynamite, lettuce, fan, perfume, flute, rocket and magnet are the real
-// items, and so are the elastic band with its trees and the level build's hair dryer and umbrella; the other item
+// items, and so are the elastic band with its trees and the level build's hair dryer, mine detector and umbrella; the other item
 // classes of the catalogue stay stand-in items that can be picked up, chosen on the wheel and held
 // until each has its own. The breakable rock heap and the magnet's metal objects are built here too,
 // and so are the followers that keep a placed item on the moving body under it.
@@ -23,6 +23,7 @@
 #include "items/lettuce_item.h"
 #include "items/magnet_item.h"
 #include "items/magnetic_item_target.h"
+#include "items/mine_detector_item.h"
 #include "items/moving_support.h"
 #include "items/original_elastic_controller.h"
 #include "items/original_elastic_item.h"
@@ -93,6 +94,14 @@ std::unique_ptr<engine::Node> make_flute(const EntitySpawn& spawn) {
 // The build's fields: the item id, the model and the level's flight box.
 std::unique_ptr<engine::Node> make_rocket(const EntitySpawn& spawn) {
     std::unique_ptr<GameItem> item = ItemCatalog::create_item(RocketItem::CLASS_ID, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the model, the level of its text bank and rules, and the list of its label.
+std::unique_ptr<engine::Node> make_mine_detector(const EntitySpawn& spawn) {
+    auto item = std::make_unique<MineDetectorItem>();
+    item->set_item_id(spawn_item_id(spawn));
     item->apply_settings(spawn.fields);
     return item;
 }
@@ -171,6 +180,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<RocketItem>(RocketItem::TYPE_NAME);
     LevelObjectRegistry::register_entity(RocketItem::CLASS_ID, &make_rocket);
     LevelObjectRegistry::register_entity(UmbrellaItem::CLASS_ID, &make_umbrella);
+    registry.register_type<MineDetectorItem>(MineDetectorItem::TYPE_NAME);
+    LevelObjectRegistry::register_entity(MineDetectorItem::CLASS_ID, &make_mine_detector);
     LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
