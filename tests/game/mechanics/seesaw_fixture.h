@@ -22,6 +22,7 @@ using woolbane::SeesawRecord;
 using woolbane::SeesawRider;
 
 // A raw point of the data from a world point: x, -y, -z in centimetres.
+inline Vec3 raw_point(Vec3 w) { return Vec3(w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f); }
 inline json raw(Vec3 w) { return json::array({w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}); }
 // A raw box from its world corners.
 inline json raw_box(Vec3 lower, Vec3 upper) {
