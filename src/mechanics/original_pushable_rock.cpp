@@ -211,9 +211,10 @@ bool OriginalPushableRock::push_step(WolfBody& wolf, double delta) {
     // 5. Gravity; no crushing, landing reports or sounds while pushed.
     const float down = fall_speed(delta);
     velocity = engine::Vec3(horizontal.x, -down, horizontal.z);
+    const bool was_on_floor = is_on_floor();
     move_and_slide(delta);
     if (is_on_floor()) {
-        landed_speed_ = down;
+        if (!was_on_floor) landed_speed_ = down;   // a touchdown, not every step on the ground
         fall_time = 0.0;
     }
     // 6. The roll.
@@ -313,8 +314,9 @@ void OriginalPushableRock::physics_process(double delta) {
     if (!was_on_floor && !seesaw_support.get()) crush_objects_below(before, before + velocity * float(delta));
     move_and_slide(delta);
     if (is_on_floor()) {
-        // It never slides off a tilted board by itself.
-        if (seesaw_support.get()) {
+        // It never slides off a tilted board by itself, and a rock at rest is not shoved along by a
+        // body pressing on its side.
+        if (seesaw_support.get() || was_on_floor) {
             engine::Vec3 at = global_position();
             at.x = before.x;
             at.z = before.z;

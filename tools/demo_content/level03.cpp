@@ -5,7 +5,8 @@
 // wall crosses the pit, and behind the wall lies the goal. The wolf rolls the boulder off the ledge:
 // it comes down on the near end and the sheep flies over the wall into the goal, and the wolf walks
 // round the wall's left end to join it. Jumping from the ledge onto the near end (the ledge is the
-// board's ejection box) throws whatever stands on the far end too.
+// board's ejection box) throws whatever stands on the far end too. Stacks of cut stone line the path
+// round the wall's left end and close the goal's far and right sides.
 #include "tools/demo_content/level03.h"
 
 #include <cmath>
@@ -28,11 +29,11 @@ constexpr float CLIFF_HEIGHT = 7.0f;     // the quarry's sides beyond it
 constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
 // The steps and the ledge, across x -2..2.
 constexpr float BLOCK_X0 = -2.0f, BLOCK_X1 = 2.0f;
-constexpr float STEP_Z0 = -9.5f, LEDGE_Z0 = -8.3f, LEDGE_Z1 = -4.0f;
+constexpr float STEP_Z0 = -10.7f, LEDGE_Z0 = -9.5f, LEDGE_Z1 = -4.0f;
 constexpr float STEP_TOP = 0.8f, LEDGE_TOP = 1.6f;
 // The boulder on the ledge, rolled along +z only.
 constexpr float BOULDER_RADIUS = 0.7f;
-constexpr Vec3 BOULDER{0.0f, LEDGE_TOP + BOULDER_RADIUS, -6.5f};
+constexpr Vec3 BOULDER{0.0f, LEDGE_TOP + BOULDER_RADIUS, -5.0f};
 constexpr int BOULDER_RES = 49, BOULDER_MODEL = 42;
 // The seesaw along z: 6 m long, its near end under the ledge's edge.
 constexpr float BOARD_HALF_LENGTH = 3.0f, BOARD_HALF_WIDTH = 0.7f, BOARD_TOP = 0.2f;
@@ -62,6 +63,10 @@ const Block BLOCKS[] = {
     {"Step", 301, {BLOCK_X0, 0.0f, STEP_Z0}, {BLOCK_X1, STEP_TOP, LEDGE_Z0}},
     {"Ledge", 302, {BLOCK_X0, 0.0f, LEDGE_Z0}, {BLOCK_X1, LEDGE_TOP, LEDGE_Z1}},
     {"Wall", 303, {WALL_X0, 0.0f, WALL_Z0}, {WALL_X1, WALL_TOP, WALL_Z1}},
+    // Stacks of cut stone that line the path round the wall and close the goal's far side.
+    {"StackLeft", 304, {10.5f, 0.0f, -7.0f}, {12.0f, 1.2f, 12.5f}},
+    {"StackBack", 305, {-5.0f, 0.0f, 11.5f}, {10.5f, 1.2f, 12.5f}},
+    {"StackRight", 306, {-5.0f, 0.0f, 6.5f}, {-3.0f, 1.2f, 11.5f}},
 };
 
 // ------------------------------------------------------------------------------------------------
@@ -131,8 +136,9 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_block(things, Vec3(PIVOT.x - 0.9f, 0.0f, PIVOT.z - 0.2f), Vec3(PIVOT.x - 0.75f, PIVOT.y - 0.1f, PIVOT.z + 0.2f), WOOD, WOOD);
     add_block(things, Vec3(PIVOT.x + 0.75f, 0.0f, PIVOT.z - 0.2f), Vec3(PIVOT.x + 0.9f, PIVOT.y - 0.1f, PIVOT.z + 0.2f), WOOD, WOOD);
     // A gravel path from the ledge round the wall's left end to the goal.
-    add_block(things, Vec3(2.0f, 0.0f, -5.0f), Vec3(9.5f, 0.015f, -3.5f), GRAVEL, GRAVEL);
-    add_block(things, Vec3(8.0f, 0.0f, -3.5f), Vec3(9.5f, 0.015f, 10.0f), GRAVEL, GRAVEL);
+    add_block(things, Vec3(2.0f, 0.0f, -5.5f), Vec3(10.5f, 0.015f, -3.5f), GRAVEL, GRAVEL);
+    add_block(things, Vec3(8.5f, 0.0f, -3.5f), Vec3(10.5f, 0.015f, 11.5f), GRAVEL, GRAVEL);
+    add_block(things, Vec3(2.5f, 0.0f, 9.5f), Vec3(8.5f, 0.015f, 11.5f), GRAVEL, GRAVEL);
     add_goal_frame(things);
     things.commit(*mesh, retro_material(), "props");
     return mesh;
