@@ -343,10 +343,11 @@ void OriginalPushableRock::report_landing(float speed) {
 }
 
 void OriginalPushableRock::crush_objects_below(const engine::Vec3& previous, const engine::Vec3& target) {
-    if (!record.box) return;   // without a footprint it crushes nothing
+    const std::optional<GameSpace::WorldBox> footprint = crush_box();
+    if (!footprint) return;   // without a footprint it crushes nothing
     const engine::PhysicsWorld* world = physics_world();
     if (!world) return;
-    const GameSpace::WorldBox& box = *record.box;
+    const GameSpace::WorldBox& box = *footprint;
     const engine::Vec3 size = box.size();
     const float width = std::max(CRUSH_MIN_SIZE, size.x - 2.0f * CRUSH_INSET);
     const float depth = std::max(CRUSH_MIN_SIZE, size.z - 2.0f * CRUSH_INSET);

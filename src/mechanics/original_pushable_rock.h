@@ -136,6 +136,8 @@ public:
 protected:
     void on_enter_tree() override;
     void physics_process(double delta) override;
+    // The box whose footprint the rock crushes with, around its origin: the record's box.
+    virtual std::optional<GameSpace::WorldBox> crush_box() const { return record.box; }
     // Set up once on entering; the snowball adds its own.
     virtual void set_up();
     // At the end of the frame in which it entered: where it was placed becomes home.

@@ -30,9 +30,14 @@ void OriginalSnowball::settle_home() {
         const engine::ExcludeList exclude{this};
         if (const auto hit = world->intersect_ray(p + engine::Vec3(0, DROP_ABOVE, 0), p - engine::Vec3(0, DROP_BELOW, 0),
                                                   WORLD_LAYER, exclude))
-            set_global_position(engine::Vec3(p.x, hit->point.y + radius, p.z));
+            set_global_position(engine::Vec3(p.x, hit->point.y + radius + DROP_CLEARANCE, p.z));
     }
     home = global_position();
+}
+
+std::optional<GameSpace::WorldBox> OriginalSnowball::crush_box() const {
+    if (!record.box) return std::nullopt;
+    return GameSpace::WorldBox{record.box->lower * ball_scale, record.box->upper * ball_scale};
 }
 
 void OriginalSnowball::apply_size(float amount) {

@@ -21,6 +21,7 @@ public:
     static constexpr float PUSHER_CLEARANCE = 0.035f;
     static constexpr float DROP_ABOVE = 3.0f, DROP_BELOW = 8.0f;
     static constexpr double MAX_SAVED_COORDINATE = 10000.0;
+    static constexpr float DROP_CLEARANCE = 0.01f;   // set down this far above the ground it drops onto
 
     OriginalSnowball();
     const char* type_name() const override { return TYPE_NAME; }
@@ -46,6 +47,8 @@ public:
 protected:
     void set_up() override;
     void settle_home() override;
+    // The record's box is the ball at its full size; the ball crushes with the size it has grown to.
+    std::optional<GameSpace::WorldBox> crush_box() const override;
     void pose_visual() override;
     void physics_process(double delta) override;
 

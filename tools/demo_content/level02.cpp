@@ -427,7 +427,7 @@ json goals() {
 
 // The snow: the whole valley floor takes prints, the paw textures in turn; the snowball's record.
 json snow() {
-    const float r = 0.6f;
+    const float r = 1.2f;   // the full size; it starts at a quarter of it and grows as it rolls
     return {{"records", json::array({{{"res", SNOWBALL_RES},
                                       {"pos", export_point(SNOWBALL)},
                                       {"boxes", json::array({raw_box(Vec3(-r, 0, -r), Vec3(r, 2 * r, r))})},

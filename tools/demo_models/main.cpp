@@ -970,7 +970,7 @@ ModelSpec lettuce() {
 // ------------------------------------------------------------------------------------------------
 // Level 02's boulder and snowball: static models centred on the rock's middle, which rolls them (raw
 // collision boxes of their own), the boulder a grey ball of layers 1.4 m across with a patch of snow
-// on top, the snowball a white ball of layers 1.2 m across.
+// on top, the snowball a white ball of layers 2.4 m across at its full size.
 
 ModelSpec boulder() {
     ModelSpec m;
@@ -996,8 +996,8 @@ ModelSpec snowball() {
     m.folder = "assets/models/snowball";
     m.scene_root = "Snowball";
     m.is_static = true;
-    constexpr int LAYERS = 7;
-    constexpr float RADIUS = 0.6f;
+    constexpr int LAYERS = 9;
+    constexpr float RADIUS = 1.2f;   // its full size: the game scales it down to how far it has grown
     for (int k = 0; k < LAYERS; ++k) {
         const float y = -RADIUS + (float(k) + 0.5f) * (2.0f * RADIUS / LAYERS);
         const float w = 2.0f * std::sqrt(std::max(0.0f, RADIUS * RADIUS - y * y)) + 0.04f;
@@ -1005,7 +1005,7 @@ ModelSpec snowball() {
         m.parts.push_back({0, {0, y, 0}, {w, 2.0f * RADIUS / LAYERS, w}, Vec3(0.95f, 0.97f, 1.0f) * shade});
     }
     m.parts.push_back({0, {0, 0, 0}, {0.16f, 2.0f * RADIUS - 0.06f, 2.0f * RADIUS - 0.06f}, Vec3(0.8f, 0.86f, 0.95f)});   // a packed band that shows it turning
-    m.collision_boxes.push_back({Vec3(-60, -60, -60), Vec3(60, 60, 60)});
+    m.collision_boxes.push_back({Vec3(-120, -120, -120), Vec3(120, 120, 120)});
     return m;
 }
 

@@ -152,6 +152,32 @@ TEST_F(Rocks, OnlyAFallingRockWithABoxCrushesTheWolfUnderIt) {
     }
 }
 
+TEST_F(Rocks, ASmallSnowballCrushesWithTheSizeItHasNotTheSizeOfItsRecord) {
+    // Its record is a ball 2.4 m across; at a quarter of that, a wolf 0.8 m beside its path is safe,
+    // and one right under it is not.
+    struct Case {
+        float beside;
+        bool crushed;
+    };
+    for (const Case c : {Case{0.8f, false}, Case{0.0f, true}}) {
+        SCOPED_TRACE(c.beside);
+        wolf->respawn_at_checkpoint();
+        wolf->set_global_position(Vec3(0, 0.01f, 0));
+        steps(3);
+        auto* ball = add_rock<OriginalSnowball>(Vec3(c.beside, 6.0f, 0), rock_record(1.2f));
+        steps(1);   // it drops to the ground at the end of its first frame: put it back up
+        ball->set_global_position(Vec3(c.beside, 4.0f, 0));
+        bool crushed = false;
+        for (int i = 0; i < 90 && !crushed; ++i) {
+            steps(1);
+            crushed = wolf->current_state() == WolfState::DULO_DEATH;
+        }
+        EXPECT_EQ(crushed, c.crushed);
+        ball->queue_free();
+        steps(1);
+    }
+}
+
 TEST_F(Rocks, ASnowballRolledFor20sReaches819Of1024OfItsSizeWithItsBottomOnTheGround) {
     auto* ball = add_rock<OriginalSnowball>(Vec3(-40, 2.0f, 0), rock_record(1.0f));
     wolf->set_global_position(Vec3(-40.65f, 0.01f, 0));
