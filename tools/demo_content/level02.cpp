@@ -50,7 +50,7 @@ constexpr Vec2 PEN_LOWER{-15.0f, 2.0f}, PEN_UPPER{-8.0f, 10.0f};
 constexpr float GATE_X0 = -12.5f, GATE_X1 = -10.5f;
 constexpr float PEN_HEIGHT = 1.0f;
 constexpr float BOULDER_RADIUS = 0.7f;
-constexpr Vec3 BOULDER{-17.0f, BOULDER_RADIUS, -2.0f};   // the level's first rock, near the far right fence
+constexpr Vec3 BOULDER{-17.0f, BOULDER_RADIUS + 0.01f, -2.0f};   // the level's first rock, near the far right fence, just clear of the snow
 
 const Color SNOW(0.92f, 0.94f, 0.98f, 1), ICE(0.78f, 0.87f, 0.97f, 1), STONE(0.52f, 0.52f, 0.56f, 1);
 const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);

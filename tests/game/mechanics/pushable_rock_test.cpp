@@ -3,6 +3,7 @@
 // free fall, a rock without a usable box, and the snowball's growth and checkpoint record.
 #include <cmath>
 
+#include "contracts/rock_movie_director.h"
 #include "engine/core/log.h"
 #include "mechanics/original_pushable_rock.h"
 #include "mechanics/original_snowball.h"
@@ -176,6 +177,39 @@ TEST_F(Rocks, ASmallSnowballCrushesWithTheSizeItHasNotTheSizeOfItsRecord) {
         ball->queue_free();
         steps(1);
     }
+}
+
+// The level's director as the rock asks it for its movie; it refuses while `busy`.
+class FakeDirector : public Node, public woolbane::RockMovieDirector {
+public:
+    FakeDirector() : Node(woolbane::RockMovieDirector::NODE_NAME) {}
+    bool start_rock_movie(int64_t cine_id, Node&) override {
+        asked.push_back(cine_id);
+        return !busy;
+    }
+    std::vector<int64_t> asked;
+    bool busy = false;
+};
+
+TEST_F(Rocks, ARockInItsTriggerAsksForTheMovieOfItsDeliveryAndKeepsAskingWhileRefused) {
+    json record = rock_record(0.5f, {{"0x4", 1}, {"0x8", 1}, {"0x24", 7}, {"0x28", 3}});
+    record["cine_trigger"] = json::array({raw_box(Vec3(18, -5, -2), Vec3(22, 5, 2))});
+    OriginalPushableRock* rock = add_rock(Vec3(-10, 0.5f, 0), record);
+    steps(3);
+    EXPECT_FALSE(rock->try_native_cinematic());   // no director yet
+    auto* director = static_cast<FakeDirector*>(scene->add_child(std::make_unique<FakeDirector>()));
+    steps(3);
+    EXPECT_TRUE(director->asked.empty());          // outside the trigger
+    rock->set_global_position(Vec3(20, 0.5f, 0));
+    director->busy = true;
+    steps(3);
+    EXPECT_EQ(director->asked, (std::vector<int64_t>{3, 3, 3}));
+    rock->box_delivered = true;
+    director->busy = false;
+    EXPECT_TRUE(rock->try_native_cinematic());
+    EXPECT_EQ(director->asked.back(), 7);
+    rock->movie_active = true;
+    EXPECT_FALSE(rock->try_native_cinematic());
 }
 
 TEST_F(Rocks, ASnowballRolledFor20sReaches819Of1024OfItsSizeWithItsBottomOnTheGround) {
