@@ -194,6 +194,8 @@ public:
     double clip_duration(const std::string& clip) const;
     void turn_toward(const engine::Vec3& point, double delta);
     void stop_voice() override;
+    bool sleepy_now() const override { return sleepy; }
+    bool restricted_by_flock() const override;
 
     // --- the carry, flights, losses and reset (SheepCarrying, SheepFlights, SheepDeaths) ---
     bool can_interact(WolfBody& wolf) override;
@@ -202,7 +204,7 @@ public:
     void drop();
     bool put_down_at_goal(std::function<void()> done) override;
     void on_blast(const engine::Vec3& origin) override;
-    void lose(const std::string& cause);
+    void lose(const std::string& cause) override;
     void reset_to_home() override;
     void rest_on_seesaw(engine::Node& board) override;
     void launch_from_seesaw(engine::Node& board, const std::vector<engine::Vec3>& points, bool rock_impact) override;

@@ -257,7 +257,7 @@ public:
                                     bool looping);
 
     // --- falls, deaths and respawn (TovikDeaths) ---
-    float ground_drop() const;
+    float ground_drop() const override;
     bool check_void_below();
     engine::Vec3 respawn_ground_position(const engine::Vec3& point) const override;
     bool has_safe_footing() const;
@@ -277,7 +277,7 @@ public:
     WolfHeldItem* held_item() const override;   // the equipped node when the wolf holds it
     engine::Vec3 item_facing() const override;
     engine::Vec3 item_hand_position() const override;
-    void apply_item_pull(const engine::Vec3& point, float strength, double delta);
+    void apply_item_pull(const engine::Vec3& point, float strength, double delta) override;
     void set_item_costume(const std::string& kind, engine::Node* item);
     void apply_legacy_reaction_pose();
     bool hidden_from_observer(const engine::Vec3& observer) const override;
