@@ -17,6 +17,7 @@
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_cover.h"
+#include "tools/demo_content/level02_elastic.h"
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_leaves.h"
 #include "tools/demo_content/level02_lures.h"
@@ -53,7 +54,7 @@ constexpr Vec2 PEN_LOWER{-15.0f, 2.0f}, PEN_UPPER{-8.0f, 10.0f};
 constexpr float GATE_X0 = -12.5f, GATE_X1 = -10.5f;
 constexpr float PEN_HEIGHT = 1.0f;
 constexpr float BOULDER_RADIUS = 0.7f;
-constexpr Vec3 BOULDER{-17.0f, BOULDER_RADIUS + 0.01f, -2.0f};   // the level's first rock, near the far right fence, just clear of the snow
+constexpr Vec3 BOULDER{-19.1f, BOULDER_RADIUS + 0.01f, -2.0f};   // the level's first rock, by the far right fence, just clear of the snow
 
 const Color SNOW(0.92f, 0.94f, 0.98f, 1), ICE(0.78f, 0.87f, 0.97f, 1), STONE(0.52f, 0.52f, 0.56f, 1);
 const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
@@ -109,7 +110,7 @@ void add_field(engine::MeshBuilder& b, bool coloured) {
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
     add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
-             [](float, float) { return false; });
+             level02_in_chasm);
 }
 
 // Beyond the fence: snow, flat for a while and then rising into hills.
@@ -294,6 +295,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
     add_field(ground, true);
+    add_level02_chasm_walls(ground);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder land;
     add_land(land);
@@ -320,6 +322,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
 std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
     add_field(b, false);
+    add_level02_chasm_walls(b);
     auto mesh = b.build(nullptr, "terrain");
     triangles = mesh->triangle_count();
     return mesh;
@@ -443,15 +446,15 @@ json snow() {
             {"sprites", {{"prints", json::array({PRINT_TEXTURES[0], PRINT_TEXTURES[1]})}}}};
 }
 
-// The boulder is a pushable rock: it rolls along x only, between the fence and the pen's corner, and
-// goes back to its place when the wolf respawns.
+// The boulder is a pushable rock: it rolls along x only, a little way toward the fence (its zone keeps
+// it on the valley floor), and goes back to its place when the wolf respawns.
 json interactions() {
     const float r = BOULDER_RADIUS;
     return {{"rocks", json::array({{{"res", 49},
                                     {"pos", export_point(BOULDER)},
                                     {"box", raw_box(Vec3(-r), Vec3(r))},
                                     {"props", {{"0x4", 1}, {"0x8", 0}, {"0x2c", 1}}},
-                                    {"push_zones", json::array({raw_box(Vec3(-18.5f, -1.0f, -3.0f), Vec3(-5.0f, 3.0f, -1.0f))})}}})}};
+                                    {"push_zones", json::array({raw_box(Vec3(-19.2f, -1.0f, -3.0f), Vec3(-5.0f, 3.0f, -1.0f))})}}})}};
 }
 
 // The slide box covers the slope, not the plateau above it nor the valley below.
@@ -485,7 +488,9 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
     json made_manifest = manifest(triangles), made_entities = entities(), made_solids = solid_boxes();
     add_level02_cover_models(made_manifest["models"]);
+    add_level02_elastic_models(made_manifest["models"]);
     add_level02_cover_entities(made_entities);
+    add_level02_elastic_entities(made_entities);
     add_level02_cover_solids(made_solids);
     add_level02_lure_models(made_manifest["models"]);
     add_level02_lure_entities(made_entities);
@@ -512,6 +517,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
     ok &= write_level02_metal_yard(root);
+    ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
