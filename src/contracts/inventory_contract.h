@@ -49,6 +49,8 @@ public:
     virtual engine::Node* equipped_node() const { return nullptr; }
     // Puts the item in hand away at once and empties the hand; the wheel's selection stays.
     virtual void put_away_held() {}
+    // Empties the hand at once and clears the wheel's selection too, as when the wolf turns to ice.
+    virtual void empty_hand() { put_away_held(); }
     // What the action key acts on now: a pickup in reach, a world interactable, a climb zone; or nullptr.
     virtual engine::Node* interaction_target() const { return nullptr; }
     // The newest record of the class the wheel has selected (none: the empty hand).

@@ -97,6 +97,9 @@ public:
     std::optional<InventoryRecord> selected_record() const override { return state.get_selected_object(); }
     // Puts the item in hand away at once (the climb grabbing a wall); the selection stays.
     void put_away_held() override;
+    // The hand emptied at once: no selection, no record in hand, the held item put away as an
+    // immediate swap with the empty hand.
+    void empty_hand() override;
 
 protected:
     void on_ready() override;

@@ -18,6 +18,7 @@
 #include "tools/demo_content/level02_cover.h"
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_water.h"
+#include "tools/demo_content/level02_ice.h"
 
 namespace demo {
 namespace {
@@ -413,6 +414,7 @@ json checkpoints() {
                            {"yaw", 0},
                            {"disable_earlier", false}}});
     add_level02_water_checkpoint(entries);
+    add_level02_ice_checkpoint(entries);
     return {{"entries", std::move(entries)}};
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_sounds/frozen_sounds.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -681,6 +683,10 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    for (auto& [path, samples] : demo_sounds::frozen_water_sounds(RATE)) {
+        normalise(samples, NOISE_PEAK);
+        ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
+    }
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
     normalise(baa, TONE_PEAK);

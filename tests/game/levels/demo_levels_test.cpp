@@ -325,7 +325,7 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
 TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank) {
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     ASSERT_NE(environment, nullptr);
-    ASSERT_EQ(environment->water.size(), 3u);
+    ASSERT_EQ(environment->water.size(), 4u);
     wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
     wolf_->set_skeleton_yaw(0.0f);
     tree_.run_frames(5);
@@ -346,6 +346,106 @@ TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank)
     EXPECT_GT(wolf_->global_position().z, -7.5f);
     EXPECT_NE(wolf_->current_state(), WolfState::SWIM);
     EXPECT_FALSE(wolf_->is_dying());
+}
+
+// Behind the hill: the wolf takes the checkpoint before the icy pool, jumps in, turns to ice once its
+// plunge is over, drifts on the diagonal current, and the iris brings it back to the checkpoint.
+TEST_F(DemoLevel02Test, TheWolfThatJumpsIntoTheIcyPoolFreezesDriftsAndIsBroughtBackToTheCheckpoint) {
+    const engine::Vec3 checkpoint(2.0f, 0.05f, 16.0f);
+    wolf_->set_global_position(checkpoint);
+    tree_.run_frames(90);
+    ASSERT_TRUE(wolf_->checkpoint_position);
+    EXPECT_NEAR(glm::length(*wolf_->checkpoint_position - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.0f, 0.1f);
+    auto* water = dynamic_cast<OriginalWaterMotion*>(wolf_->water_motion.get());
+    ASSERT_NE(water, nullptr);
+    // Off the bank and down into the middle of the pool.
+    wolf_->set_global_position(engine::Vec3(6.5f, 0.8f, 16.0f));
+    wolf_->velocity = engine::Vec3(0, -6.0f, 0);
+    wolf_->set_state(WolfState::FALL);
+    int steps = 0;
+    while (!water->sinking && steps < 120) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_TRUE(water->sinking);
+    while (water->sinking && steps < 240) {
+        EXPECT_FALSE(water->frozen.frozen);
+        tree_.run_frames(1);
+        ++steps;
+    }
+    tree_.run_frames(2);
+    ASSERT_EQ(wolf_->current_state(), WolfState::FROZEN_FLOAT);
+    auto* block = dynamic_cast<OriginalCinematicActor*>(wolf_->find_child("FrozenWaterBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->visible());
+    tree_.run_frames(30);
+    // The block sits on the wolf's body root.
+    const auto root = wolf_->joint_world_transform(TovikController::BODY_ROOT_JOINT);
+    ASSERT_TRUE(root);
+    EXPECT_LT(glm::length(block->global_position() - root->origin), 1e-3f);
+    const engine::Vec3 from = wolf_->global_position();
+    tree_.run_frames(60);
+    const engine::Vec3 drift = wolf_->global_position() - from;
+    EXPECT_NEAR(drift.x, 1.42f, 0.05f);
+    EXPECT_NEAR(drift.z, 1.42f, 0.05f);
+    // Nobody fishes it out: the iris shuts and the wolf is back at the checkpoint, fading in.
+    int respawns = 0;
+    wolf_->respawned().connect(wolf_, [&] { ++respawns; });
+    for (int i = 0; i < 60 * 22 && respawns == 0; ++i) tree_.run_frames(1);
+    ASSERT_EQ(respawns, 1);
+    EXPECT_NEAR(water->frozen.frozen_time, 0.0, 1e-9);
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE);
+    EXPECT_LT(glm::length(wolf_->global_position() - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.2f);
+    EXPECT_GT(wolf_->restart_fade_remaining, 0.9f);
+    EXPECT_FALSE(block->visible());
+}
+
+// Set down on a shore as a frozen river's crane would: the demo's shore block closes round the wolf,
+// rattles while it hammers, bursts with its crack and stays where it burst while the wolf shivers.
+TEST_F(DemoLevel02Test, OnTheShoreTheDemosShoreBlockBurstsAndTheWolfShiversFree) {
+    wolf_->set_global_position(engine::Vec3(2.0f, 0.05f, 16.0f));
+    tree_.run_frames(30);
+    auto* water = dynamic_cast<OriginalWaterMotion*>(wolf_->water_motion.get());
+    ASSERT_NE(water, nullptr);
+    log_.clear();
+    water->begin_shore(*wolf_);
+    tree_.run_frames(1);
+    auto* block = dynamic_cast<OriginalCinematicActor*>(wolf_->find_child("FrozenShoreBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->visible());
+    const auto* burst = block->rig().clip("freeze6");
+    ASSERT_NE(burst, nullptr);
+    auto& input = tree_.service<engine::Input>();
+    engine::InputScript hammering;
+    const uint64_t now = input.physics_steps_done();
+    for (int i = 0; i <= 10; ++i) hammering.press(now + 1 + uint64_t(i) * 6, "action").release(now + 4 + uint64_t(i) * 6, "action");
+    input.set_replay(std::move(hammering));
+    int steps = 0;
+    while (water->frozen.shore_phase != OriginalFrozenWater::ShorePhase::BREAK && steps < 600) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_EQ(water->frozen.shore_phase, OriginalFrozenWater::ShorePhase::BREAK);
+    while (water->frozen.shore_phase == OriginalFrozenWater::ShorePhase::BREAK && steps < 900) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_EQ(water->frozen.shore_phase, OriginalFrozenWater::ShorePhase::SHIVER);
+    // Left behind in the world: the wolf may move under it, the burst block stays.
+    const engine::Vec3 left_at = block->global_position();
+    wolf_->set_global_position(wolf_->global_position() + engine::Vec3(0.5f, 0, 0));
+    tree_.run_frames(1);
+    ASSERT_TRUE(block->visible());   // the burst outlasts the wolf's break
+    EXPECT_LT(glm::length(block->global_position() - left_at), 1e-4f);
+    tree_.run_frames(int(burst->duration * 60.0) + 1);
+    EXPECT_FALSE(block->visible());
+    while (water->frozen.shore_phase != OriginalFrozenWater::ShorePhase::NONE && steps < 1500) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE);
+    // Everything the shore needs is in the demo's content.
+    EXPECT_FALSE(log_.contains(engine::LogLevel::Warning, "Frozen water"));
 }
 
 TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
