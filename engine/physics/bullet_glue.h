@@ -31,6 +31,8 @@ struct Shape::Impl {
 // A convex Bullet shape for a query, grown by `margin` (null for meshes and empty shapes).
 std::unique_ptr<btConvexShape> make_query_shape(const Shape& shape, float margin);
 
+struct SweepMemo;
+
 struct CollisionObject::Impl {
     // Non-rigid objects: one Bullet object per enabled, non-empty shape; the user index is the
     // shape's index in the owner's list.
@@ -41,7 +43,7 @@ struct CollisionObject::Impl {
     std::vector<int> compound_entries;   // compound child -> shape index
     bool in_world = false;
     // The last sweep of each of the body's shapes (PhysicsBody::sweep), by shape index.
-    mutable std::vector<struct SweepMemo> sweep_memos;
+    mutable std::vector<SweepMemo> sweep_memos;
 };
 
 struct PhysicsWorld::Impl {
