@@ -263,6 +263,11 @@ void OriginalSheep::turn_toward(const engine::Vec3& point, double delta) {
     set_rotation(r);
 }
 
+bool OriginalSheep::restricted_by_flock() const {
+    const OriginalFlock* f = flock.get();
+    return f && f->restricted(*this);
+}
+
 void OriginalSheep::stop_voice() {
     if (engine::AudioPlayer3D* voice = sheep_audio()) voice->stop();
 }
@@ -652,6 +657,16 @@ void OriginalSheep::launch_from_seesaw(engine::Node& board, const std::vector<en
     SheepFlights::launch(*this, board, points, rock_impact);
 }
 void OriginalSheep::clear_seesaw_launch() { SheepFlights::clear_launch(*this); }
+
+void OriginalSheep::begin_band_flight() {
+    clear_seesaw_launch();
+    loop_idle(BAND_FLIGHT_CLIP);
+}
+
+void OriginalSheep::end_band_flight() {
+    velocity = engine::Vec3(0.0f);
+    if (!dead_) begin_random_idle(false);
+}
 void OriginalSheep::set_moving_anchor(engine::Node& support, float radius) {
     SheepFlights::set_moving_anchor(*this, support, radius);
 }

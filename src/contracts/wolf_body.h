@@ -41,6 +41,8 @@ public:
     bool is_dying() const { return is_death_state(current_state()); }
     virtual bool can_use_item() const = 0;
     virtual bool can_use_inventory() const = 0;
+    // The height of the wolf above the ground right below it (infinity when nothing is below).
+    virtual float ground_drop() const = 0;
 
     // --- input as the wolf reads it ---
     // The move vector of the four move actions (x right, y backward, length up to 1).
@@ -60,6 +62,9 @@ public:
     virtual std::optional<engine::Transform> joint_world_transform(int joint) const = 0;
     // The equipped item when the wolf holds it.
     virtual WolfHeldItem* held_item() const = 0;
+    // A pull towards `point` (an anchored object a held magnet clings to): the wolf's next own move
+    // adds `strength` m/s² of it for `delta` seconds.
+    virtual void apply_item_pull(const engine::Vec3& point, float strength, double delta) {}
 
     // --- clips and sounds ---
     virtual const std::string& current_clip() const = 0;

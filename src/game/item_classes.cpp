@@ -1,8 +1,8 @@
-// Registration of the items. The catalogue's dynamite is the real stick; the other item classes of
-// the catalogue but the lettuce stay stand-in items that can be picked up, chosen on the wheel and
-// held until each has its own. The lettuce stays a plain model: in hand the action prompt offers to
-// set it down, which only the lettuce itself can do. The breakable rock heap is built here too, and so
-// are the followers that keep a placed item on the moving body under it.
+// Registration of the items. The catalogue's dynamite, lettuce, fan, perfume and magnet are the real
+// items, and so are the elastic band with its trees and the level build's hair dryer; the other item
+// classes of the catalogue stay stand-in items that can be picked up, chosen on the wheel and held
+// until each has its own. The breakable rock heap and the magnet's metal objects are built here too,
+// and so are the followers that keep a placed item on the moving body under it.
 #include "game/item_classes.h"
 
 #include <array>
@@ -13,12 +13,22 @@
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
 #include "items/dynamite_item.h"
+#include "items/fan_item.h"
+#include "items/hair_dryer_item.h"
 #include "items/game_item.h"
 #include "items/imported_original_item.h"
 #include "items/imported_preview_item.h"
 #include "items/item_catalog.h"
+#include "items/lettuce_item.h"
+#include "items/magnet_item.h"
+#include "items/magnetic_item_target.h"
 #include "items/moving_support.h"
+#include "items/original_elastic_controller.h"
+#include "items/original_elastic_item.h"
+#include "items/original_elastic_tree.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_world_note.h"
+#include "items/perfume_item.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
 
@@ -26,9 +36,13 @@ namespace woolbane {
 
 namespace {
 
-// Fan, rocket, perfume, flute, elastic band, magnet, sheep costume, ghost costume.
-constexpr std::array<int, 8> STAND_IN_CLASSES{7, 10, 39, 41, 42, 66, 80, 125};
+// Rocket, flute, sheep costume, ghost costume.
+constexpr std::array<int, 4> STAND_IN_CLASSES{10, 41, 80, 125};
+// The catalogue's items made from the build's fields alone: lettuce, fan, perfume, magnet.
+constexpr std::array<int, 4> CATALOG_CLASSES{LettuceItem::CLASS_ID, FanItem::CLASS_ID, PerfumeItem::CLASS_ID,
+                                             MagnetItem::CLASS_ID};
 constexpr int BREAKABLE_ROCKS_CLASS = 13;
+constexpr int ELASTIC_TREE_CLASS = 45;
 
 std::string spawn_item_id(const EntitySpawn& spawn) {
     return spawn.level.level_id() + ":" + std::to_string(spawn.entity.res);
@@ -51,11 +65,53 @@ std::unique_ptr<engine::Node> make_dynamite(const EntitySpawn& spawn) {
     return item;
 }
 
+// The build's fields: the item id and, for the lettuce, the plant's model.
+std::unique_ptr<engine::Node> make_catalog_item(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(spawn.entity.class_id, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the model, the level of its text bank and the list of its label.
+std::unique_ptr<engine::Node> make_hair_dryer(const EntitySpawn& spawn) {
+    auto item = std::make_unique<HairDryerItem>();
+    item->set_item_id(spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
 // The build's fields: the solid record of the heap's resource and, outside level 01, its model.
 std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     auto rocks = std::make_unique<OriginalBreakableRocks>();
     rocks->apply_settings(spawn.fields);
     return rocks;
+}
+
+// The elastic band: the build's item id, model, level and definition.
+std::unique_ptr<engine::Node> make_elastic_band(const EntitySpawn& spawn) {
+    auto band = std::make_unique<OriginalElasticItem>();
+    band->set_item_id(spawn_item_id(spawn));
+    band->original_scene = spawn.worn_scene;
+    band->apply_settings(spawn.fields);
+    return band;
+}
+
+// A tree the band ties to: the build's model and its record of elastic.json.
+std::unique_ptr<engine::Node> make_elastic_tree(const EntitySpawn& spawn) {
+    auto tree = std::make_unique<OriginalElasticTree>();
+    tree->visual_scene = spawn.worn_scene;
+    tree->apply_settings(spawn.fields);
+    return tree;
+}
+
+// A note of level data: its item id, the level it came from and the build's fields (text, model).
+std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
+    auto note = std::make_unique<OriginalWorldNote>();
+    note->set_item_id(spawn_item_id(spawn));
+    note->source_level = spawn.level.level_id();
+    note->visual_scene = spawn.worn_scene;
+    note->apply_settings(spawn.fields);
+    return note;
 }
 
 }  // namespace
@@ -67,9 +123,24 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
     registry.register_type<ImportedOriginalItem>(ImportedOriginalItem::TYPE_NAME);
     registry.register_type<OriginalBreakableRocks>(OriginalBreakableRocks::TYPE_NAME);
+    registry.register_type<LettuceItem>(LettuceItem::TYPE_NAME);
+    registry.register_type<FanItem>(FanItem::TYPE_NAME);
+    registry.register_type<PerfumeItem>(PerfumeItem::TYPE_NAME);
+    registry.register_type<HairDryerItem>(HairDryerItem::TYPE_NAME);
+    registry.register_type<MagnetItem>(MagnetItem::TYPE_NAME);
+    registry.register_type<MagneticItemTarget>(MagneticItemTarget::TYPE_NAME);
+    registry.register_type<OriginalElasticItem>(OriginalElasticItem::TYPE_NAME);
+    registry.register_type<OriginalElasticTree>(OriginalElasticTree::TYPE_NAME);
+    registry.register_type<OriginalElasticController>(OriginalElasticController::TYPE_NAME);
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
+    for (int class_id : CATALOG_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_catalog_item);
+    LevelObjectRegistry::register_entity(HairDryerItem::CLASS_ID, &make_hair_dryer);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
+    LevelObjectRegistry::register_entity(OriginalElasticItem::CLASS_ID, &make_elastic_band);
+    LevelObjectRegistry::register_entity(ELASTIC_TREE_CLASS, &make_elastic_tree);
+    registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();

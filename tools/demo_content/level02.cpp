@@ -16,7 +16,10 @@
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_cover.h"
+#include "tools/demo_content/level02_elastic.h"
 #include "tools/demo_content/level02_items.h"
+#include "tools/demo_content/level02_leaves.h"
+#include "tools/demo_content/level02_lures.h"
 #include "tools/demo_content/level02_water.h"
 #include "tools/demo_content/level02_ice.h"
 
@@ -105,7 +108,7 @@ void add_field(engine::MeshBuilder& b, bool coloured) {
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
     add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
-             [](float, float) { return false; });
+             level02_in_chasm);
 }
 
 // Beyond the fence: snow, flat for a while and then rising into hills.
@@ -290,6 +293,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
     add_field(ground, true);
+    add_level02_chasm_walls(ground);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder land;
     add_land(land);
@@ -307,6 +311,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_block(things, Vec3(PEN_LOWER.x, 0.0f, PEN_LOWER.y), Vec3(PEN_UPPER.x, 0.03f, PEN_UPPER.y), straw, straw);
     add_pines(things);
     add_markers(things);
+    add_level02_leaf_heap(things);
     things.commit(*mesh, retro_material(), "props");
     add_level02_water_surfaces(*mesh);
     return mesh;
@@ -315,6 +320,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
 std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
     add_field(b, false);
+    add_level02_chasm_walls(b);
     auto mesh = b.build(nullptr, "terrain");
     triangles = mesh->triangle_count();
     return mesh;
@@ -355,6 +361,7 @@ json manifest(size_t triangles) {
                    {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
                    {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}};
     add_level02_water_models(models);
+    add_level02_leaf_models(models);
     return {{"level", "lvl_02"},
             {"models", std::move(models)},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
@@ -385,6 +392,7 @@ json entities() {
     });
     add_level02_items(list);
     add_level02_water_entities(list);
+    add_level02_leaf_entities(list);
     return list;
 }
 
@@ -475,8 +483,12 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
     json made_manifest = manifest(triangles), made_entities = entities(), made_solids = solid_boxes();
     add_level02_cover_models(made_manifest["models"]);
+    add_level02_elastic_models(made_manifest["models"]);
     add_level02_cover_entities(made_entities);
+    add_level02_elastic_entities(made_entities);
     add_level02_cover_solids(made_solids);
+    add_level02_lure_models(made_manifest["models"]);
+    add_level02_lure_entities(made_entities);
     ok &= write_json(data / "manifest.json", made_manifest);
     ok &= write_json(data / "entities.json", made_entities);
     ok &= write_json(data / "solid_boxes.json", made_solids);
@@ -490,8 +502,13 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "player_boundaries.json", player_boundaries());
     ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
-    ok &= write_json(data / "wildlife.json", wildlife());
+    json made_wildlife = wildlife();
+    add_level02_leaf_wildlife(made_wildlife);
+    ok &= write_json(data / "wildlife.json", made_wildlife);
+    ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
+    ok &= write_level02_metal_yard(root);
+    ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),

@@ -28,6 +28,7 @@
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level01_climb.h"
 #include "tools/demo_content/level01_life.h"
+#include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/studio.h"
@@ -684,7 +685,7 @@ json item_definitions() {
         {2, "dynamite", "Dinamita", "assets/models/dynamite/worn"}, {3, "lettuce", "Lechuga", "assets/models/lettuce/worn"},
         {7, "fan", "Ventilador", ""},          {10, "rocket", "Cohete", ""},  {39, "perfume", "Perfume", ""},
         {41, "flute", "Flauta", "assets/models/flute/worn"},                  {42, "elastic", "Goma elástica", ""},
-        {66, "magnet", "Imán", ""},            {80, "sheep_costume", "Disfraz de oveja", ""},
+        {66, "magnet", "Imán", "assets/models/magnet/worn"},            {80, "sheep_costume", "Disfraz de oveja", ""},
         {125, "ghost_costume", "Disfraz de fantasma", ""},
     };
     json out = json::object();
@@ -700,7 +701,7 @@ json item_definitions() {
 // ------------------------------------------------------------------------------------------------
 
 json manifest(size_t triangles) {
-    return {{"level", "lvl_01"},
+    json made = {{"level", "lvl_01"},
             {"models",
              {{"30", {{"directory", "assets/models/dulo"}, {"idle", "head2"}}},
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
@@ -710,6 +711,8 @@ json manifest(size_t triangles) {
               {std::to_string(demo::ROCK_HEAP_MODEL), {{"directory", "assets/levels/lvl_01/models/34"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
+    demo::add_level01_prop_models(made["models"]);
+    return made;
 }
 
 json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
@@ -735,6 +738,7 @@ json entities() {
     });
     add_pickups(list);
     demo::add_level01_rock_heap(list);
+    demo::add_level01_prop_entities(list);
     return list;
 }
 
@@ -749,6 +753,7 @@ json solid_boxes() {
     for (json& solid : demo::level01_life_solids()) list.push_back(std::move(solid));
     for (json& solid : demo::level01_climb_solids()) list.push_back(std::move(solid));
     demo::add_level01_rock_solids(list);
+    demo::add_level01_prop_solids(list);
     return list;
 }
 
@@ -821,15 +826,20 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "checkpoints.json", checkpoints());
     ok &= write_json(data / "goals.json", goals());
     ok &= write_json(data / "effects.json", effects());
-    ok &= write_json(data / "mechanics.json", demo::level01_mechanics());
+    json mechanics = demo::level01_mechanics();
+    demo::add_level01_telescope(mechanics);
+    ok &= write_json(data / "mechanics.json", mechanics);
     ok &= demo::write_level01_fuse_sparks(root);
     ok &= write_json(data / "dulo.json", guard_rules());
-    ok &= write_json(data / "ai_audio.json", guard_sounds());
+    json level_sounds = guard_sounds();
+    demo::add_level01_prop_sounds(level_sounds);
+    ok &= write_json(data / "ai_audio.json", level_sounds);
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
     ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
     ok &= demo::write_level01_life(data);
     ok &= demo::write_level01_climb(data);
+    ok &= demo::write_level01_props(data);
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

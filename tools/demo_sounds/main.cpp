@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
+#include "tools/demo_sounds/blower_sounds.h"
 
 namespace {
 
@@ -667,6 +669,14 @@ int main(int argc, char** argv) {
     effects.push_back({"fuse_loop.wav", fuse_loop(), NOISE_PEAK, false});
     effects.push_back({"swim_paddle.wav", swim_paddle()});
     effects.push_back({"original_swim_loop.wav", swim_loop(), NOISE_PEAK, false});
+    // The props: leaves rustling, the rope bridge creaking and snapping, the secret clock's tick and chime.
+    effects.push_back({"leaves_rustle.wav", whoosh(11, 0.45, 2600.0, 5200.0, 0.6)});
+    effects.push_back({"bridge_creak.wav", hop(170.0, 120.0, 0.5, 0.3), TONE_PEAK});
+    effects.push_back({"bridge_snap.wav", crash()});
+    effects.push_back({"clock_tick.wav", paw_step(13, 0.05, 2400.0)});
+    effects.push_back({"clock_chime.wav", render(1.0, [](double t) {
+                           return (std::sin(TAU * 880.0 * t) + 0.5 * std::sin(TAU * 1320.0 * t)) * pluck(t, 0.005, 0.35);
+                       }), TONE_PEAK});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
@@ -683,6 +693,12 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    // Level 02's elastic band: its stretch (284) and its snap (235).
+    for (auto& [id, samples] : demo_sounds::elastic_band_sounds(RATE)) {
+        normalise(samples, TONE_PEAK);
+        fade_ends(samples);
+        ok = write_wav(root / ("assets/levels/lvl_02/audio/" + id + ".wav"), samples, MAX_SFX_BYTES) && ok;
+    }
     for (auto& [path, samples] : demo_sounds::frozen_water_sounds(RATE)) {
         normalise(samples, NOISE_PEAK);
         ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
@@ -692,6 +708,11 @@ int main(int argc, char** argv) {
     normalise(baa, TONE_PEAK);
     fade_ends(baa);
     ok = write_wav(root / "assets/items/audio/sheep_bleat.wav", baa, MAX_SFX_BYTES) && ok;
+    ok = demo_sounds::write_blower_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;

@@ -32,7 +32,9 @@
 
 #include "engine/render/image.h"
 #include "inventory_art.h"
+#include "lure_art.h"
 #include "touch_icons.h"
+#include "telescope_mask.h"
 
 namespace {
 
@@ -319,5 +321,7 @@ int main(int argc, char** argv) {
     ok = write_png(dir / "frame.png", frame_strip()) && ok;
     ok = demo_ui::write_inventory_art(root) && ok;
     ok = demo_ui::write_touch_icons(root) && ok;
+    ok = demo_ui::write_telescope_mask(root) && ok;
+    ok = demo_ui::write_lure_prompt_art(root) && ok;
     return ok ? 0 : 1;
 }

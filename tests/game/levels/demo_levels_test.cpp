@@ -57,7 +57,18 @@
 #include "player/tovik_controller.h"
 #include "player/inventory_component.h"
 #include "items/dynamite_item.h"
+#include "inventory/original_inventory_wheel.h"
+#include "items/original_world_note.h"
+#include "text/original_text_box.h"
+#include "mechanics/original_bridge.h"
+#include "mechanics/original_leaf_zone.h"
+#include "mechanics/original_telescope.h"
+#include "mechanics/original_time_keeper.h"
+#include "save/original_progress.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_elastic_controller.h"
+#include "items/original_elastic_item.h"
+#include "items/original_elastic_tree.h"
 #include "support/test_paths.h"
 
 namespace woolbane {
@@ -717,6 +728,290 @@ TEST_F(DemoLevel02Test, TheStickByThePaddockWakesTheBullWithItsBang) {
     for (int i = 0; i < 60 * 5 && stick->state() == DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
     ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
     tree_.run_frames(1);
+    EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
+}
+
+
+// ------------------------------------------------------------------------------------------------
+// Level 02's elastic band, played as a player would: picked up behind the pen and taken in
+// the paw with the wheel, tied at the chasm's edge, the wolf jumps in and is brought back up; strung
+// between the two trees before the chasm it flings the wolf across; pulled back and let go it shoots
+// the sheep grazing in its path over the chasm.
+
+class DemoLevel02Band : public DemoLevel02Test {
+protected:
+    // Keys as a player presses them.
+    void press(engine::Key key, int hold_frames = 2) {
+        engine::InputScript s;
+        const uint64_t base = tree_.service<engine::Input>().physics_steps_done() + 1;
+        s.key(base, key, true).key(base + uint64_t(hold_frames), key, false);
+        tree_.service<engine::Input>().set_replay(std::move(s));
+    }
+    void hold(engine::Key key) {
+        engine::InputScript s;
+        s.key(tree_.service<engine::Input>().physics_steps_done() + 1, key, true);
+        tree_.service<engine::Input>().set_replay(std::move(s));
+    }
+    void let_go(engine::Key key) {
+        engine::InputScript s;
+        s.key(tree_.service<engine::Input>().physics_steps_done() + 1, key, false);
+        tree_.service<engine::Input>().set_replay(std::move(s));
+    }
+    void put(const engine::Vec3& at) {
+        wolf_->set_global_position(at);
+        wolf_->velocity = engine::Vec3(0.0f);
+        tree_.run_frames(10);
+    }
+    // Turns the view so that "move_forward" walks toward `direction` (horizontal).
+    void face_walk(const engine::Vec3& direction) {
+        for (float yaw : {0.0f, engine::PI * 0.5f, engine::PI, -engine::PI * 0.5f}) {
+            wolf_->set_camera_pivot_yaw(yaw);
+            const engine::Vec3 forward = wolf_->movement_camera_basis() * engine::Vec3(0, 0, -1);
+            if (glm::dot(forward, direction) > 0.9f) return;
+        }
+        FAIL() << "no view walks that way";
+    }
+    OriginalElasticItem* band() { return level_->get_node_as<OriginalElasticItem>("ElasticBand_700"); }
+    OriginalElasticTree* tree(int res) { return level_->get_node_as<OriginalElasticTree>("ElasticTree_" + std::to_string(res)); }
+    InventoryComponent* inventory() { return dynamic_cast<InventoryComponent*>(wolf_->companions().inventory()); }
+    // Picked up with the action key and taken in the paw with the wheel.
+    void take_band() {
+        put(band()->global_position() + engine::Vec3(0.3f, 0.05f, 0));
+        press(engine::Key::E);
+        tree_.run_frames(90);
+        ASSERT_TRUE(inventory()->has_item(band()->item_id()));
+        // The wheel held open, turned (as the turn keys do) until it shows the band, and let go.
+        hold(engine::Key::Tab);
+        tree_.run_frames(5);
+        ASSERT_TRUE(inventory()->wheel_open());
+        for (int turns = 0; turns < 3; ++turns) {
+            const auto shown = inventory()->selected_record();
+            if (shown && shown->id == band()->item_id()) break;
+            inventory()->turn(1);
+            tree_.run_frames(25);
+        }
+        let_go(engine::Key::Tab);
+        tree_.run_frames(90);
+        ASSERT_EQ(band()->holder(), wolf_);
+    }
+};
+
+TEST_F(DemoLevel02Band, TiedAtTheChasmTheWolfJumpsInAndIsBroughtBackUp) {
+    ASSERT_NE(band(), nullptr);
+    OriginalElasticController* controller = band()->controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->wolf_node(), wolf_);
+    take_band();
+    put(engine::Vec3(-12.2f, 0.05f, 12.8f));
+    press(engine::Key::E);
+    tree_.run_frames(90);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::One);
+    EXPECT_EQ(controller->tree_a(), tree(711));
+    face_walk(engine::Vec3(0, 0, 1));
+    hold(engine::Key::W);
+    tree_.run_frames(30);
+    let_go(engine::Key::W);
+    bool returned = false, fell = false;
+    for (int i = 0; i < 60 * 6; ++i) {
+        tree_.run_frames(1);
+        fell = fell || wolf_->global_position().y < -5.0f;
+        returned = returned || controller->retract.has_value();
+        if (wolf_->is_dying()) break;
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(wolf_->is_dying());
+    EXPECT_TRUE(wolf_->is_on_floor());
+    EXPECT_NEAR(wolf_->global_position().y, 0.0f, 0.3f);
+    EXPECT_LT(wolf_->global_position().z, 13.0f);
+}
+
+TEST_F(DemoLevel02Band, StrungBeforeTheChasmTheBandFlingsTheWolfAcrossAndShootsTheSheep) {
+    OriginalElasticController* controller = band()->controller();
+    auto* sheep = level_->get_node_as<OriginalSheep>("Sheep_714");
+    ASSERT_NE(sheep, nullptr);
+    take_band();
+    put(tree(712)->global_position() + engine::Vec3(0.4f, 0.05f, -0.2f));
+    press(engine::Key::E);
+    tree_.run_frames(90);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::One);
+    put(tree(713)->global_position() + engine::Vec3(-0.4f, 0.05f, -0.2f));
+    press(engine::Key::E);
+    tree_.run_frames(5);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::Strung);
+
+    // Between the band and the chasm, back into the band until it is near its limit, then a jump.
+    put(engine::Vec3(-18.3f, 0.05f, 12.3f));
+    face_walk(engine::Vec3(0, 0, -1));
+    hold(engine::Key::W);
+    for (int i = 0; i < 240 && !(controller->engaged && controller->tension > 0.85); ++i) tree_.run_frames(1);
+    ASSERT_TRUE(controller->engaged);
+    press(engine::Key::Space);
+    for (int i = 0; i < 30 && !controller->flight; ++i) tree_.run_frames(1);
+    let_go(engine::Key::W);
+    ASSERT_TRUE(controller->flight.has_value());
+    for (int i = 0; i < 240 && controller->flight; ++i) tree_.run_frames(1);
+    tree_.run_frames(60);
+    EXPECT_FALSE(wolf_->is_dying());
+    EXPECT_GT(wolf_->global_position().z, 17.0f);
+    EXPECT_GT(wolf_->global_position().y, -0.5f);
+
+    // Back at the band: hold its middle, pull it back to its limit and let go.
+    put(engine::Vec3(-18.2f, 0.05f, 10.6f));
+    const engine::Vec3 sheep_before = sheep->global_position();
+    ASSERT_LT(glm::length(engine::Vec2(sheep_before.x + 17.5f, sheep_before.z - 12.2f)), 1.0f) << "the sheep wandered off";
+    press(engine::Key::E);
+    tree_.run_frames(3);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::Pulled);
+    hold(engine::Key::W);
+    for (int i = 0; i < 240 && controller->tension < 0.99; ++i) tree_.run_frames(1);
+    let_go(engine::Key::W);
+    tree_.run_frames(2);
+    press(engine::Key::E);
+    bool shot = false;
+    for (int i = 0; i < 60; ++i) {
+        tree_.run_frames(1);
+        shot = shot || (controller->flight && controller->flight->target.get() == sheep);
+    }
+    EXPECT_TRUE(shot);
+    for (int i = 0; i < 240 && controller->flight; ++i) tree_.run_frames(1);
+    tree_.run_frames(60);
+    EXPECT_FALSE(sheep->dead());
+    EXPECT_GT(sheep->global_position().z, 17.0f);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The props of level 01 and the leaves of level 02, built from the demo data and used with the action
+// key as a player would.
+
+// The action key as the wolf's inventory hands it on: to whatever it targets now.
+void press_action(InventoryComponent& inventory, engine::Node* expected) {
+    ASSERT_EQ(inventory.interaction_target(), expected);
+    inventory.interact_or_use();
+}
+
+TEST_F(DemoLevel01Test, TheTelescopeOnTheHillShowsTheLensViewAndTheActionKeyEndsIt) {
+    auto* telescope = dynamic_cast<OriginalTelescope*>(level_->find_child("Telescope_420"));
+    ASSERT_NE(telescope, nullptr);
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    ASSERT_NE(inventory, nullptr);
+    wolf_->set_global_position(telescope->global_position() + engine::Vec3(-1.2f, 0.3f, 0.0f));
+    tree_.run_frames(30);
+    press_action(*inventory, telescope);
+    ASSERT_TRUE(telescope->viewing());
+    EXPECT_FALSE(telescope->reverse());
+    EXPECT_TRUE(telescope->camera()->is_current());
+    EXPECT_TRUE(telescope->mask_layer()->visible());
+    tree_.run_frames(5);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript close;
+    close.press(input.physics_steps_done() + 1, "action").release(input.physics_steps_done() + 3, "action");
+    input.set_replay(std::move(close));
+    tree_.run_frames(6);
+    EXPECT_FALSE(telescope->viewing());
+    EXPECT_TRUE(wolf_->follow_camera()->is_current());
+}
+
+TEST_F(DemoLevel01Test, TheSecretClockRingsOnceAndTheWheelTellsThePoint) {
+    OriginalProgress::reset_for_tests();
+    auto* clock = dynamic_cast<OriginalTimeKeeper*>(level_->find_child("TimeKeeper_430"));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(clock->collision_root(), nullptr) << "its TimeKeeper record";
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(clock->global_position() + engine::Vec3(0.9f, 0.1f, 0.0f));
+    tree_.run_frames(30);
+    press_action(*inventory, clock);
+    EXPECT_EQ(clock->state(), OriginalTimeKeeper::State::RINGING);
+    EXPECT_EQ(OriginalProgress::bonus_points, 1);
+    ASSERT_NE(inventory->wheel(), nullptr);
+    EXPECT_EQ(inventory->wheel()->message(), "Reloj secreto · +1 punto de bonificación");
+    tree_.run_frames(60 * 4);
+    EXPECT_EQ(clock->state(), OriginalTimeKeeper::State::COLLECTED);
+    EXPECT_NE(inventory->interaction_target(), clock);
+    OriginalProgress::reset_for_tests();
+}
+
+TEST_F(DemoLevel01Test, TheNoteBesideTheStartOpensItsTextFromTheNotesFile) {
+    auto* note = dynamic_cast<OriginalWorldNote*>(level_->find_child("Note_440"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->shown_text().rfind("Un puente de cuerda", 0), 0u);
+    EXPECT_EQ(note->shown_text().back(), '.');
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(note->global_position() + engine::Vec3(0.0f, 0.1f, -0.5f));
+    tree_.run_frames(30);
+    press_action(*inventory, note);
+    EXPECT_TRUE(note->opened());
+    EXPECT_TRUE(wolf_->tutorial_movement_locked());
+    // After a change of language the note reads its own language's file.
+    GameLocalization::locale = "en";
+    note->reload_localization();
+    EXPECT_EQ(note->shown_text().rfind("A rope bridge", 0), 0u);
+    EXPECT_EQ(note->text_box()->text_label.get()->text(), note->shown_text());
+}
+
+// The wolf carrying a sheep out onto the bridge over the pit: it creaks, holds them, and gives way.
+TEST_F(DemoLevel01Test, TheBridgeOverThePitCarriesTheWolfAloneButDropsItWithASheep) {
+    auto* near_half = dynamic_cast<OriginalBridge*>(level_->find_child("bridge_410"));
+    auto* far_half = dynamic_cast<OriginalBridge*>(level_->find_child("bridge_411"));
+    ASSERT_NE(near_half, nullptr);
+    ASSERT_NE(far_half, nullptr);
+    ASSERT_TRUE(near_half->master());
+    EXPECT_EQ(near_half->peer(), far_half);
+    const engine::Vec3 middle(9.0f, 0.3f, -14.0f);
+    wolf_->set_global_position(middle);
+    tree_.run_frames(30);
+    EXPECT_NEAR(wolf_->global_position().y, 0.0f, 0.2f) << "the planks hold the wolf up";
+    EXPECT_EQ(near_half->state(), OriginalBridge::IDLE);
+
+    // Lift the sheep by the cliff, then stand on the bridge with it.
+    auto* sheep = dynamic_cast<OriginalSheep*>(level_->find_child("Sheep_101"));
+    ASSERT_NE(sheep, nullptr);
+    wolf_->set_global_position(engine::Vec3(-8.0f, 0.1f, -4.0f));
+    tree_.run_frames(20);
+    sheep->set_global_position(wolf_->global_position() + wolf_->item_facing() * 1.0f);
+    tree_.run_frames(2);
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    press_action(*inventory, sheep);
+    tree_.run_frames(90);
+    ASSERT_EQ(sheep->carried_by(), wolf_);
+    wolf_->set_global_position(middle);
+    tree_.run_frames(3);
+    EXPECT_EQ(near_half->state(), OriginalBridge::CREAK);
+    bool held = false;
+    for (int i = 0; i < 60 * 15 && near_half->state() == OriginalBridge::CREAK; ++i) {
+        tree_.run_frames(1);
+        held = held || near_half->frozen();
+    }
+    EXPECT_TRUE(held);
+    EXPECT_EQ(near_half->state(), OriginalBridge::BREAKING);
+    EXPECT_EQ(far_half->state(), OriginalBridge::BREAKING);
+    EXPECT_TRUE(sheep->dead());
+    EXPECT_TRUE(wolf_->is_dying());
+}
+
+// Sneaking does not wake the bull, but the leaves at its gate rustle under a sneaking wolf.
+TEST_F(DemoLevel02Test, SneakingInThroughTheLeavesAtTheGateWakesTheBull) {
+    auto* bull = level_->get_node_as<OriginalBull>("Bull_140");
+    auto* heap = dynamic_cast<OriginalLeafZone*>(level_->find_child("LeafZone_160"));
+    ASSERT_NE(bull, nullptr);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(int(level_->tree()->group_members("noisy_leaf_zones").size()), 1);
+    tree_.run_frames(2);
+    ASSERT_EQ(bull->state, OriginalBull::State::ASLEEP);
+    wolf_->set_global_position(engine::Vec3(-6.0f, wolf_->global_position().y, -13.25f));
+    tree_.run_frames(10);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript sneak;
+    sneak.press(input.physics_steps_done() + 1, "sneak").press(input.physics_steps_done() + 1, "move_right");
+    input.set_replay(std::move(sneak));
+    bool rustled = false;
+    for (int i = 0; i < 60 * 4 && bull->state == OriginalBull::State::ASLEEP; ++i) {
+        tree_.run_frames(1);
+        rustled = rustled || heap->last_noise_maker() == wolf_;
+    }
+    input.release_all();
+    EXPECT_TRUE(rustled);
+    EXPECT_EQ(heap->guardian(), bull);
     EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
 }
 
