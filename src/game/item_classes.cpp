@@ -1,4 +1,5 @@
-// Registration of the items. The catalogue's dynamite is the real stick; the other item classes of
+// Registration of the items. The catalogue's dynamite is the real stick and its sheep and ghost
+// costumes the real costumes, with the costume model and the change puff; the other item classes of
 // the catalogue but the lettuce stay stand-in items that can be picked up, chosen on the wheel and
 // held until each has its own. The lettuce stays a plain model: in hand the action prompt offers to
 // set it down, which only the lettuce itself can do. The breakable rock heap is built here too, and so
@@ -12,13 +13,18 @@
 #include "contracts/level_root.h"
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
+#include "items/costume_change_puff.h"
+#include "items/costume_item.h"
+#include "items/costume_visual.h"
 #include "items/dynamite_item.h"
+#include "items/ghost_costume_item.h"
 #include "items/game_item.h"
 #include "items/imported_original_item.h"
 #include "items/imported_preview_item.h"
 #include "items/item_catalog.h"
 #include "items/moving_support.h"
 #include "items/original_breakable_rocks.h"
+#include "items/sheep_costume_item.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
 
@@ -26,8 +32,10 @@ namespace woolbane {
 
 namespace {
 
-// Fan, rocket, perfume, flute, elastic band, magnet, sheep costume, ghost costume.
-constexpr std::array<int, 8> STAND_IN_CLASSES{7, 10, 39, 41, 42, 66, 80, 125};
+// Fan, rocket, perfume, flute, elastic band, magnet.
+constexpr std::array<int, 6> STAND_IN_CLASSES{7, 10, 39, 41, 42, 66};
+// The sheep costume and the ghost costume.
+constexpr std::array<int, 2> COSTUME_CLASSES{SheepCostumeItem::CLASS_ID, GhostCostumeItem::CLASS_ID};
 constexpr int BREAKABLE_ROCKS_CLASS = 13;
 
 std::string spawn_item_id(const EntitySpawn& spawn) {
@@ -51,6 +59,14 @@ std::unique_ptr<engine::Node> make_dynamite(const EntitySpawn& spawn) {
     return item;
 }
 
+// The build's fields: the item id and, for a costume lying in the world, the model it shows.
+std::unique_ptr<engine::Node> make_costume(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(spawn.entity.class_id, spawn_item_id(spawn));
+    if (auto* costume = dynamic_cast<CostumeItem*>(item.get())) costume->visual_scene = spawn.worn_scene;
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
 // The build's fields: the solid record of the heap's resource and, outside level 01, its model.
 std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     auto rocks = std::make_unique<OriginalBreakableRocks>();
@@ -67,7 +83,12 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
     registry.register_type<ImportedOriginalItem>(ImportedOriginalItem::TYPE_NAME);
     registry.register_type<OriginalBreakableRocks>(OriginalBreakableRocks::TYPE_NAME);
+    registry.register_type<SheepCostumeItem>(SheepCostumeItem::TYPE_NAME);
+    registry.register_type<GhostCostumeItem>(GhostCostumeItem::TYPE_NAME);
+    registry.register_type<CostumeVisual>(CostumeVisual::TYPE_NAME);
+    registry.register_type<CostumeChangePuff>(CostumeChangePuff::TYPE_NAME);
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
+    for (int class_id : COSTUME_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_costume);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
     // A placed item rides the moving body it was set on.

@@ -1,10 +1,12 @@
 // Registration of the level mechanics: the level environment, the climb file's zones (both level
-// builds run the installer) and a cover rock for every entity of class 35.
+// builds run the installer), a cover rock for every entity of class 35 and a bush for every one of
+// class 48.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
+#include "mechanics/original_bush.h"
 #include "mechanics/original_level_environment.h"
 #include "mechanics/stand_in_climb_zone.h"
 #include "mechanics/stand_in_cover_rock.h"
@@ -34,6 +36,13 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
         if (!fields.contains("visual_scene")) fields["visual_scene"] = spawn.worn_scene;
         rock->apply_settings(fields);
         return rock;
+    });
+    // The bush of class 48 with the build's fields (the defaults in both level builds).
+    registry.register_type<OriginalBush>(OriginalBush::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalBush::CLASS_ID, [](const EntitySpawn& spawn) {
+        auto bush = std::make_unique<OriginalBush>();
+        bush->apply_settings(spawn.fields);
+        return bush;
     });
 }
 

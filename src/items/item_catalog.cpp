@@ -3,6 +3,8 @@
 
 #include "items/dynamite_item.h"
 #include "items/game_item.h"
+#include "items/ghost_costume_item.h"
+#include "items/sheep_costume_item.h"
 
 namespace woolbane {
 
@@ -24,8 +26,8 @@ const std::array<ItemCatalog::ItemClass, 10> ItemCatalog::CLASSES{{
     {41, "FluteItem", &make<GameItem>},
     {42, "OriginalElasticItem", &make<GameItem>},
     {66, "MagnetItem", &make<GameItem>},
-    {80, "SheepCostumeItem", &make<GameItem>},
-    {125, "GhostCostumeItem", &make<GameItem>},
+    {80, "SheepCostumeItem", &make<SheepCostumeItem>},
+    {125, "GhostCostumeItem", &make<GhostCostumeItem>},
 }};
 
 const ItemCatalog::ItemClass* ItemCatalog::find(int kind) {
