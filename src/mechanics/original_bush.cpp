@@ -33,8 +33,8 @@ constexpr int LABEL_LIST = 0;
 constexpr int LABEL_TEXT = 45;
 constexpr const char* PLAIN_LABEL = "Interactuar";
 
-// One warning per problem for the whole run: every bush of every level meets the same files.
-void warn_once(const std::string& line) {
+// One warning per problem for the whole run: every bush of every level meets the same shaders.
+void warn_once_per_run(const std::string& line) {
     static std::mutex mutex;
     static std::set<std::string> said;
     std::lock_guard lock(mutex);
@@ -62,6 +62,10 @@ void OriginalBush::apply_settings(const nlohmann::json& settings) {
 OriginalCinematicActor* OriginalBush::visual() const { return dynamic_cast<OriginalCinematicActor*>(visual_.get()); }
 OriginalCinematicActor* OriginalBush::disguise() const { return dynamic_cast<OriginalCinematicActor*>(disguise_.get()); }
 WolfBody* OriginalBush::wearing_wolf() const { return dynamic_cast<WolfBody*>(wearer_.get()); }
+
+void OriginalBush::warn_once(const std::string& line) {
+    if (warned_.insert(line).second) engine::Log::warning(line);
+}
 
 double OriginalBush::rise_seconds() const {
     const OriginalCinematicActor* model = disguise();
@@ -120,7 +124,7 @@ void OriginalBush::apply_leaf_variant(OriginalCinematicActor& model) const {
             continue;
         // Without its shader file the leaves keep the model's own material.
         if (!engine::ResourceFS::exists(std::string(shader_path) + ".glsl")) {
-            warn_once(std::string(shader_path) + ".glsl: the bush's leaf shader is missing; its leaves keep their own material");
+            warn_once_per_run(std::string(shader_path) + ".glsl: the bush's leaf shader is missing; its leaves keep their own material");
             return;
         }
         material->set_shader(engine::Shader::load(shader_path));

@@ -13,6 +13,7 @@
 //   grown, empty  -> eaten -> regrowing;   any -> reset_to_home -> grown, empty at home
 // Entries: wear, leave, regrow, reset_to_home; steps: step_rustle, step_regrowth, step_worn.
 #include <array>
+#include <set>
 #include <string>
 
 #include "contracts/bush_contract.h"
@@ -133,8 +134,9 @@ public:
 
     // The leaf materials of a model get the variant's cut-out shader.
     void apply_leaf_variant(OriginalCinematicActor& model) const;
-    // The sound files of the bush's cues, put in the wolf's sound bank.
-    static void register_sounds(WolfBody& wolf);
+    // The sound files of the bush's cues, put in the wolf's sound bank; a missing one is warned about
+    // once per bush.
+    void register_sounds(WolfBody& wolf);
 
     // "sheep_detection_radius", "render_variant", "volumetric", "camera_facing".
     void apply_settings(const nlohmann::json& settings) override;
@@ -156,10 +158,12 @@ private:
     void settle_on_ground();
     void show_standing();
     WolfBody* wearing_wolf() const;
+    void warn_once(const std::string& line);
 
     engine::WeakRef<engine::Node> wearer_;
     engine::WeakRef<engine::Node> visual_;
     engine::WeakRef<engine::Node> disguise_;
+    std::set<std::string> warned_;
 };
 
 }  // namespace woolbane
