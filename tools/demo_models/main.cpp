@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
@@ -190,7 +191,7 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         if (library.save(clips.string())) std::cout << "wrote " << clips.string() << '\n';
         else ok = false;
     }
-    json scene = {{"type", "OriginalCinematicActor"},
+    json scene = {{"type", m.scene_type},
                   {"name", m.scene_root},
                   {"settings", {{"asset_directory", m.folder}}}};
     ok = write_text(root / m.folder / "worn.scene.json", scene.dump(2) + "\n") && ok;
@@ -1595,6 +1596,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
