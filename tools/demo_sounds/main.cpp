@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_sounds/disguise_sounds.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -686,6 +688,7 @@ int main(int argc, char** argv) {
     normalise(baa, TONE_PEAK);
     fade_ends(baa);
     ok = write_wav(root / "assets/items/audio/sheep_bleat.wav", baa, MAX_SFX_BYTES) && ok;
+    ok = demo_sounds::write_disguise_sounds(root, RATE, [](const fs::path& path, const Samples& s) { return write_wav(path, s, MAX_SFX_BYTES); }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;
