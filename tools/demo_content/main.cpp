@@ -27,6 +27,7 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level01_climb.h"
+#include "tools/demo_content/level01_disguises.h"
 #include "tools/demo_content/level01_life.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
@@ -700,7 +701,7 @@ json item_definitions() {
 // ------------------------------------------------------------------------------------------------
 
 json manifest(size_t triangles) {
-    return {{"level", "lvl_01"},
+    json out = {{"level", "lvl_01"},
             {"models",
              {{"30", {{"directory", "assets/models/dulo"}, {"idle", "head2"}}},
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
@@ -710,6 +711,8 @@ json manifest(size_t triangles) {
               {std::to_string(demo::ROCK_HEAP_MODEL), {{"directory", "assets/levels/lvl_01/models/34"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
+    demo::add_level01_disguise_models(out["models"]);
+    return out;
 }
 
 json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
@@ -735,6 +738,7 @@ json entities() {
     });
     add_pickups(list);
     demo::add_level01_rock_heap(list);
+    demo::add_level01_disguises(list);
     return list;
 }
 
