@@ -1,5 +1,5 @@
-// The bush's leaves (bush_depth_cutout): writes depth only where the leaf texel is solid, so leaves hide what lies behind them. Texels with alpha below one half are
-// discarded; the leaves ride the bush's joint-palette skin like every skinned model.
+// The bush's leaves (bush_depth_cutout): the holes of the leaf texture are cut out, texels with alpha below
+// one half discarded; the leaves ride the bush's joint-palette skin like every skinned model.
 #include "mesh_vertex.glsl"
 #ifdef FRAGMENT
 in vec2 v_uv;
