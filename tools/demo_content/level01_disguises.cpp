@@ -14,11 +14,11 @@ using nlohmann::json;
 
 constexpr int SHEEP_COSTUME_CLASS = 80, BUSH_CLASS = 48;
 constexpr int COSTUME_RES = 140, FIRST_BUSH_RES = 141;
-// (x, y, z): the costume on the flat field left of the path; the bushes low on the ramp up to the
-// plateau and on the plateau's near side, both in Dulo's sight and well away from the flock. A bush
-// settles onto the ground under it, so it is given a little above.
+// (x, y, z): the costume on the flat field left of the path; one bush on the ramp up to the plateau,
+// one inside the pen between Dulo's round and the goal, more than a metre from his route and well away
+// from the flock. A bush settles onto the ground under it, so it is given a little above.
 constexpr Vec3 COSTUME_AT{-4.0f, 0.0f, -6.0f};
-constexpr Vec3 BUSHES_AT[] = {{6.5f, 1.5f, 9.0f}, {10.0f, 2.5f, 14.0f}};
+constexpr Vec3 BUSHES_AT[] = {{7.0f, 1.5f, 10.0f}, {11.5f, 2.5f, 12.5f}};
 
 json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& at) {
     return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
