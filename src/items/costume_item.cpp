@@ -6,6 +6,7 @@
 #include "contracts/costume_model.h"
 #include "contracts/wolf_actions.h"
 #include "contracts/wolf_body.h"
+#include "engine/render/mesh_instance.h"
 #include "engine/scene/settings_reader.h"
 #include "items/original_costume_change.h"
 #include "models/original_cinematic_actor.h"
@@ -26,7 +27,8 @@ void CostumeItem::apply_settings(const nlohmann::json& settings) {
 
 void CostumeItem::on_ready() {
     GameItem::on_ready();
-    if (!visual_scene.empty() && !visual() && !find_child(PICKUP_MODEL_NAME)) {
+    const bool has_mesh = visual() && visual()->mesh();
+    if (!visual_scene.empty() && !has_mesh && !find_child(PICKUP_MODEL_NAME)) {
         std::unique_ptr<engine::Node> model = OriginalCinematicActor::instantiate_model(visual_scene);
         model->set_name(PICKUP_MODEL_NAME);
         add_child(std::move(model));

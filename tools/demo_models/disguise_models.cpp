@@ -18,7 +18,22 @@ float ease(float t, float d) {
     return x * x * (3 - 2 * x);
 }
 
-// The sheep suit: the sheep's shape at the wolf's size, facing +z of the export space.
+// The worn costumes face the way the wolf's own model faces: half round from the sheep's.
+void face_as_the_wolf(ModelSpec& m) {
+    auto turn = [](const Vec3& v) { return Vec3(-v.x, v.y, -v.z); };
+    for (woolbane::RigJoint& j : m.joints) j.offset = turn(j.offset);
+    for (Part& part : m.parts) part.center = turn(part.center);
+    for (ClipSpec& clip : m.clips) {
+        auto as_built = clip.pose;
+        clip.pose = [as_built, turn](float ph, float t, Pose& p) {
+            as_built(ph, t, p);
+            for (Vec3& r : p.rotations) r = Vec3(-r.x, r.y, -r.z);
+            p.root_position = turn(p.root_position);
+        };
+    }
+}
+
+// The sheep suit: the sheep's shape at the wolf's size.
 ModelSpec sheep_costume() {
     enum { BODY, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR, TAIL, EAR_L, EAR_R };
     constexpr float ROOT_Y = 0.5f;
@@ -97,6 +112,7 @@ ModelSpec sheep_costume() {
              p.rotations[TAIL].y = 0.5f * std::sin(3 * ph);
          }},
     };
+    face_as_the_wolf(m);
     return m;
 }
 
@@ -143,6 +159,7 @@ ModelSpec ghost_costume() {
              p.rotations[HEAD].x = -0.25f * up;
          }},
     };
+    face_as_the_wolf(m);
     return m;
 }
 
