@@ -202,7 +202,7 @@ public:
     void drop();
     bool put_down_at_goal(std::function<void()> done) override;
     void on_blast(const engine::Vec3& origin) override;
-    void lose(const std::string& cause);
+    void lose(const std::string& cause) override;
     void reset_to_home() override;
     void rest_on_seesaw(engine::Node& board);
     void launch_from_seesaw(engine::Node& board, const std::vector<engine::Vec3>& points, bool rock_impact);

@@ -42,6 +42,8 @@ public:
     // The wheel: its node (nullptr without one), whether it is open, opening it (false when it may
     // not open now) and closing it, keeping the held item when `cancelled`.
     virtual engine::Node* wheel_node() const { return nullptr; }
+    // A line of text the wheel shows for a while (an award, a pick-up); nothing without a wheel.
+    virtual void show_message(const std::string& text) {}
     virtual bool wheel_open() const { return false; }
     virtual bool open_wheel() { return false; }
     virtual void close_wheel(bool cancelled = false) {}
@@ -49,6 +51,8 @@ public:
     virtual engine::Node* equipped_node() const { return nullptr; }
     // Puts the item in hand away at once and empties the hand; the wheel's selection stays.
     virtual void put_away_held() {}
+    // Empties the hand at once and clears the wheel's selection too, as when the wolf turns to ice.
+    virtual void empty_hand() { put_away_held(); }
     // What the action key acts on now: a pickup in reach, a world interactable, a climb zone; or nullptr.
     virtual engine::Node* interaction_target() const { return nullptr; }
     // The newest record of the class the wheel has selected (none: the empty hand).

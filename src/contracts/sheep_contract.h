@@ -3,6 +3,7 @@
 // built from an entity record. The sheep node derives from it; they find it with dynamic_cast on the
 // members of "sheep_targets" or of the flock.
 #include <optional>
+#include <string>
 
 #include "engine/core/math.h"
 
@@ -26,6 +27,9 @@ public:
     virtual void set_respawn_position(std::optional<engine::Vec3> position) = 0;
     // Silences its voice (the level completion).
     virtual void stop_voice() = 0;
+    // Lost for `cause` ("fall", "blast", ...) until the level's reset; a sheep that cannot be lost
+    // ignores it.
+    virtual void lose(const std::string& cause) {}
 };
 
 }  // namespace woolbane

@@ -38,6 +38,23 @@ struct WaterZone {
     }
     // Freezing water that has a surface.
     bool freezes() const { return (flags & FREEZING) && !(flags & NO_SURFACE); }
+
+    // --- the current ---
+    static constexpr float SLOW_CURRENT_SPEED = 1.0f;
+    static constexpr float FAST_CURRENT_SPEED = 4.0f;
+    static constexpr float PLAIN_CURRENT_SPEED = 2.0f;    // neither the slow nor the fast bit
+    static constexpr float DIAGONAL_SCALE = 0.71f;       // each axis of a current along a diagonal
+    // The horizontal velocity of the current that `flags` describe; zero without a direction bit.
+    static engine::Vec3 water_current(int64_t flags) {
+        float speed = (flags & SLOW_CURRENT) ? SLOW_CURRENT_SPEED : (flags & FAST_CURRENT) ? FAST_CURRENT_SPEED
+                                                                                            : PLAIN_CURRENT_SPEED;
+        const bool along_x = flags & (CURRENT_WEST | CURRENT_EAST);
+        const bool along_z = flags & (CURRENT_SOUTH | CURRENT_NORTH);
+        if (along_x && along_z) speed *= DIAGONAL_SCALE;
+        const float x = (flags & CURRENT_EAST) ? speed : (flags & CURRENT_WEST) ? -speed : 0.0f;
+        const float z = (flags & CURRENT_NORTH) ? -speed : (flags & CURRENT_SOUTH) ? speed : 0.0f;
+        return engine::Vec3(x, 0.0f, z);
+    }
 };
 
 }  // namespace woolbane

@@ -41,6 +41,8 @@ public:
     bool is_dying() const { return is_death_state(current_state()); }
     virtual bool can_use_item() const = 0;
     virtual bool can_use_inventory() const = 0;
+    // The height of the wolf above the ground right below it (infinity when nothing is below).
+    virtual float ground_drop() const = 0;
 
     // --- input as the wolf reads it ---
     // The move vector of the four move actions (x right, y backward, length up to 1).

@@ -37,6 +37,8 @@ public:
     virtual double water_elapsed() const { return 0.0; }
     // Water: re-places the frozen block on the wolf's pose.
     virtual void update_frozen_attachment(WolfBody& wolf) {}
+    // Water: a frozen wolf set down on a shore begins to break out of its ice.
+    virtual void begin_shore(WolfBody& wolf) {}
 };
 
 }  // namespace woolbane

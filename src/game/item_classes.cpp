@@ -24,6 +24,7 @@
 #include "items/item_catalog.h"
 #include "items/moving_support.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_world_note.h"
 #include "items/sheep_costume_item.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
@@ -74,6 +75,16 @@ std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     return rocks;
 }
 
+// A note of level data: its item id, the level it came from and the build's fields (text, model).
+std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
+    auto note = std::make_unique<OriginalWorldNote>();
+    note->set_item_id(spawn_item_id(spawn));
+    note->source_level = spawn.level.level_id();
+    note->visual_scene = spawn.worn_scene;
+    note->apply_settings(spawn.fields);
+    return note;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
@@ -91,6 +102,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     for (int class_id : COSTUME_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_costume);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
+    registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();

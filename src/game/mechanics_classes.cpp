@@ -1,21 +1,52 @@
 // Registration of the level mechanics: the level environment, the climb file's zones (both level
-// builds run the installer), a cover rock for every entity of class 35 and a bush for every one of
-// class 48.
+// builds run the installer), a cover rock for every entity of class 35, and the props and foliage:
+// rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191);
+// and a bush for every entity of class 48.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
+#include "mechanics/original_bridge.h"
 #include "mechanics/original_bush.h"
+#include "mechanics/original_leaf_zone.h"
 #include "mechanics/original_level_environment.h"
-#include "mechanics/stand_in_climb_zone.h"
+#include "mechanics/original_telescope.h"
+#include "mechanics/original_time_keeper.h"
+#include "mechanics/original_climb_zone.h"
 #include "mechanics/stand_in_cover_rock.h"
 
 namespace woolbane {
 
 namespace {
 constexpr int COVER_ROCK_CLASS = 35;
+constexpr int BRIDGE_CLASS = 6;
+constexpr int TELESCOPE_CLASS = 28;
+constexpr int TIME_KEEPER_CLASS = 38;
+
+// An object of type T handed the build's fields.
+template <typename T>
+std::unique_ptr<engine::Node> with_fields(const EntitySpawn& spawn) {
+    auto made = std::make_unique<T>();
+    made->apply_settings(spawn.fields);
+    return made;
 }
+
+// The telescope's record names its model folder; the entity's own folder stands in when it does not.
+std::unique_ptr<engine::Node> make_telescope(const EntitySpawn& spawn) {
+    auto telescope = std::make_unique<OriginalTelescope>();
+    telescope->apply_settings(spawn.fields);
+    if (!telescope->definition.contains("directory")) telescope->definition["directory"] = spawn.model.directory;
+    return telescope;
+}
+// A leaf zone's kind comes from its record, else from its entity's class.
+std::unique_ptr<engine::Node> make_leaf_zone(const EntitySpawn& spawn) {
+    auto zone = std::make_unique<OriginalLeafZone>();
+    zone->apply_settings(spawn.fields);
+    if (!zone->definition.contains("class_id")) zone->definition["class_id"] = spawn.entity.class_id;
+    return zone;
+}
+}  // namespace
 
 void register_mechanics_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalLevelEnvironment>(OriginalLevelEnvironment::TYPE_NAME);
@@ -27,9 +58,18 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
                 if (e.class_id == OriginalLevelEnvironment::PIRANHA_CLASS) environment->piranha_resources.push_back(e.res);
         return environment;
     });
-    registry.register_type<StandInClimbZone>(StandInClimbZone::TYPE_NAME);
+    registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
     registry.register_type<StandInCoverRock>(StandInCoverRock::TYPE_NAME);
-    LevelObjectRegistry::register_installer(LevelObjectRegistry::CLIMB_ZONES, &StandInClimbZone::install);
+    LevelObjectRegistry::register_installer(LevelObjectRegistry::CLIMB_ZONES, &OriginalClimbZone::install);
+    registry.register_type<OriginalBridge>(OriginalBridge::TYPE_NAME);
+    registry.register_type<OriginalTelescope>(OriginalTelescope::TYPE_NAME);
+    registry.register_type<OriginalTimeKeeper>(OriginalTimeKeeper::TYPE_NAME);
+    registry.register_type<OriginalLeafZone>(OriginalLeafZone::TYPE_NAME);
+    LevelObjectRegistry::register_entity(BRIDGE_CLASS, &with_fields<OriginalBridge>);
+    LevelObjectRegistry::register_entity(TELESCOPE_CLASS, &make_telescope);
+    LevelObjectRegistry::register_entity(TIME_KEEPER_CLASS, &with_fields<OriginalTimeKeeper>);
+    LevelObjectRegistry::register_entity(OriginalLeafZone::HEAP_CLASS, &make_leaf_zone);
+    LevelObjectRegistry::register_entity(OriginalLeafZone::AMBIENT_CLASS, &make_leaf_zone);
     LevelObjectRegistry::register_entity(COVER_ROCK_CLASS, [](const EntitySpawn& spawn) {
         auto rock = std::make_unique<StandInCoverRock>();
         nlohmann::json fields = spawn.fields;

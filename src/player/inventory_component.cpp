@@ -230,6 +230,12 @@ void InventoryComponent::put_away_held() {
     equipped_id_.clear();
 }
 
+void InventoryComponent::empty_hand() {
+    state.clear_selection();
+    equipped_id_.clear();
+    equip_world_item(std::nullopt);
+}
+
 void InventoryComponent::on_store_changed() {
     // The record in hand is gone (used up, placed, rolled back): the selected one replaces it.
     if (equipped_id_.empty() || state.has(equipped_id_)) return;

@@ -97,6 +97,9 @@ public:
     std::optional<InventoryRecord> selected_record() const override { return state.get_selected_object(); }
     // Puts the item in hand away at once (the climb grabbing a wall); the selection stays.
     void put_away_held() override;
+    // The hand emptied at once: no selection, no record in hand, the held item put away as an
+    // immediate swap with the empty hand.
+    void empty_hand() override;
 
 protected:
     void on_ready() override;
@@ -107,7 +110,7 @@ private:
     TovikController* actor() const;
     void make_wheel();
     void announce(const std::optional<InventoryRecord>& record, bool animated_choice);
-    void show_message(const std::string& text);
+    void show_message(const std::string& text) override;
     void on_store_changed();
     void on_rolled_back(const std::vector<InventoryRecord>& items);
     // The nearest available pickup within reach that the wolf can pick up, in scene order.

@@ -52,6 +52,7 @@ void OriginalWaterMotion::clear() {
     surface_mode = true;
     pose_clip.clear();
     pose_time = 0.0;
+    frozen.reset();
 }
 
 void OriginalWaterMotion::reset(TovikController& wolf) {
@@ -65,10 +66,31 @@ void OriginalWaterMotion::leave(WolfBody& wolf) {
     else clear();
 }
 
+void OriginalWaterMotion::update_frozen_attachment(WolfBody& wolf) {
+    if (auto* tovik = dynamic_cast<TovikController*>(&wolf)) frozen.update_attachment(*tovik);
+}
+
+void OriginalWaterMotion::begin_shore(WolfBody& wolf) {
+    if (auto* tovik = dynamic_cast<TovikController*>(&wolf)) frozen.begin_shore(*tovik, zone);
+}
+
 bool OriginalWaterMotion::step(WolfBody& body, double delta) {
     auto* found = dynamic_cast<TovikController*>(&body);
     if (!found) return false;
     TovikController& wolf = *found;
+    // The shore and the frozen float come first; a frozen wolf that something else has taken over
+    // is ice no longer and swims on.
+    if (frozen.on_shore()) {
+        if (wolf.is_dying()) {
+            reset(wolf);
+            return false;
+        }
+        return frozen.shore_step(wolf, delta);
+    }
+    if (frozen.frozen) {
+        if (wolf.current_state() == S::FROZEN_FLOAT) return frozen.frozen_step(wolf, delta, zone);
+        frozen.thaw();
+    }
     // 1. Dying: the death moves the wolf.
     if (wolf.is_dying()) return false;
     const engine::Vec3 here = wolf.global_position();
@@ -135,7 +157,11 @@ bool OriginalWaterMotion::step(WolfBody& body, double delta) {
     move_vertically(wolf, delta, launch_locked);
     wolf.move_and_slide(delta);
     if (sinking) return true;
-    // 14. Freezing water: the frozen float takes over here once it exists; until then the wolf swims on.
+    // 14. Freezing water with a surface turns the wolf to ice.
+    if (zone->freezes()) {
+        frozen.freeze(wolf);
+        return true;
+    }
     // 15.
     update_pose(wolf, delta, launch_locked);
     return true;

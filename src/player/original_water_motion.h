@@ -4,12 +4,15 @@
 // paddles along the swim line 0.9 m under the water's top, dives with the run key, rises with the
 // jump key, jumps out at the line with the jump key, and walks out onto ground above the line. The
 // chain offers it every physics step after the climb and the elastic pull; it claims the step
-// whenever the wolf is in water. Freezing water only marks where the frozen float takes over.
+// whenever the wolf is in water. In freezing water the wolf turns to ice once its plunge is over; the
+// frozen float and the escape on the shore are its `frozen` part (OriginalFrozenWater), which is
+// handed the step first.
 #include <optional>
 #include <string>
 
 #include "contracts/water_zone.h"
 #include "contracts/wolf_motion_mode.h"
+#include "player/original_frozen_water.h"
 
 namespace woolbane {
 
@@ -51,12 +54,19 @@ public:
 
     // --- WolfMotionMode ---
     bool step(WolfBody& wolf, double delta) override;
-    bool is_active() const override { return zone.has_value() || jump_surface.has_value(); }
+    bool is_active() const override {
+        return zone.has_value() || jump_surface.has_value() || frozen.frozen || frozen.on_shore();
+    }
+    // Also ends freezing and the shore, hiding both blocks of ice.
     void clear() override;
     // The respawn's reset: also levels the wolf and stops its swim sound.
     void leave(WolfBody& wolf) override;
     const WaterZone* water_zone() const override { return zone ? &*zone : nullptr; }
     double water_elapsed() const override { return elapsed; }
+    void update_frozen_attachment(WolfBody& wolf) override;
+    void begin_shore(WolfBody& wolf) override;
+    // The horizontal velocity of a water box's current.
+    static engine::Vec3 water_current(int64_t flags) { return WaterZone::water_current(flags); }
 
     // Forgets all water state; the wolf's pitch goes back to 0 and its loop sound stops.
     void reset(TovikController& wolf);
@@ -77,6 +87,7 @@ public:
     bool surface_mode = true;
     std::string pose_clip;
     double pose_time = 0.0;
+    OriginalFrozenWater frozen;              // the block of ice and the shore
 
 private:
     void swim_horizontally(TovikController& wolf, double delta, bool launch_locked);

@@ -257,7 +257,7 @@ public:
                                     bool looping);
 
     // --- falls, deaths and respawn (TovikDeaths) ---
-    float ground_drop() const;
+    float ground_drop() const override;
     bool check_void_below();
     engine::Vec3 respawn_ground_position(const engine::Vec3& point) const override;
     bool has_safe_footing() const;

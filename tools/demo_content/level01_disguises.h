@@ -8,7 +8,7 @@
 namespace demo {
 
 inline constexpr int SHEEP_COSTUME_MODEL = 36;   // entries of the level's model list
-inline constexpr int BUSH_MODEL = 37;
+inline constexpr int BUSH_MODEL = 38;
 
 // The two models, for the manifest's "models".
 void add_level01_disguise_models(nlohmann::json& models);

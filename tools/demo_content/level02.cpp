@@ -17,7 +17,9 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_cover.h"
 #include "tools/demo_content/level02_items.h"
+#include "tools/demo_content/level02_leaves.h"
 #include "tools/demo_content/level02_water.h"
+#include "tools/demo_content/level02_ice.h"
 
 namespace demo {
 namespace {
@@ -306,6 +308,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_block(things, Vec3(PEN_LOWER.x, 0.0f, PEN_LOWER.y), Vec3(PEN_UPPER.x, 0.03f, PEN_UPPER.y), straw, straw);
     add_pines(things);
     add_markers(things);
+    add_level02_leaf_heap(things);
     things.commit(*mesh, retro_material(), "props");
     add_level02_water_surfaces(*mesh);
     return mesh;
@@ -354,6 +357,7 @@ json manifest(size_t triangles) {
                    {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
                    {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}};
     add_level02_water_models(models);
+    add_level02_leaf_models(models);
     return {{"level", "lvl_02"},
             {"models", std::move(models)},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
@@ -384,6 +388,7 @@ json entities() {
     });
     add_level02_items(list);
     add_level02_water_entities(list);
+    add_level02_leaf_entities(list);
     return list;
 }
 
@@ -413,6 +418,7 @@ json checkpoints() {
                            {"yaw", 0},
                            {"disable_earlier", false}}});
     add_level02_water_checkpoint(entries);
+    add_level02_ice_checkpoint(entries);
     return {{"entries", std::move(entries)}};
 }
 
@@ -488,7 +494,10 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "player_boundaries.json", player_boundaries());
     ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
-    ok &= write_json(data / "wildlife.json", wildlife());
+    json made_wildlife = wildlife();
+    add_level02_leaf_wildlife(made_wildlife);
+    ok &= write_json(data / "wildlife.json", made_wildlife);
+    ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());

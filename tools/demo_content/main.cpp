@@ -29,6 +29,7 @@
 #include "tools/demo_content/level01_climb.h"
 #include "tools/demo_content/level01_disguises.h"
 #include "tools/demo_content/level01_life.h"
+#include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/studio.h"
@@ -701,7 +702,7 @@ json item_definitions() {
 // ------------------------------------------------------------------------------------------------
 
 json manifest(size_t triangles) {
-    json out = {{"level", "lvl_01"},
+    json made = {{"level", "lvl_01"},
             {"models",
              {{"30", {{"directory", "assets/models/dulo"}, {"idle", "head2"}}},
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
@@ -711,8 +712,9 @@ json manifest(size_t triangles) {
               {std::to_string(demo::ROCK_HEAP_MODEL), {{"directory", "assets/levels/lvl_01/models/34"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
-    demo::add_level01_disguise_models(out["models"]);
-    return out;
+    demo::add_level01_prop_models(made["models"]);
+    demo::add_level01_disguise_models(made["models"]);
+    return made;
 }
 
 json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
@@ -738,6 +740,7 @@ json entities() {
     });
     add_pickups(list);
     demo::add_level01_rock_heap(list);
+    demo::add_level01_prop_entities(list);
     demo::add_level01_disguises(list);
     return list;
 }
@@ -753,6 +756,7 @@ json solid_boxes() {
     for (json& solid : demo::level01_life_solids()) list.push_back(std::move(solid));
     for (json& solid : demo::level01_climb_solids()) list.push_back(std::move(solid));
     demo::add_level01_rock_solids(list);
+    demo::add_level01_prop_solids(list);
     return list;
 }
 
@@ -825,15 +829,20 @@ int main(int argc, char** argv) {
     ok &= write_json(data / "checkpoints.json", checkpoints());
     ok &= write_json(data / "goals.json", goals());
     ok &= write_json(data / "effects.json", effects());
-    ok &= write_json(data / "mechanics.json", demo::level01_mechanics());
+    json mechanics = demo::level01_mechanics();
+    demo::add_level01_telescope(mechanics);
+    ok &= write_json(data / "mechanics.json", mechanics);
     ok &= demo::write_level01_fuse_sparks(root);
     ok &= write_json(data / "dulo.json", guard_rules());
-    ok &= write_json(data / "ai_audio.json", guard_sounds());
+    json level_sounds = guard_sounds();
+    demo::add_level01_prop_sounds(level_sounds);
+    ok &= write_json(data / "ai_audio.json", level_sounds);
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
     ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
     ok &= demo::write_level01_life(data);
     ok &= demo::write_level01_climb(data);
+    ok &= demo::write_level01_props(data);
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

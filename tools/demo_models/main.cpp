@@ -26,6 +26,7 @@
 #include "../demo_content/demo_clips.h"
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/item_models.h"
+#include "tools/demo_models/prop_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
@@ -33,6 +34,7 @@
 #include "engine/render/clip_library.h"
 #include "data/game_space.h"
 #include "tools/demo_models/climb_cover_records.h"
+#include "tools/demo_models/frozen_models.h"
 
 namespace {
 
@@ -816,6 +818,8 @@ ModelSpec wolf() {
          }},
     };
     add_swim_clips(m);
+    demo::add_frozen_clips(m);
+    demo::add_prop_clips(m);
     return m;
 }
 
@@ -1364,6 +1368,8 @@ std::vector<GeneratedRecord> generated_records() {
         {"tovik_crush_data.json", {"crush_death"}, {{std::to_string(DEATH_CRUNCH), sound("crunch.wav")}}},
         {"tovik_shark_data.json", {"shark_death"}, nullptr},
         {"tovik_slope_data.json", {"slope_slide", "sheep_carry_slide"}, nullptr},
+        {"tovik_frozen_data.json", {"frozen_float"}, nullptr},
+        {"tovik_frozen_escape_data.json", {"frozen_shake_start", "frozen_shake", "frozen_break", "frozen_shiver"}, nullptr},
     };
 }
 constexpr double DURATION_TOLERANCE = 1e-6;
@@ -1598,7 +1604,9 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::prop_models()) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
+    for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     return ok ? 0 : 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/disguise_sounds.h"
+#include "tools/demo_sounds/frozen_sounds.h"
 
 namespace {
 
@@ -667,6 +668,14 @@ int main(int argc, char** argv) {
     effects.push_back({"fuse_loop.wav", fuse_loop(), NOISE_PEAK, false});
     effects.push_back({"swim_paddle.wav", swim_paddle()});
     effects.push_back({"original_swim_loop.wav", swim_loop(), NOISE_PEAK, false});
+    // The props: leaves rustling, the rope bridge creaking and snapping, the secret clock's tick and chime.
+    effects.push_back({"leaves_rustle.wav", whoosh(11, 0.45, 2600.0, 5200.0, 0.6)});
+    effects.push_back({"bridge_creak.wav", hop(170.0, 120.0, 0.5, 0.3), TONE_PEAK});
+    effects.push_back({"bridge_snap.wav", crash()});
+    effects.push_back({"clock_tick.wav", paw_step(13, 0.05, 2400.0)});
+    effects.push_back({"clock_chime.wav", render(1.0, [](double t) {
+                           return (std::sin(TAU * 880.0 * t) + 0.5 * std::sin(TAU * 1320.0 * t)) * pluck(t, 0.005, 0.35);
+                       }), TONE_PEAK});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
@@ -683,6 +692,10 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    for (auto& [path, samples] : demo_sounds::frozen_water_sounds(RATE)) {
+        normalise(samples, NOISE_PEAK);
+        ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
+    }
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
     normalise(baa, TONE_PEAK);

@@ -33,6 +33,7 @@
 #include "engine/render/image.h"
 #include "inventory_art.h"
 #include "touch_icons.h"
+#include "telescope_mask.h"
 
 namespace {
 
@@ -319,5 +320,6 @@ int main(int argc, char** argv) {
     ok = write_png(dir / "frame.png", frame_strip()) && ok;
     ok = demo_ui::write_inventory_art(root) && ok;
     ok = demo_ui::write_touch_icons(root) && ok;
+    ok = demo_ui::write_telescope_mask(root) && ok;
     return ok ? 0 : 1;
 }

@@ -57,6 +57,14 @@
 #include "player/tovik_controller.h"
 #include "player/inventory_component.h"
 #include "items/dynamite_item.h"
+#include "inventory/original_inventory_wheel.h"
+#include "items/original_world_note.h"
+#include "text/original_text_box.h"
+#include "mechanics/original_bridge.h"
+#include "mechanics/original_leaf_zone.h"
+#include "mechanics/original_telescope.h"
+#include "mechanics/original_time_keeper.h"
+#include "save/original_progress.h"
 #include "items/original_breakable_rocks.h"
 #include "support/test_paths.h"
 
@@ -325,7 +333,7 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
 TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank) {
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     ASSERT_NE(environment, nullptr);
-    ASSERT_EQ(environment->water.size(), 3u);
+    ASSERT_EQ(environment->water.size(), 4u);
     wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
     wolf_->set_skeleton_yaw(0.0f);
     tree_.run_frames(5);
@@ -346,6 +354,106 @@ TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank)
     EXPECT_GT(wolf_->global_position().z, -7.5f);
     EXPECT_NE(wolf_->current_state(), WolfState::SWIM);
     EXPECT_FALSE(wolf_->is_dying());
+}
+
+// Behind the hill: the wolf takes the checkpoint before the icy pool, jumps in, turns to ice once its
+// plunge is over, drifts on the diagonal current, and the iris brings it back to the checkpoint.
+TEST_F(DemoLevel02Test, TheWolfThatJumpsIntoTheIcyPoolFreezesDriftsAndIsBroughtBackToTheCheckpoint) {
+    const engine::Vec3 checkpoint(2.0f, 0.05f, 16.0f);
+    wolf_->set_global_position(checkpoint);
+    tree_.run_frames(90);
+    ASSERT_TRUE(wolf_->checkpoint_position);
+    EXPECT_NEAR(glm::length(*wolf_->checkpoint_position - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.0f, 0.1f);
+    auto* water = dynamic_cast<OriginalWaterMotion*>(wolf_->water_motion.get());
+    ASSERT_NE(water, nullptr);
+    // Off the bank and down into the middle of the pool.
+    wolf_->set_global_position(engine::Vec3(6.5f, 0.8f, 16.0f));
+    wolf_->velocity = engine::Vec3(0, -6.0f, 0);
+    wolf_->set_state(WolfState::FALL);
+    int steps = 0;
+    while (!water->sinking && steps < 120) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_TRUE(water->sinking);
+    while (water->sinking && steps < 240) {
+        EXPECT_FALSE(water->frozen.frozen);
+        tree_.run_frames(1);
+        ++steps;
+    }
+    tree_.run_frames(2);
+    ASSERT_EQ(wolf_->current_state(), WolfState::FROZEN_FLOAT);
+    auto* block = dynamic_cast<OriginalCinematicActor*>(wolf_->find_child("FrozenWaterBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->visible());
+    tree_.run_frames(30);
+    // The block sits on the wolf's body root.
+    const auto root = wolf_->joint_world_transform(TovikController::BODY_ROOT_JOINT);
+    ASSERT_TRUE(root);
+    EXPECT_LT(glm::length(block->global_position() - root->origin), 1e-3f);
+    const engine::Vec3 from = wolf_->global_position();
+    tree_.run_frames(60);
+    const engine::Vec3 drift = wolf_->global_position() - from;
+    EXPECT_NEAR(drift.x, 1.42f, 0.05f);
+    EXPECT_NEAR(drift.z, 1.42f, 0.05f);
+    // Nobody fishes it out: the iris shuts and the wolf is back at the checkpoint, fading in.
+    int respawns = 0;
+    wolf_->respawned().connect(wolf_, [&] { ++respawns; });
+    for (int i = 0; i < 60 * 22 && respawns == 0; ++i) tree_.run_frames(1);
+    ASSERT_EQ(respawns, 1);
+    EXPECT_NEAR(water->frozen.frozen_time, 0.0, 1e-9);
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE);
+    EXPECT_LT(glm::length(wolf_->global_position() - engine::Vec3(2.0f, 0.0f, 16.0f)), 0.2f);
+    EXPECT_GT(wolf_->restart_fade_remaining, 0.9f);
+    EXPECT_FALSE(block->visible());
+}
+
+// Set down on a shore as a frozen river's crane would: the demo's shore block closes round the wolf,
+// rattles while it hammers, bursts with its crack and stays where it burst while the wolf shivers.
+TEST_F(DemoLevel02Test, OnTheShoreTheDemosShoreBlockBurstsAndTheWolfShiversFree) {
+    wolf_->set_global_position(engine::Vec3(2.0f, 0.05f, 16.0f));
+    tree_.run_frames(30);
+    auto* water = dynamic_cast<OriginalWaterMotion*>(wolf_->water_motion.get());
+    ASSERT_NE(water, nullptr);
+    log_.clear();
+    water->begin_shore(*wolf_);
+    tree_.run_frames(1);
+    auto* block = dynamic_cast<OriginalCinematicActor*>(wolf_->find_child("FrozenShoreBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->visible());
+    const auto* burst = block->rig().clip("freeze6");
+    ASSERT_NE(burst, nullptr);
+    auto& input = tree_.service<engine::Input>();
+    engine::InputScript hammering;
+    const uint64_t now = input.physics_steps_done();
+    for (int i = 0; i <= 10; ++i) hammering.press(now + 1 + uint64_t(i) * 6, "action").release(now + 4 + uint64_t(i) * 6, "action");
+    input.set_replay(std::move(hammering));
+    int steps = 0;
+    while (water->frozen.shore_phase != OriginalFrozenWater::ShorePhase::BREAK && steps < 600) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_EQ(water->frozen.shore_phase, OriginalFrozenWater::ShorePhase::BREAK);
+    while (water->frozen.shore_phase == OriginalFrozenWater::ShorePhase::BREAK && steps < 900) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    ASSERT_EQ(water->frozen.shore_phase, OriginalFrozenWater::ShorePhase::SHIVER);
+    // Left behind in the world: the wolf may move under it, the burst block stays.
+    const engine::Vec3 left_at = block->global_position();
+    wolf_->set_global_position(wolf_->global_position() + engine::Vec3(0.5f, 0, 0));
+    tree_.run_frames(1);
+    ASSERT_TRUE(block->visible());   // the burst outlasts the wolf's break
+    EXPECT_LT(glm::length(block->global_position() - left_at), 1e-4f);
+    tree_.run_frames(int(burst->duration * 60.0) + 1);
+    EXPECT_FALSE(block->visible());
+    while (water->frozen.shore_phase != OriginalFrozenWater::ShorePhase::NONE && steps < 1500) {
+        tree_.run_frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE);
+    // Everything the shore needs is in the demo's content.
+    EXPECT_FALSE(log_.contains(engine::LogLevel::Warning, "Frozen water"));
 }
 
 TEST_F(DemoLevel02Test, APiranhaBitesTheWolfASecondAfterItSwimsIntoItsPool) {
@@ -617,6 +725,141 @@ TEST_F(DemoLevel02Test, TheStickByThePaddockWakesTheBullWithItsBang) {
     for (int i = 0; i < 60 * 5 && stick->state() == DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
     ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
     tree_.run_frames(1);
+    EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The props of level 01 and the leaves of level 02, built from the demo data and used with the action
+// key as a player would.
+
+// The action key as the wolf's inventory hands it on: to whatever it targets now.
+void press_action(InventoryComponent& inventory, engine::Node* expected) {
+    ASSERT_EQ(inventory.interaction_target(), expected);
+    inventory.interact_or_use();
+}
+
+TEST_F(DemoLevel01Test, TheTelescopeOnTheHillShowsTheLensViewAndTheActionKeyEndsIt) {
+    auto* telescope = dynamic_cast<OriginalTelescope*>(level_->find_child("Telescope_420"));
+    ASSERT_NE(telescope, nullptr);
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    ASSERT_NE(inventory, nullptr);
+    wolf_->set_global_position(telescope->global_position() + engine::Vec3(-1.2f, 0.3f, 0.0f));
+    tree_.run_frames(30);
+    press_action(*inventory, telescope);
+    ASSERT_TRUE(telescope->viewing());
+    EXPECT_FALSE(telescope->reverse());
+    EXPECT_TRUE(telescope->camera()->is_current());
+    EXPECT_TRUE(telescope->mask_layer()->visible());
+    tree_.run_frames(5);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript close;
+    close.press(input.physics_steps_done() + 1, "action").release(input.physics_steps_done() + 3, "action");
+    input.set_replay(std::move(close));
+    tree_.run_frames(6);
+    EXPECT_FALSE(telescope->viewing());
+    EXPECT_TRUE(wolf_->follow_camera()->is_current());
+}
+
+TEST_F(DemoLevel01Test, TheSecretClockRingsOnceAndTheWheelTellsThePoint) {
+    OriginalProgress::reset_for_tests();
+    auto* clock = dynamic_cast<OriginalTimeKeeper*>(level_->find_child("TimeKeeper_430"));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(clock->collision_root(), nullptr) << "its TimeKeeper record";
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(clock->global_position() + engine::Vec3(0.9f, 0.1f, 0.0f));
+    tree_.run_frames(30);
+    press_action(*inventory, clock);
+    EXPECT_EQ(clock->state(), OriginalTimeKeeper::State::RINGING);
+    EXPECT_EQ(OriginalProgress::bonus_points, 1);
+    ASSERT_NE(inventory->wheel(), nullptr);
+    EXPECT_EQ(inventory->wheel()->message(), "Reloj secreto · +1 punto de bonificación");
+    tree_.run_frames(60 * 4);
+    EXPECT_EQ(clock->state(), OriginalTimeKeeper::State::COLLECTED);
+    EXPECT_NE(inventory->interaction_target(), clock);
+    OriginalProgress::reset_for_tests();
+}
+
+TEST_F(DemoLevel01Test, TheNoteBesideTheStartOpensItsTextFromTheNotesFile) {
+    auto* note = dynamic_cast<OriginalWorldNote*>(level_->find_child("Note_440"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->shown_text().rfind("Un puente de cuerda", 0), 0u);
+    EXPECT_EQ(note->shown_text().back(), '.');
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(note->global_position() + engine::Vec3(0.0f, 0.1f, -0.5f));
+    tree_.run_frames(30);
+    press_action(*inventory, note);
+    EXPECT_TRUE(note->opened());
+    EXPECT_TRUE(wolf_->tutorial_movement_locked());
+    // After a change of language the note reads its own language's file.
+    GameLocalization::locale = "en";
+    note->reload_localization();
+    EXPECT_EQ(note->shown_text().rfind("A rope bridge", 0), 0u);
+    EXPECT_EQ(note->text_box()->text_label.get()->text(), note->shown_text());
+}
+
+// The wolf carrying a sheep out onto the bridge over the pit: it creaks, holds them, and gives way.
+TEST_F(DemoLevel01Test, TheBridgeOverThePitCarriesTheWolfAloneButDropsItWithASheep) {
+    auto* near_half = dynamic_cast<OriginalBridge*>(level_->find_child("bridge_410"));
+    auto* far_half = dynamic_cast<OriginalBridge*>(level_->find_child("bridge_411"));
+    ASSERT_NE(near_half, nullptr);
+    ASSERT_NE(far_half, nullptr);
+    ASSERT_TRUE(near_half->master());
+    EXPECT_EQ(near_half->peer(), far_half);
+    const engine::Vec3 middle(9.0f, 0.3f, -14.0f);
+    wolf_->set_global_position(middle);
+    tree_.run_frames(30);
+    EXPECT_NEAR(wolf_->global_position().y, 0.0f, 0.2f) << "the planks hold the wolf up";
+    EXPECT_EQ(near_half->state(), OriginalBridge::IDLE);
+
+    // Lift the sheep by the cliff, then stand on the bridge with it.
+    auto* sheep = dynamic_cast<OriginalSheep*>(level_->find_child("Sheep_101"));
+    ASSERT_NE(sheep, nullptr);
+    wolf_->set_global_position(engine::Vec3(-8.0f, 0.1f, -4.0f));
+    tree_.run_frames(20);
+    sheep->set_global_position(wolf_->global_position() + wolf_->item_facing() * 1.0f);
+    tree_.run_frames(2);
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    press_action(*inventory, sheep);
+    tree_.run_frames(90);
+    ASSERT_EQ(sheep->carried_by(), wolf_);
+    wolf_->set_global_position(middle);
+    tree_.run_frames(3);
+    EXPECT_EQ(near_half->state(), OriginalBridge::CREAK);
+    bool held = false;
+    for (int i = 0; i < 60 * 15 && near_half->state() == OriginalBridge::CREAK; ++i) {
+        tree_.run_frames(1);
+        held = held || near_half->frozen();
+    }
+    EXPECT_TRUE(held);
+    EXPECT_EQ(near_half->state(), OriginalBridge::BREAKING);
+    EXPECT_EQ(far_half->state(), OriginalBridge::BREAKING);
+    EXPECT_TRUE(sheep->dead());
+    EXPECT_TRUE(wolf_->is_dying());
+}
+
+// Sneaking does not wake the bull, but the leaves at its gate rustle under a sneaking wolf.
+TEST_F(DemoLevel02Test, SneakingInThroughTheLeavesAtTheGateWakesTheBull) {
+    auto* bull = level_->get_node_as<OriginalBull>("Bull_140");
+    auto* heap = dynamic_cast<OriginalLeafZone*>(level_->find_child("LeafZone_160"));
+    ASSERT_NE(bull, nullptr);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(int(level_->tree()->group_members("noisy_leaf_zones").size()), 1);
+    tree_.run_frames(2);
+    ASSERT_EQ(bull->state, OriginalBull::State::ASLEEP);
+    wolf_->set_global_position(engine::Vec3(-6.0f, wolf_->global_position().y, -13.25f));
+    tree_.run_frames(10);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript sneak;
+    sneak.press(input.physics_steps_done() + 1, "sneak").press(input.physics_steps_done() + 1, "move_right");
+    input.set_replay(std::move(sneak));
+    bool rustled = false;
+    for (int i = 0; i < 60 * 4 && bull->state == OriginalBull::State::ASLEEP; ++i) {
+        tree_.run_frames(1);
+        rustled = rustled || heap->last_noise_maker() == wolf_;
+    }
+    input.release_all();
+    EXPECT_TRUE(rustled);
+    EXPECT_EQ(heap->guardian(), bull);
     EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
 }
 

@@ -11,7 +11,7 @@
 #include "contracts/inventory_contract.h"
 #include "data/climb_rules_reader.h"
 #include "engine/core/log.h"
-#include "mechanics/stand_in_climb_zone.h"
+#include "mechanics/original_climb_zone.h"
 #include "player/original_climb_motion.h"
 #include "wolf_fixture.h"
 
@@ -21,7 +21,7 @@ namespace {
 using woolbane::ClimbRules;
 using woolbane::ClimbZoneContract;
 using woolbane::OriginalClimbMotion;
-using woolbane::StandInClimbZone;
+using woolbane::OriginalClimbZone;
 using State = OriginalClimbMotion::State;
 
 // A raw box record (centimetres, y down, z mirrored) for a world box.
@@ -51,15 +51,15 @@ protected:
         climb = dynamic_cast<OriginalClimbMotion*>(wolf->climb_motion.get());
         ASSERT_NE(climb, nullptr) << "the wolf makes its own climb";
     }
-    StandInClimbZone* add_zone(bool clamp_top, float top = 1.6f) {
+    OriginalClimbZone* add_zone(bool clamp_top, float top = 1.6f) {
         nlohmann::json record = raw_box(Vec3(-2, 0, 0.2f), Vec3(2, top, 0.7f));
         record["index"] = 1;
         record["heading"] = 0;
         record["clamp_top"] = clamp_top;
-        auto made = StandInClimbZone::create(record, test_rules(), "lvl_01", "test");
-        return static_cast<StandInClimbZone*>(scene->add_child(std::move(made)));
+        auto made = OriginalClimbZone::create(record, test_rules(), "lvl_01", "test");
+        return static_cast<OriginalClimbZone*>(scene->add_child(std::move(made)));
     }
-    void grab(StandInClimbZone* zone) {
+    void grab(OriginalClimbZone* zone) {
         ASSERT_TRUE(climb->begin(*wolf, *zone));
         ASSERT_EQ(wolf->current_state(), WolfState::CLIMB);
     }
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(WolfClimb, ReachesItsSpeedAfterSpeedOverAccelerationAndStopsAtOnceWhenTheStickIsReleased) {
-    StandInClimbZone* zone = add_zone(true);
+    OriginalClimbZone* zone = add_zone(true);
     grab(zone);
     hold("move_forward");
     const ClimbRules rules = test_rules();
@@ -101,7 +101,7 @@ TEST_F(WolfClimb, ReachesItsSpeedAfterSpeedOverAccelerationAndStopsAtOnceWhenThe
 }
 
 TEST_F(WolfClimb, AClampedZoneHoldsTheWolfAtItsTopYetVaultsItWhenPushedOutOfTheBox) {
-    StandInClimbZone* zone = add_zone(true, 1.0f);
+    OriginalClimbZone* zone = add_zone(true, 1.0f);
     grab(zone);
     hold("move_forward");
     steps(120);
@@ -120,7 +120,7 @@ TEST_F(WolfClimb, AClampedZoneHoldsTheWolfAtItsTopYetVaultsItWhenPushedOutOfTheB
 }
 
 TEST_F(WolfClimb, ClimbingAboveAnUnclampedTopVaultsOntoTheLedgeAndLands) {
-    StandInClimbZone* zone = add_zone(false, 1.6f);
+    OriginalClimbZone* zone = add_zone(false, 1.6f);
     grab(zone);
     hold("move_forward");
     int guard = 0;
@@ -145,7 +145,7 @@ TEST_F(WolfClimb, ClimbingAboveAnUnclampedTopVaultsOntoTheLedgeAndLands) {
 }
 
 TEST_F(WolfClimb, JumpingOffLeavesAwayFromTheWallWithTheDoubleJumpAllowed) {
-    StandInClimbZone* zone = add_zone(true);
+    OriginalClimbZone* zone = add_zone(true);
     grab(zone);
     steps(10);
     InputScript s;
@@ -163,7 +163,7 @@ TEST_F(WolfClimb, JumpingOffLeavesAwayFromTheWallWithTheDoubleJumpAllowed) {
 // The zone's own part with the real climb: the action key's grab and let-go, the labels' texts,
 // the zone as the inventory's target while held, and a drop into FALL.
 TEST_F(WolfClimb, TheZoneGrabsAndLetsGoThroughTheWolfsClimb) {
-    StandInClimbZone* zone = add_zone(true);
+    OriginalClimbZone* zone = add_zone(true);
     EXPECT_TRUE(zone->is_in_group(ClimbZoneContract::GROUP));
     EXPECT_TRUE(zone->is_in_group(woolbane::WorldInteractableContract::GROUP));
     EXPECT_TRUE(zone->can_interact(*wolf));
@@ -224,7 +224,7 @@ TEST_F(WolfWorld, GrabbingAWallPutsTheHeldItemAwayAndTheHandStaysEmpty) {
     nlohmann::json record = raw_box(Vec3(-2, 0, 0.2f), Vec3(2, 1.5f, 0.8f));
     record["index"] = 2;
     record["heading"] = 0;
-    auto* zone = static_cast<StandInClimbZone*>(scene->add_child(StandInClimbZone::create(record, test_rules(), "lvl_01", "test")));
+    auto* zone = static_cast<OriginalClimbZone*>(scene->add_child(OriginalClimbZone::create(record, test_rules(), "lvl_01", "test")));
     steps(2);
     ASSERT_TRUE(zone->interact(*wolf));
     EXPECT_EQ(with_hand->store.put_aways, 1);
@@ -297,11 +297,11 @@ TEST(ClimbZoneRecords, AnUnusableRecordMakesNoZone) {
         if (c.value.is_null()) record.erase(c.field);
         else record[c.field] = c.value;
         LogCapture log;
-        EXPECT_EQ(StandInClimbZone::create(record, test_rules(), "lvl_01", "climb.json: zones[3]"), nullptr);
+        EXPECT_EQ(OriginalClimbZone::create(record, test_rules(), "lvl_01", "climb.json: zones[3]"), nullptr);
         EXPECT_EQ(log.count(LogLevel::Warning), 1);
         EXPECT_TRUE(log.contains(std::string("climb.json: zones[3]: bad field ") + c.field));
     }
-    auto zone = StandInClimbZone::create(good, test_rules(), "lvl_01", "climb.json: zones[3]");
+    auto zone = OriginalClimbZone::create(good, test_rules(), "lvl_01", "climb.json: zones[3]");
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->name(), "ClimbZone_4");
     EXPECT_FALSE(zone->clamp_top());
@@ -317,7 +317,7 @@ TEST_F(WolfClimb, AWalkableZoneIsNeverGrabbedButLetsGoWhileHeld) {
     record["index"] = 9;
     record["heading"] = 0;
     record["walkable"] = true;
-    auto* zone = static_cast<StandInClimbZone*>(scene->add_child(StandInClimbZone::create(record, test_rules(), "lvl_01", "test")));
+    auto* zone = static_cast<OriginalClimbZone*>(scene->add_child(OriginalClimbZone::create(record, test_rules(), "lvl_01", "test")));
     EXPECT_FALSE(zone->can_interact(*wolf));
     EXPECT_FALSE(zone->interact(*wolf));
     ASSERT_TRUE(climb->begin(*wolf, *zone));
@@ -346,7 +346,7 @@ TEST_F(WolfWorld, HangingStillPlaysTheHangingLoopAndClimbingStopsIt) {
     record["index"] = 3;
     record["heading"] = 0;
     record["clamp_top"] = true;
-    auto* zone = static_cast<StandInClimbZone*>(scene->add_child(StandInClimbZone::create(record, test_rules(), "lvl_01", "test")));
+    auto* zone = static_cast<OriginalClimbZone*>(scene->add_child(OriginalClimbZone::create(record, test_rules(), "lvl_01", "test")));
     steps(3);
     ASSERT_TRUE(zone->interact(*wolf));
     steps(2);

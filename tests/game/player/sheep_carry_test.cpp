@@ -10,7 +10,7 @@
 #include "audio/original_character_audio.h"
 #include "player/original_item_actions.h"
 #include "player/original_sheep_carry.h"
-#include "wolf_fixture.h"
+#include "water_fixture.h"
 
 namespace wolf_test {
 namespace {
@@ -320,6 +320,23 @@ TEST_F(SheepCarry, ASheepKnockedIntoTheVoidEndsTheAttemptAfterSevenSecondsWithTh
         EXPECT_EQ(wolf->tutorial_movement_locked(), lock.held);
         steps(90);
     }
+}
+
+// Freezing water turns the carrying wolf to ice: the sheep it carried is back home at once.
+TEST_F(SheepCarry, ACarryingWolfThatFreezesSendsTheSheepHome) {
+    add_staged_wolf();
+    add_sheep(Vec3(0, 0, 1.0f));
+    const Vec3 home = sheep->home;
+    lift();
+    // Water over the floor all round, its swim line above the standing wolf.
+    auto environment = std::make_unique<woolbane::OriginalLevelEnvironment>();
+    environment->water = {water_box(Vec3(-10, -1, -10), Vec3(10, 2, 10), WaterZone::FREEZING)};
+    scene->add_child(std::move(environment));
+    steps(3);
+    ASSERT_EQ(wolf->current_state(), WolfState::FROZEN_FLOAT);
+    EXPECT_FALSE(wolf->carried_sheep);
+    EXPECT_EQ(sheep->carried_by(), nullptr);
+    EXPECT_NEAR(glm::length(sheep->global_position() - home), 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -47,11 +47,13 @@ public:
     }
     void clear_dust() override { ++dust_clears; }
     void set_fade_amount(float amount) override { fade = amount; }
+    void set_fade_iris(bool enabled) override { iris = enabled; }
     engine::Node* equipped = nullptr;
     int dizzy_starts = 0;
     int cancels = 0;
     int dust_clears = 0;
     float fade = 0.0f;
+    bool iris = false;
     std::function<void()> on_dizzy_start;
     std::function<void()> on_dizzy_stop;   // called on every state change
     std::function<void()> on_cancel;   // a test's staged-action sequencer hears the wolf's cancels here

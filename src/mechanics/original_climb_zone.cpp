@@ -1,5 +1,5 @@
-// The stand-in climb zone: made from the climb file, grabbed and let go with the action key.
-#include "mechanics/stand_in_climb_zone.h"
+// The climb zone: made from the climb file, grabbed and let go with the action key.
+#include "mechanics/original_climb_zone.h"
 
 #include <cstdio>
 
@@ -33,7 +33,7 @@ std::optional<bool> optional_flag(const json& record, const char* name) {
 
 }  // namespace
 
-void StandInClimbZone::install(LevelRoot& level, const std::string& path) {
+void OriginalClimbZone::install(LevelRoot& level, const std::string& path) {
     auto read = LevelDataReader::read(path, false, json());
     if (read.absent) return;
     if (!read.ok() || !read.value.is_object()) {
@@ -52,7 +52,7 @@ void StandInClimbZone::install(LevelRoot& level, const std::string& path) {
     }
 }
 
-std::unique_ptr<StandInClimbZone> StandInClimbZone::create(const json& record, const ClimbRules& rules,
+std::unique_ptr<OriginalClimbZone> OriginalClimbZone::create(const json& record, const ClimbRules& rules,
                                                            const std::string& level_id, const std::string& source) {
     auto refuse = [&](const char* field) {
         engine::Log::warning("Climb zone skipped: " + source + ": bad field " + field);
@@ -72,7 +72,7 @@ std::unique_ptr<StandInClimbZone> StandInClimbZone::create(const json& record, c
     const std::optional<bool> walkable = optional_flag(record, "walkable");
     if (!walkable) return refuse("walkable");
 
-    auto zone = std::make_unique<StandInClimbZone>();
+    auto zone = std::make_unique<OriginalClimbZone>();
     char name[48];
     std::snprintf(name, sizeof(name), NAME_PATTERN, int(*index));
     zone->set_name(name);
@@ -83,25 +83,26 @@ std::unique_ptr<StandInClimbZone> StandInClimbZone::create(const json& record, c
     zone->walkable_ = *walkable;
     zone->rules_ = rules;
     zone->level_id_ = level_id;
+    zone->definition_ = record;
     zone->set_position(zone->bounds_.center());
     return zone;
 }
 
-void StandInClimbZone::on_enter_tree() {
+void OriginalClimbZone::on_enter_tree() {
     add_to_group(ClimbZoneContract::GROUP);
     add_to_group(WorldInteractableContract::GROUP);
 }
 
-bool StandInClimbZone::contains(const engine::Vec3& point, float tolerance) const {
+bool OriginalClimbZone::contains(const engine::Vec3& point, float tolerance) const {
     return bounds_.grow(tolerance).has_point(point);
 }
 
-bool StandInClimbZone::held_by(const WolfBody& wolf) const {
+bool OriginalClimbZone::held_by(const WolfBody& wolf) const {
     const WolfMotionMode* climb = wolf.takeovers().climb_motion.get();
     return climb && climb->is_climbing() && climb->zone() == this;
 }
 
-bool StandInClimbZone::can_interact(WolfBody& wolf) {
+bool OriginalClimbZone::can_interact(WolfBody& wolf) {
     if (held_by(wolf)) return true;
     if (walkable_) return false;
     const WolfMotionMode* climb = wolf.takeovers().climb_motion.get();
@@ -112,7 +113,7 @@ bool StandInClimbZone::can_interact(WolfBody& wolf) {
     return contains(wolf.body().global_position());
 }
 
-bool StandInClimbZone::interact(WolfBody& wolf) {
+bool OriginalClimbZone::interact(WolfBody& wolf) {
     ClimbMotionContract* climb = climb_of(wolf);
     if (!climb) return false;
     if (held_by(wolf)) {
@@ -122,7 +123,7 @@ bool StandInClimbZone::interact(WolfBody& wolf) {
     return can_interact(wolf) && climb->begin(wolf, *this);
 }
 
-std::optional<std::string> StandInClimbZone::action_label(WolfBody& wolf) {
+std::optional<std::string> OriginalClimbZone::action_label(WolfBody& wolf) {
     return GameLocalization::text(level_id_, LABEL_LIST, held_by(wolf) ? LET_GO_TEXT : GRAB_TEXT);
 }
 
