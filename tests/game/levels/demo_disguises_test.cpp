@@ -1,7 +1,8 @@
 // The disguises in demo level 01 with the real wolf, guard and sheep: the level builds the sheep
 // costume and two bushes; worn, the costume hides the wolf from Dulo where he would see it plainly,
 // and its bleat calls the field's stray sheep, which follows; in the bush on his plateau, standing
-// still, the wolf is overlooked, walking it is seen.
+// still, the wolf is overlooked, walking it is seen. In demo level 02 the ghost costume lying by the
+// start is worn in its own model and boos.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,6 +21,9 @@
 #include "engine/scene/scene_tree.h"
 #include "flow/entry_controller.h"
 #include "game/register_game_classes.h"
+#include "engine/audio/audio_player_3d.h"
+#include "items/costume_visual.h"
+#include "items/ghost_costume_item.h"
 #include "items/sheep_costume_item.h"
 #include "levels/imported_level.h"
 #include "mechanics/original_bush.h"
@@ -33,7 +37,8 @@ namespace {
 class DemoDisguises : public ::testing::Test {
 protected:
     static constexpr int RED_ALERT = 2;
-    void SetUp() override {
+    void SetUp() override { load("scenes/levels/Level01"); }
+    void load(const char* scene_path) {
         ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
         engine::UserData::set_root_for_tests(user_.path());
         GameLocalization::reset_for_tests();
@@ -41,7 +46,7 @@ protected:
         engine::ClassRegistry& classes = engine::ClassRegistry::instance();
         engine::register_module_classes(classes);
         register_game_classes(classes);
-        auto scene = engine::SceneLoader::load("scenes/levels/Level01", &classes);
+        auto scene = engine::SceneLoader::load(scene_path, &classes);
         ASSERT_NE(scene, nullptr);
         level_ = dynamic_cast<ImportedLevel*>(scene.get());
         ASSERT_NE(level_, nullptr);
@@ -56,6 +61,7 @@ protected:
             if (auto* bush = dynamic_cast<OriginalBush*>(node)) bushes_.push_back(bush);
         for (engine::Node* node : tree_.group_members("game_items"))
             if (auto* costume = dynamic_cast<SheepCostumeItem*>(node)) costume_ = costume;
+            else if (auto* ghost = dynamic_cast<GhostCostumeItem*>(node)) ghost_ = ghost;
         for (const auto& child : level_->children())
             if (auto* guard = dynamic_cast<OriginalDulo*>(child.get())) dulo_ = guard;
     }
@@ -96,6 +102,7 @@ protected:
     TovikController* wolf_ = nullptr;
     OriginalDulo* dulo_ = nullptr;
     SheepCostumeItem* costume_ = nullptr;
+    GhostCostumeItem* ghost_ = nullptr;
     std::vector<OriginalBush*> bushes_;
 };
 
@@ -155,6 +162,24 @@ TEST_F(DemoDisguises, InTheBushOnHisPlateauDuloOverlooksTheStillWolfAndSeesItWal
         hold(way, false);
     }
     EXPECT_GT(seen, 0);
+}
+
+class DemoLevel02Disguises : public DemoDisguises {
+protected:
+    void SetUp() override { load("scenes/levels/Level02"); }
+};
+
+TEST_F(DemoLevel02Disguises, TheGhostCostumeLyingByTheStartBoos) {
+    ASSERT_NE(ghost_, nullptr);
+    EXPECT_TRUE(ghost_->available());
+    ghost_->finish_equip(*wolf_);
+    ASSERT_EQ(wolf_->costume(), "ghost");
+    ASSERT_NE(wolf_->costume_model(), nullptr) << "the ghost's own model replaces the wolf's";
+    EXPECT_TRUE(ghost_->use_item(*wolf_).success);
+    ASSERT_NE(ghost_->sound(), nullptr);
+    EXPECT_TRUE(ghost_->sound()->is_playing());
+    tree_.run_frames(2);
+    EXPECT_EQ(dynamic_cast<CostumeVisual*>(wolf_->costume_model())->current_clip(), "action");
 }
 
 }  // namespace
