@@ -206,7 +206,10 @@ void OriginalBush::wear(WolfBody& wolf) {
     auto* wolf_node = dynamic_cast<engine::Node*>(&wolf);
     wearer_ = wolf_node;
     wolf.takeovers().active_bush = this;
-    wolf.set_costume_kind("bush");
+    // A costume worn into the bush is hidden under it and worn again on stepping out.
+    kind_before_ = wolf.costume() == BUSH_KIND ? std::string() : wolf.costume();
+    if (auto* costume = dynamic_cast<engine::Node3D*>(wolf.costume_model())) costume->set_visible(false);
+    wolf.set_costume_kind(BUSH_KIND);
     wolf.set_own_mesh_visible(false);
     if (OriginalCinematicActor* model = visual()) model->set_visible(false);
     if (engine::Node* old = disguise_.get()) old->queue_free();
@@ -284,8 +287,11 @@ void OriginalBush::leave(bool restore, bool animate) {
     if (!wolf) return;
     register_sounds(*wolf);
     wolf->takeovers().active_bush.reset();
-    wolf->set_costume_kind("");
-    wolf->set_own_mesh_visible(true);
+    wolf->set_costume_kind(kind_before_);
+    auto* costume = dynamic_cast<engine::Node3D*>(wolf->costume_model());
+    if (costume) costume->set_visible(true);
+    wolf->set_own_mesh_visible(!costume);
+    kind_before_.clear();
     if (engine::Node* model = disguise_.get()) model->queue_free();
     disguise_.reset();
     wearer_.reset();

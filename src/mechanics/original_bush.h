@@ -4,7 +4,8 @@
 // lures the sheep, which come to nibble it: after 20 s of eating a wolf inside is put out and the bush
 // vanishes, to grow back at home 7 s later. Stepping out with the action key leaves the bush where the
 // wolf stood; an interrupt or a death sends it home to regrow, and the wolf's respawn resets it. A fan
-// blowing on an empty bush makes it rustle.
+// blowing on an empty bush makes it rustle. A costume the wolf wore into the bush is hidden under it
+// and worn again when the wolf steps out.
 //
 // States (the fields say which):
 //   grown, empty  -> interact -> entering ("bush_enter") -> worn, rising ("head1") -> worn
@@ -57,6 +58,7 @@ public:
     static constexpr const char* FALLING = "fall1";
     static constexpr const char* WOLF_ENTER = "bush_enter";
     static constexpr const char* WOLF_EXIT = "bush_exit";
+    static constexpr const char* BUSH_KIND = "bush";   // the wolf's costume kind while it wears a bush
     // The leaf materials and their cut-out shaders by render variant (0 keeps the model's own).
     static constexpr std::array<const char*, 2> LEAF_PAGES{"page_11.png", "page_9.png"};
     static constexpr std::array<const char*, 4> LEAF_SHADERS{"", "shaders/bush_depth_cutout",
@@ -164,6 +166,7 @@ private:
     engine::WeakRef<engine::Node> visual_;
     engine::WeakRef<engine::Node> disguise_;
     std::set<std::string> warned_;
+    std::string kind_before_;   // the costume the wolf wore into the bush ("" for none)
 };
 
 }  // namespace woolbane

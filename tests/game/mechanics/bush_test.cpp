@@ -309,3 +309,25 @@ TEST_F(BushLeaves, LeafMaterialsGetTheVariantsShaderUnlessItIsMissing) {
 
 }  // namespace
 }  // namespace items_test
+
+namespace items_test {
+namespace {
+
+// A wolf that gets into a bush in the sheep costume is a bush while inside and a sheep again after.
+TEST_F(Bush, ACostumeWornIntoTheBushIsHiddenThereAndWornAgainAfter) {
+    SheepCostumeItem* costume = give_costume<SheepCostumeItem>("sheep", false);
+    costume->finish_equip(*wolf);
+    auto* model = dynamic_cast<Node3D*>(wolf->costume_model());
+    ASSERT_NE(model, nullptr);
+    get_in();
+    EXPECT_EQ(wolf->costume(), "bush");
+    EXPECT_FALSE(model->visible());
+    tap(engine::Key::E);
+    EXPECT_EQ(wolf->costume(), "sheep");
+    EXPECT_EQ(wolf->costume_model(), model);
+    EXPECT_TRUE(model->visible());
+    EXPECT_EQ(wolf->worn_costume_item(), costume);
+}
+
+}  // namespace
+}  // namespace items_test
