@@ -263,6 +263,11 @@ void OriginalSheep::turn_toward(const engine::Vec3& point, double delta) {
     set_rotation(r);
 }
 
+bool OriginalSheep::restricted_by_flock() const {
+    const OriginalFlock* f = flock.get();
+    return f && f->restricted(*this);
+}
+
 void OriginalSheep::stop_voice() {
     if (engine::AudioPlayer3D* voice = sheep_audio()) voice->stop();
 }

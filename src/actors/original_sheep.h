@@ -194,6 +194,8 @@ public:
     double clip_duration(const std::string& clip) const;
     void turn_toward(const engine::Vec3& point, double delta);
     void stop_voice() override;
+    bool sleepy_now() const override { return sleepy; }
+    bool restricted_by_flock() const override;
 
     // --- the carry, flights, losses and reset (SheepCarrying, SheepFlights, SheepDeaths) ---
     bool can_interact(WolfBody& wolf) override;

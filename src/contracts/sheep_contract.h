@@ -30,6 +30,10 @@ public:
     // Lost for `cause` ("fall", "blast", ...) until the level's reset; a sheep that cannot be lost
     // ignores it.
     virtual void lose(const std::string& cause) {}
+    // Asleep or falling asleep: it follows no lure.
+    virtual bool sleepy_now() const { return false; }
+    // Held in its pen by its flock while another pen sheep is away: it cannot be lured.
+    virtual bool restricted_by_flock() const { return false; }
 };
 
 }  // namespace woolbane

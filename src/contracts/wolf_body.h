@@ -62,6 +62,9 @@ public:
     virtual std::optional<engine::Transform> joint_world_transform(int joint) const = 0;
     // The equipped item when the wolf holds it.
     virtual WolfHeldItem* held_item() const = 0;
+    // A pull towards `point` (an anchored object a held magnet clings to): the wolf's next own move
+    // adds `strength` m/s² of it for `delta` seconds.
+    virtual void apply_item_pull(const engine::Vec3& point, float strength, double delta) {}
 
     // --- clips and sounds ---
     virtual const std::string& current_clip() const = 0;

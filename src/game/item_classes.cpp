@@ -1,9 +1,9 @@
-// Registration of the items. The catalogue's dynamite is the real stick and its sheep and ghost
-// costumes the real costumes, with the costume model and the change puff; the other item classes of
-// the catalogue but the lettuce stay stand-in items that can be picked up, chosen on the wheel and
-// held until each has its own. The lettuce stays a plain model: in hand the action prompt offers to
-// set it down, which only the lettuce itself can do. The breakable rock heap is built here too, and so
-// are the followers that keep a placed item on the moving body under it.
+// Registration of the items. The catalogue's dynamite, lettuce, fan, perfume and magnet are the real
+// items, and so is the level build's hair dryer; the sheep and ghost costumes are the real costumes,
+// with the costume model and the change puff; the other item classes of the catalogue stay
+// stand-in items that can be picked up, chosen on the wheel and held until each has its own. The
+// breakable rock heap and the magnet's metal objects are built here too, and so are the followers
+// that keep a placed item on the moving body under it.
 #include "game/item_classes.h"
 
 #include <array>
@@ -17,14 +17,20 @@
 #include "items/costume_item.h"
 #include "items/costume_visual.h"
 #include "items/dynamite_item.h"
+#include "items/fan_item.h"
+#include "items/hair_dryer_item.h"
 #include "items/ghost_costume_item.h"
 #include "items/game_item.h"
 #include "items/imported_original_item.h"
 #include "items/imported_preview_item.h"
 #include "items/item_catalog.h"
+#include "items/lettuce_item.h"
+#include "items/magnet_item.h"
+#include "items/magnetic_item_target.h"
 #include "items/moving_support.h"
 #include "items/original_breakable_rocks.h"
 #include "items/original_world_note.h"
+#include "items/perfume_item.h"
 #include "items/sheep_costume_item.h"
 #include "items/stand_in_item.h"
 #include "player/original_placement.h"
@@ -33,8 +39,11 @@ namespace woolbane {
 
 namespace {
 
-// Fan, rocket, perfume, flute, elastic band, magnet.
-constexpr std::array<int, 6> STAND_IN_CLASSES{7, 10, 39, 41, 42, 66};
+// Rocket, flute, elastic band.
+constexpr std::array<int, 3> STAND_IN_CLASSES{10, 41, 42};
+// The catalogue's items made from the build's fields alone: lettuce, fan, perfume, magnet.
+constexpr std::array<int, 4> CATALOG_CLASSES{LettuceItem::CLASS_ID, FanItem::CLASS_ID, PerfumeItem::CLASS_ID,
+                                             MagnetItem::CLASS_ID};
 // The sheep costume and the ghost costume.
 constexpr std::array<int, 2> COSTUME_CLASSES{SheepCostumeItem::CLASS_ID, GhostCostumeItem::CLASS_ID};
 constexpr int BREAKABLE_ROCKS_CLASS = 13;
@@ -68,6 +77,21 @@ std::unique_ptr<engine::Node> make_costume(const EntitySpawn& spawn) {
     return item;
 }
 
+// The build's fields: the item id and, for the lettuce, the plant's model.
+std::unique_ptr<engine::Node> make_catalog_item(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(spawn.entity.class_id, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the model, the level of its text bank and the list of its label.
+std::unique_ptr<engine::Node> make_hair_dryer(const EntitySpawn& spawn) {
+    auto item = std::make_unique<HairDryerItem>();
+    item->set_item_id(spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
 // The build's fields: the solid record of the heap's resource and, outside level 01, its model.
 std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     auto rocks = std::make_unique<OriginalBreakableRocks>();
@@ -94,6 +118,12 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
     registry.register_type<ImportedOriginalItem>(ImportedOriginalItem::TYPE_NAME);
     registry.register_type<OriginalBreakableRocks>(OriginalBreakableRocks::TYPE_NAME);
+    registry.register_type<LettuceItem>(LettuceItem::TYPE_NAME);
+    registry.register_type<FanItem>(FanItem::TYPE_NAME);
+    registry.register_type<PerfumeItem>(PerfumeItem::TYPE_NAME);
+    registry.register_type<HairDryerItem>(HairDryerItem::TYPE_NAME);
+    registry.register_type<MagnetItem>(MagnetItem::TYPE_NAME);
+    registry.register_type<MagneticItemTarget>(MagneticItemTarget::TYPE_NAME);
     registry.register_type<SheepCostumeItem>(SheepCostumeItem::TYPE_NAME);
     registry.register_type<GhostCostumeItem>(GhostCostumeItem::TYPE_NAME);
     registry.register_type<CostumeVisual>(CostumeVisual::TYPE_NAME);
@@ -101,6 +131,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
     for (int class_id : COSTUME_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_costume);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
+    for (int class_id : CATALOG_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_catalog_item);
+    LevelObjectRegistry::register_entity(HairDryerItem::CLASS_ID, &make_hair_dryer);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
     registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
     LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);

@@ -2,8 +2,12 @@
 #include "items/item_catalog.h"
 
 #include "items/dynamite_item.h"
+#include "items/fan_item.h"
 #include "items/game_item.h"
 #include "items/ghost_costume_item.h"
+#include "items/lettuce_item.h"
+#include "items/magnet_item.h"
+#include "items/perfume_item.h"
 #include "items/sheep_costume_item.h"
 
 namespace woolbane {
@@ -19,13 +23,13 @@ std::unique_ptr<GameItem> make() {
 
 const std::array<ItemCatalog::ItemClass, 10> ItemCatalog::CLASSES{{
     {2, "DynamiteItem", &make<DynamiteItem>},
-    {3, "LettuceItem", &make<GameItem>},
-    {7, "FanItem", &make<GameItem>},
+    {3, "LettuceItem", &make<LettuceItem>},
+    {7, "FanItem", &make<FanItem>},
     {10, "RocketItem", &make<GameItem>},
-    {39, "PerfumeItem", &make<GameItem>},
+    {39, "PerfumeItem", &make<PerfumeItem>},
     {41, "FluteItem", &make<GameItem>},
     {42, "OriginalElasticItem", &make<GameItem>},
-    {66, "MagnetItem", &make<GameItem>},
+    {66, "MagnetItem", &make<MagnetItem>},
     {80, "SheepCostumeItem", &make<SheepCostumeItem>},
     {125, "GhostCostumeItem", &make<GhostCostumeItem>},
 }};

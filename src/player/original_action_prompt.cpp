@@ -14,6 +14,7 @@
 #include "contracts/game_item_contract.h"
 #include "contracts/mailbox_contract.h"
 #include "text/game_localization.h"
+#include "player/original_lettuce_prompt.h"
 #include "player/tovik_controller.h"
 #include "text/original_game_font.h"
 
@@ -32,6 +33,12 @@ void OriginalActionPrompt::on_enter_tree() {
         auto item = std::make_unique<engine::CanvasItem>(CANVAS_NAME);
         item->set_draw_callback([this](engine::Canvas& canvas) { draw_prompt(canvas); });
         canvas_ = static_cast<engine::CanvasItem*>(add_child(std::move(item)));
+    }
+    // The range prompt of a held lettuce, fan or flute draws on the same layer.
+    if (!find_child(OriginalLettucePrompt::NODE_NAME)) {
+        auto range = std::make_unique<OriginalLettucePrompt>();
+        range->actor = actor();
+        add_child(std::move(range));
     }
 }
 

@@ -5,7 +5,8 @@
 // and picks the label for it; the box wobbles in over half a second and out again as the earlier
 // release's pop-up boxes did, keeping its last label while it goes. A screen layer (25, above the item
 // wheel) on the logical 512 x 240 screen, scaled from the window's top-left corner, not centred. The
-// wolf makes it as its child "ActionPrompt".
+// wolf makes it as its child "ActionPrompt". It makes the range prompt of a held lettuce, fan or flute
+// (OriginalLettucePrompt) as its own child "LettucePrompt".
 #include <map>
 #include <memory>
 #include <string>

@@ -277,7 +277,7 @@ public:
     WolfHeldItem* held_item() const override;   // the equipped node when the wolf holds it
     engine::Vec3 item_facing() const override;
     engine::Vec3 item_hand_position() const override;
-    void apply_item_pull(const engine::Vec3& point, float strength, double delta);
+    void apply_item_pull(const engine::Vec3& point, float strength, double delta) override;
     void set_item_costume(const std::string& kind, engine::Node* item) override;
     engine::Node* costume_model() const override { return costume_visual.get(); }
     engine::Node* worn_costume_item() const override { return costume_item.get(); }

@@ -18,6 +18,7 @@
 #include "tools/demo_content/level02_cover.h"
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_leaves.h"
+#include "tools/demo_content/level02_lures.h"
 #include "tools/demo_content/level02_water.h"
 #include "tools/demo_content/level02_ice.h"
 
@@ -481,6 +482,8 @@ bool write_level02(const std::filesystem::path& root) {
     add_level02_cover_models(made_manifest["models"]);
     add_level02_cover_entities(made_entities);
     add_level02_cover_solids(made_solids);
+    add_level02_lure_models(made_manifest["models"]);
+    add_level02_lure_entities(made_entities);
     ok &= write_json(data / "manifest.json", made_manifest);
     ok &= write_json(data / "entities.json", made_entities);
     ok &= write_json(data / "solid_boxes.json", made_solids);
@@ -499,6 +502,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "wildlife.json", made_wildlife);
     ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
+    ok &= write_level02_metal_yard(root);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),

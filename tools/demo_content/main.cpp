@@ -686,7 +686,7 @@ json item_definitions() {
         {2, "dynamite", "Dinamita", "assets/models/dynamite/worn"}, {3, "lettuce", "Lechuga", "assets/models/lettuce/worn"},
         {7, "fan", "Ventilador", ""},          {10, "rocket", "Cohete", ""},  {39, "perfume", "Perfume", ""},
         {41, "flute", "Flauta", "assets/models/flute/worn"},                  {42, "elastic", "Goma elástica", ""},
-        {66, "magnet", "Imán", ""},            {80, "sheep_costume", "Disfraz de oveja", ""},
+        {66, "magnet", "Imán", "assets/models/magnet/worn"},            {80, "sheep_costume", "Disfraz de oveja", ""},
         {125, "ghost_costume", "Disfraz de fantasma", ""},
     };
     json out = json::object();

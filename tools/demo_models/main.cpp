@@ -2,7 +2,9 @@
 // crate with collision boxes, a sheep and level 01's sleeping sheep, the wolf, the sheepdog, a lettuce,
 // level 02's boulder, snowball, bull, piranha and shark, level 01's birds, butterflies and cactus, a
 // dynamite bundle, a flute, the dizzy stars of the run crash and the void impact's burst; and the items'
-// own models (item_models.cpp): the thrown stick of dynamite, its explosion and level 01's breakable rocks.
+// own models (item_models.cpp): the thrown stick of dynamite, its explosion and level 01's breakable rocks;
+// and the lures' and blowers' (lure_models.cpp): the lettuce, the fan, the perfume, the hair dryer, the
+// magnet and its metal box, with the wolf's stance while it blows.
 // Each is a model folder with its rig "worn_data.json", clip
 // library "animations.wclips", model scene "worn.scene.json" and mesh "worn". The crate, sheep and wolf also get the mesh exports
 // "<name>_data.json" under assets/models, which build_native_resources turns into their meshes, as
@@ -27,6 +29,7 @@
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/prop_models.h"
+#include "tools/demo_models/lure_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
@@ -820,6 +823,9 @@ ModelSpec wolf() {
     add_swim_clips(m);
     demo::add_frozen_clips(m);
     demo::add_prop_clips(m);
+    demo::add_blower_clips(
+        m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
+        [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
     return m;
 }
 
@@ -947,24 +953,6 @@ ModelSpec dulo() {
         {"win_after_hit", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
     };
     reorder_and_turn(m);
-    return m;
-}
-
-// ------------------------------------------------------------------------------------------------
-// The lettuce: a static clump of leaves around a pale heart.
-
-ModelSpec lettuce() {
-    ModelSpec m;
-    m.folder = "assets/models/lettuce";
-    m.scene_root = "Lettuce";
-    m.is_static = true;
-    const Vec3 heart(0.75f, 0.9f, 0.45f), leaf(0.35f, 0.7f, 0.2f), dark(0.22f, 0.5f, 0.15f);
-    m.parts = {
-        {0, {0, 0.09f, 0}, {0.2f, 0.18f, 0.2f}, heart},
-        {0, {0.1f, 0.06f, 0}, {0.08f, 0.12f, 0.26f}, leaf},   {0, {-0.1f, 0.06f, 0}, {0.08f, 0.12f, 0.26f}, leaf},
-        {0, {0, 0.06f, 0.1f}, {0.26f, 0.12f, 0.08f}, leaf},   {0, {0, 0.06f, -0.1f}, {0.26f, 0.12f, 0.08f}, leaf},
-        {0, {0, 0.015f, 0}, {0.34f, 0.03f, 0.34f}, dark},
-    };
     return m;
 }
 
@@ -1355,7 +1343,9 @@ std::vector<GeneratedRecord> generated_records() {
                                {std::to_string(DEATH_THUD), sound("thud.wav")},
                                {std::to_string(DEATH_CHOMP), sound("chomp.wav")}};
     return {
-        {"tovik_held_idle_data.json", {"held_item_idle", "held_item_fidget", "flute_fidget", "rocket_idle"}, nullptr},
+        {"tovik_held_idle_data.json",
+         {"held_item_idle", "held_item_fidget", "flute_fidget", "rocket_idle", "fan_blow_idle", "fan_blow_turn"},
+         nullptr},
         {"tovik_interaction_data.json",
          {"pickup_start", "pickup_end", "item_take_out", "item_stow", "sheep_lift", "sheep_lift_end", "sheep_drop",
           "sheep_drop_end", "sheep_carry_idle", "sheep_carry_tired", "sheep_carry_walk", "sheep_carry_sneak",
@@ -1597,11 +1587,12 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     const ModelSpec wolf_model = wolf();
-    for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), lettuce(), dynamite(), flute(), dizzy_stars(), void_impact()})
+    for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::prop_models()) ok = write_model(root, m) && ok;

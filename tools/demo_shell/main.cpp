@@ -33,6 +33,7 @@
 #include "models/model_rig.h"
 #include "engine/render/clip_library.h"
 #include "engine/render/image.h"
+#include "level02_item_texts.h"
 
 namespace {
 
@@ -484,6 +485,7 @@ int main(int argc, char** argv) {
     ok = demo::write_mesh(root / WHEEL_DIR / "background/scenery.wmesh", *scenery()) && ok;
     ok = demo::write_json(root / WHEEL_DIR / "source.json", wheel_source()) && ok;
     ok = write_pictures(root) && ok;
+    ok = demo_shell::write_level02_item_texts(root) && ok;
     std::printf("%s the shell's demo content under %s\n", ok ? "Wrote" : "FAILED writing", root.string().c_str());
     return ok ? 0 : 1;
 }

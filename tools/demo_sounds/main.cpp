@@ -17,6 +17,7 @@
 
 #include "tools/demo_sounds/disguise_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
+#include "tools/demo_sounds/blower_sounds.h"
 
 namespace {
 
@@ -701,6 +702,11 @@ int main(int argc, char** argv) {
     normalise(baa, TONE_PEAK);
     fade_ends(baa);
     ok = write_wav(root / "assets/items/audio/sheep_bleat.wav", baa, MAX_SFX_BYTES) && ok;
+    ok = demo_sounds::write_blower_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
     ok = demo_sounds::write_disguise_sounds(root, RATE, [](const fs::path& path, const Samples& s) { return write_wav(path, s, MAX_SFX_BYTES); }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);

@@ -9,6 +9,7 @@
 //   that the prompt tints blue.
 // Every run writes the same bytes.
 #include "inventory_art.h"
+#include "lure_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,11 +200,12 @@ bool write_inventory_art(const fs::path& root) {
     ok = write_png(inventory / "icon_41.png", flute_icon()) && ok;
     ok = write_png(inventory / "icon_80.png", sheep_costume_icon()) && ok;
     ok = write_png(inventory / "icon_125.png", ghost_costume_icon()) && ok;
-    const nlohmann::json look = {
+    nlohmann::json look = {
         {"cloud", {{"frames", frames}, {"size", {CLOUD_W, CLOUD_H}}}},
         {"icons", {{"2", {{"path", "assets/ui/inventory/icon_2.png"}}}, {"41", {{"path", "assets/ui/inventory/icon_41.png"}}},
                    {"80", {{"path", "assets/ui/inventory/icon_80.png"}}}, {"125", {{"path", "assets/ui/inventory/icon_125.png"}}}}},
     };
+    ok = write_lure_icons(root, look["icons"]) && ok;
     std::ofstream file(inventory / "original_ui.json", std::ios::binary | std::ios::trunc);
     file << look.dump(2) << "\n";
     ok = bool(file) && ok;

@@ -32,6 +32,7 @@
 
 #include "engine/render/image.h"
 #include "inventory_art.h"
+#include "lure_art.h"
 #include "touch_icons.h"
 #include "telescope_mask.h"
 
@@ -321,5 +322,6 @@ int main(int argc, char** argv) {
     ok = demo_ui::write_inventory_art(root) && ok;
     ok = demo_ui::write_touch_icons(root) && ok;
     ok = demo_ui::write_telescope_mask(root) && ok;
+    ok = demo_ui::write_lure_prompt_art(root) && ok;
     return ok ? 0 : 1;
 }
