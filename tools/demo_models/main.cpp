@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/bush_clips.h"
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/prop_models.h"
@@ -1586,7 +1587,8 @@ int main(int argc, char** argv) {
         }
     }
     bool ok = true;
-    const ModelSpec wolf_model = wolf();
+    ModelSpec wolf_model = wolf();
+    demo::add_bush_clips(wolf_model);
     for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
