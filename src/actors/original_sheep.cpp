@@ -663,6 +663,16 @@ void OriginalSheep::launch_from_seesaw(engine::Node& board, const std::vector<en
     SheepFlights::launch(*this, board, points, rock_impact);
 }
 void OriginalSheep::clear_seesaw_launch() { SheepFlights::clear_launch(*this); }
+
+void OriginalSheep::begin_band_flight() {
+    clear_seesaw_launch();
+    loop_idle(BAND_FLIGHT_CLIP);
+}
+
+void OriginalSheep::end_band_flight() {
+    velocity = engine::Vec3(0.0f);
+    if (!dead_) begin_random_idle(false);
+}
 void OriginalSheep::set_moving_anchor(engine::Node& support, float radius) {
     SheepFlights::set_moving_anchor(*this, support, radius);
 }

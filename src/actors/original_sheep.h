@@ -24,6 +24,7 @@
 
 #include "actors/flight_arc.h"
 #include "actors/original_sheep_scent.h"
+#include "contracts/band_launch_target.h"
 #include "contracts/blast_target.h"
 #include "contracts/goal_put_down.h"
 #include "contracts/sheep_contract.h"
@@ -50,6 +51,7 @@ class WolfContract;
 
 class OriginalSheep : public SheepItemReceiver,
                       public SheepContract,
+                      public BandLaunchTarget,
                       public SlopeSheep,
                       public WolfMotionLink,
                       public WorldInteractableContract,
@@ -59,6 +61,7 @@ public:
     static constexpr const char* TYPE_NAME = "OriginalSheep";
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
     static constexpr const char* INTERACTABLES_GROUP = "world_interactables";
+    static constexpr const char* BAND_FLIGHT_CLIP = "stand1";   // posed while an elastic band shoots it
     static constexpr const char* PLAYER_GROUP = "player";
     static constexpr const char* SLOPES_GROUP = SheepSlopeLink::GROUP;
     static constexpr const char* BUSHES_GROUP = "bushes";
@@ -209,6 +212,9 @@ public:
     void rest_on_seesaw(engine::Node& board);
     void launch_from_seesaw(engine::Node& board, const std::vector<engine::Vec3>& points, bool rock_impact);
     void clear_seesaw_launch();
+    // --- BandLaunchTarget: shot by an elastic band ---
+    void begin_band_flight() override;
+    void end_band_flight() override;
     void set_moving_anchor(engine::Node& support, float radius);
     void clear_moving_anchor();
     void keep_stationary_on_launcher(const engine::Vec3& previous);

@@ -30,6 +30,11 @@ public:
     // Removes the record with this item id (an item set down, lit or spent by its own use); false when
     // none has it.
     virtual bool remove_item(const std::string& id) { return false; }
+    // The record with this item id, or none.
+    virtual std::optional<InventoryRecord> record_of(const std::string& id) const { return std::nullopt; }
+    // Puts an item's record back quietly (no pick-up notice): `pickup` becomes its world object, and the
+    // record is added unless one with its id is already there. False when the record is refused.
+    virtual bool return_record(const InventoryRecord& record, engine::Node* pickup) { return false; }
     // Whether items that set themselves down in the world may do so now (the tutorial forbids it).
     virtual bool world_placement_allowed() const { return true; }
     // Slides the wheel in (showing the selected item's class) or out.

@@ -1,9 +1,9 @@
 // Registration of the items. The catalogue's dynamite, lettuce, fan, perfume and magnet are the real
-// items, and so is the level build's hair dryer; the sheep and ghost costumes are the real costumes,
-// with the costume model and the change puff; the other item classes of the catalogue stay
-// stand-in items that can be picked up, chosen on the wheel and held until each has its own. The
-// breakable rock heap and the magnet's metal objects are built here too, and so are the followers
-// that keep a placed item on the moving body under it.
+// items, and so are the elastic band with its trees and the level build's hair dryer; the sheep and
+// ghost costumes are the real costumes, with the costume model and the change puff; the other item
+// classes of the catalogue stay stand-in items that can be picked up, chosen on the wheel and held
+// until each has its own. The breakable rock heap and the magnet's metal objects are built here too,
+// and so are the followers that keep a placed item on the moving body under it.
 #include "game/item_classes.h"
 
 #include <array>
@@ -28,6 +28,9 @@
 #include "items/magnet_item.h"
 #include "items/magnetic_item_target.h"
 #include "items/moving_support.h"
+#include "items/original_elastic_controller.h"
+#include "items/original_elastic_item.h"
+#include "items/original_elastic_tree.h"
 #include "items/original_breakable_rocks.h"
 #include "items/original_world_note.h"
 #include "items/perfume_item.h"
@@ -39,14 +42,15 @@ namespace woolbane {
 
 namespace {
 
-// Rocket, flute, elastic band.
-constexpr std::array<int, 3> STAND_IN_CLASSES{10, 41, 42};
+// Rocket, flute.
+constexpr std::array<int, 2> STAND_IN_CLASSES{10, 41};
 // The catalogue's items made from the build's fields alone: lettuce, fan, perfume, magnet.
 constexpr std::array<int, 4> CATALOG_CLASSES{LettuceItem::CLASS_ID, FanItem::CLASS_ID, PerfumeItem::CLASS_ID,
                                              MagnetItem::CLASS_ID};
 // The sheep costume and the ghost costume.
 constexpr std::array<int, 2> COSTUME_CLASSES{SheepCostumeItem::CLASS_ID, GhostCostumeItem::CLASS_ID};
 constexpr int BREAKABLE_ROCKS_CLASS = 13;
+constexpr int ELASTIC_TREE_CLASS = 45;
 
 std::string spawn_item_id(const EntitySpawn& spawn) {
     return spawn.level.level_id() + ":" + std::to_string(spawn.entity.res);
@@ -99,6 +103,23 @@ std::unique_ptr<engine::Node> make_breakable_rocks(const EntitySpawn& spawn) {
     return rocks;
 }
 
+// The elastic band: the build's item id, model, level and definition.
+std::unique_ptr<engine::Node> make_elastic_band(const EntitySpawn& spawn) {
+    auto band = std::make_unique<OriginalElasticItem>();
+    band->set_item_id(spawn_item_id(spawn));
+    band->original_scene = spawn.worn_scene;
+    band->apply_settings(spawn.fields);
+    return band;
+}
+
+// A tree the band ties to: the build's model and its record of elastic.json.
+std::unique_ptr<engine::Node> make_elastic_tree(const EntitySpawn& spawn) {
+    auto tree = std::make_unique<OriginalElasticTree>();
+    tree->visual_scene = spawn.worn_scene;
+    tree->apply_settings(spawn.fields);
+    return tree;
+}
+
 // A note of level data: its item id, the level it came from and the build's fields (text, model).
 std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
     auto note = std::make_unique<OriginalWorldNote>();
@@ -124,6 +145,9 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<HairDryerItem>(HairDryerItem::TYPE_NAME);
     registry.register_type<MagnetItem>(MagnetItem::TYPE_NAME);
     registry.register_type<MagneticItemTarget>(MagneticItemTarget::TYPE_NAME);
+    registry.register_type<OriginalElasticItem>(OriginalElasticItem::TYPE_NAME);
+    registry.register_type<OriginalElasticTree>(OriginalElasticTree::TYPE_NAME);
+    registry.register_type<OriginalElasticController>(OriginalElasticController::TYPE_NAME);
     registry.register_type<SheepCostumeItem>(SheepCostumeItem::TYPE_NAME);
     registry.register_type<GhostCostumeItem>(GhostCostumeItem::TYPE_NAME);
     registry.register_type<CostumeVisual>(CostumeVisual::TYPE_NAME);
@@ -134,6 +158,8 @@ void register_item_classes(engine::ClassRegistry& registry) {
     for (int class_id : CATALOG_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_catalog_item);
     LevelObjectRegistry::register_entity(HairDryerItem::CLASS_ID, &make_hair_dryer);
     LevelObjectRegistry::register_entity(BREAKABLE_ROCKS_CLASS, &make_breakable_rocks);
+    LevelObjectRegistry::register_entity(OriginalElasticItem::CLASS_ID, &make_elastic_band);
+    LevelObjectRegistry::register_entity(ELASTIC_TREE_CLASS, &make_elastic_tree);
     registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
     LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.

@@ -196,6 +196,11 @@ bool InventoryComponent::add_item(const InventoryRecord& record, engine::Node* p
     return true;
 }
 
+bool InventoryComponent::return_record(const InventoryRecord& record, engine::Node* pickup) {
+    if (pickup) pickup_nodes_[record.id] = pickup;
+    return state.has(record.id) || state.add(record);
+}
+
 void InventoryComponent::announce(const std::optional<InventoryRecord>& record, bool animated_choice) {
     animated_choice_ = animated_choice;
     equipped.emit(record);

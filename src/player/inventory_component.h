@@ -87,6 +87,11 @@ public:
     engine::Node* actor_node() const override { return parent(); }
     bool has_item(const std::string& id) const override { return state.has(id); }
     bool remove_item(const std::string& id) override { return state.remove(id); }
+    std::optional<InventoryRecord> record_of(const std::string& id) const override {
+        const InventoryRecord* found = state.find(id);
+        return found ? std::optional<InventoryRecord>(*found) : std::nullopt;
+    }
+    bool return_record(const InventoryRecord& record, engine::Node* pickup) override;
     bool world_placement_allowed() const override { return allow_world_placement; }
     // Slides the wheel's picture in or out without opening the wheel (the staged pick-up shows the
     // new item this way).

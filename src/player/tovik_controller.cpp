@@ -251,6 +251,20 @@ void TovikController::enter_state(WolfState state, WolfState previous) {
     }
 }
 
+// The ground jump of the wolf's own locomotion, started by a band it let go of.
+void TovikController::band_start_jump() {
+    jump_origin_y = global_position().y;
+    coyote_remaining = 0.0f;
+    jump_timer = 0.0f;
+    current_jump_height = JUMP_HEIGHT * jump_height_scale;
+    current_jump_duration = JUMP_DURATION;
+    velocity.y = 2.0f * current_jump_height / current_jump_duration;
+    can_double_jump = !active_bush;
+    jump_void_grace = JUMP_DURATION + DOUBLE_JUMP_DURATION;
+    was_on_floor = is_on_floor();   // leaving the ground it stands on is no landing
+    set_state(WolfState::JUMP);
+}
+
 void TovikController::begin_air_jump() {
     if (state_ == S::JUMP) {
         jump_animation.begin(*this, true);

@@ -25,6 +25,7 @@
 #include "player/tovik_run_data.h"
 #include "player/tovik_sounds.h"
 #include "contracts/blast_target.h"
+#include "contracts/wolf_band_body.h"
 #include "contracts/wolf_body.h"
 
 namespace woolbane {
@@ -35,7 +36,11 @@ class OriginalCinematicActor;
 class WolfHeldItem;
 class WolfMotionLink;
 
-class TovikController : public engine::CharacterBody, public WolfBody, public WolfTakeovers, public BlastTarget {
+class TovikController : public engine::CharacterBody,
+                        public WolfBody,
+                        public WolfTakeovers,
+                        public BlastTarget,
+                        public WolfBandBody {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
     using WolfContract::GROUP;   // "player", not the blast targets' group
@@ -219,6 +224,17 @@ public:
     void set_checkpoint(const engine::Vec3& position, float facing, const engine::Vec3& camera_rotation) override;
     engine::Vec3 camera_pivot_rotation() const override;
     void commit_inventory_at_checkpoint() override;
+    // --- WolfBandBody ---
+    float band_walk_speed() const override { return walk_speed; }
+    float band_fall_gravity() const override { return FALL_GRAVITY; }
+    float band_ground_distance() const override { return ground_distance; }
+    float band_ground_drop() const override { return ground_drop(); }
+    void band_start_jump() override;
+    void band_step_audio(double delta, bool moving, bool on_ground) override { handle_audio(delta, moving, on_ground); }
+    void band_advance_state_time(double delta) override { state_time += delta; }
+    void band_reset_idle() override { original_idle.reset(*this); }
+    void band_clear_jump_origin() override { jump_origin_y.reset(); }
+    void band_set_floor_probe_warmup(int steps) override { floor_probe_warmup = steps; }
 
     // The open umbrella and the water mode write the state each step without the state's rules.
     void write_state_directly(WolfState state) { state_ = state; }

@@ -16,6 +16,7 @@
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_cover.h"
+#include "tools/demo_content/level02_elastic.h"
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_leaves.h"
 #include "tools/demo_content/level02_lures.h"
@@ -107,7 +108,7 @@ void add_field(engine::MeshBuilder& b, bool coloured) {
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
     add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
-             [](float, float) { return false; });
+             level02_in_chasm);
 }
 
 // Beyond the fence: snow, flat for a while and then rising into hills.
@@ -292,6 +293,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
     add_field(ground, true);
+    add_level02_chasm_walls(ground);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder land;
     add_land(land);
@@ -318,6 +320,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
 std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
     add_field(b, false);
+    add_level02_chasm_walls(b);
     auto mesh = b.build(nullptr, "terrain");
     triangles = mesh->triangle_count();
     return mesh;
@@ -480,7 +483,9 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
     json made_manifest = manifest(triangles), made_entities = entities(), made_solids = solid_boxes();
     add_level02_cover_models(made_manifest["models"]);
+    add_level02_elastic_models(made_manifest["models"]);
     add_level02_cover_entities(made_entities);
+    add_level02_elastic_entities(made_entities);
     add_level02_cover_solids(made_solids);
     add_level02_lure_models(made_manifest["models"]);
     add_level02_lure_entities(made_entities);
@@ -503,6 +508,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
     ok &= write_level02_metal_yard(root);
+    ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());
     ok &= dust_puff(true).save_png((root / (std::string(DUST_TEXTURES[1]) + ".png")).string());
     std::printf("%s level 02 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),

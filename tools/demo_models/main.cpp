@@ -28,6 +28,7 @@
 #include "../demo_content/demo_clips.h"
 #include "tools/demo_models/bush_clips.h"
 #include "tools/demo_models/disguise_models.h"
+#include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/prop_models.h"
 #include "tools/demo_models/lure_models.h"
@@ -822,6 +823,7 @@ ModelSpec wolf() {
          }},
     };
     add_swim_clips(m);
+    demo::add_elastic_pull_clips(m);
     demo::add_frozen_clips(m);
     demo::add_prop_clips(m);
     demo::add_blower_clips(
@@ -1595,10 +1597,12 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::prop_models()) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
+    ok = demo::write_elastic_records(root, wolf_model) && ok;
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;

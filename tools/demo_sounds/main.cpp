@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/disguise_sounds.h"
+#include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
 #include "tools/demo_sounds/blower_sounds.h"
 
@@ -693,6 +694,12 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    // Level 02's elastic band: its stretch (284) and its snap (235).
+    for (auto& [id, samples] : demo_sounds::elastic_band_sounds(RATE)) {
+        normalise(samples, TONE_PEAK);
+        fade_ends(samples);
+        ok = write_wav(root / ("assets/levels/lvl_02/audio/" + id + ".wav"), samples, MAX_SFX_BYTES) && ok;
+    }
     for (auto& [path, samples] : demo_sounds::frozen_water_sounds(RATE)) {
         normalise(samples, NOISE_PEAK);
         ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;

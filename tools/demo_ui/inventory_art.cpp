@@ -10,6 +10,7 @@
 // Every run writes the same bytes.
 #include "inventory_art.h"
 #include "lure_art.h"
+#include "tools/demo_ui/elastic_icon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,12 +199,14 @@ bool write_inventory_art(const fs::path& root) {
     }
     ok = write_png(inventory / "icon_2.png", dynamite_icon()) && ok;
     ok = write_png(inventory / "icon_41.png", flute_icon()) && ok;
+    ok = write_png(inventory / "icon_42.png", demo_ui::elastic_band_icon()) && ok;
     ok = write_png(inventory / "icon_80.png", sheep_costume_icon()) && ok;
     ok = write_png(inventory / "icon_125.png", ghost_costume_icon()) && ok;
     nlohmann::json look = {
         {"cloud", {{"frames", frames}, {"size", {CLOUD_W, CLOUD_H}}}},
         {"icons", {{"2", {{"path", "assets/ui/inventory/icon_2.png"}}}, {"41", {{"path", "assets/ui/inventory/icon_41.png"}}},
-                   {"80", {{"path", "assets/ui/inventory/icon_80.png"}}}, {"125", {{"path", "assets/ui/inventory/icon_125.png"}}}}},
+                   {"42", {{"path", "assets/ui/inventory/icon_42.png"}}}, {"80", {{"path", "assets/ui/inventory/icon_80.png"}}},
+                   {"125", {{"path", "assets/ui/inventory/icon_125.png"}}}}},
     };
     ok = write_lure_icons(root, look["icons"]) && ok;
     std::ofstream file(inventory / "original_ui.json", std::ios::binary | std::ios::trunc);

@@ -66,6 +66,9 @@
 #include "mechanics/original_time_keeper.h"
 #include "save/original_progress.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_elastic_controller.h"
+#include "items/original_elastic_item.h"
+#include "items/original_elastic_tree.h"
 #include "support/test_paths.h"
 
 namespace woolbane {
@@ -726,6 +729,155 @@ TEST_F(DemoLevel02Test, TheStickByThePaddockWakesTheBullWithItsBang) {
     ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
     tree_.run_frames(1);
     EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
+}
+
+
+// ------------------------------------------------------------------------------------------------
+// Level 02's elastic band, played as a player would: picked up behind the pen and taken in
+// the paw with the wheel, tied at the chasm's edge, the wolf jumps in and is brought back up; strung
+// between the two trees before the chasm it flings the wolf across; pulled back and let go it shoots
+// the sheep grazing in its path over the chasm.
+
+class DemoLevel02Band : public DemoLevel02Test {
+protected:
+    // Keys as a player presses them.
+    void press(engine::Key key, int hold_frames = 2) {
+        engine::InputScript s;
+        const uint64_t base = tree_.service<engine::Input>().physics_steps_done() + 1;
+        s.key(base, key, true).key(base + uint64_t(hold_frames), key, false);
+        tree_.service<engine::Input>().set_replay(std::move(s));
+    }
+    void hold(engine::Key key) {
+        engine::InputScript s;
+        s.key(tree_.service<engine::Input>().physics_steps_done() + 1, key, true);
+        tree_.service<engine::Input>().set_replay(std::move(s));
+    }
+    void let_go(engine::Key key) {
+        engine::InputScript s;
+        s.key(tree_.service<engine::Input>().physics_steps_done() + 1, key, false);
+        tree_.service<engine::Input>().set_replay(std::move(s));
+    }
+    void put(const engine::Vec3& at) {
+        wolf_->set_global_position(at);
+        wolf_->velocity = engine::Vec3(0.0f);
+        tree_.run_frames(10);
+    }
+    // Turns the view so that "move_forward" walks toward `direction` (horizontal).
+    void face_walk(const engine::Vec3& direction) {
+        for (float yaw : {0.0f, engine::PI * 0.5f, engine::PI, -engine::PI * 0.5f}) {
+            wolf_->set_camera_pivot_yaw(yaw);
+            const engine::Vec3 forward = wolf_->movement_camera_basis() * engine::Vec3(0, 0, -1);
+            if (glm::dot(forward, direction) > 0.9f) return;
+        }
+        FAIL() << "no view walks that way";
+    }
+    OriginalElasticItem* band() { return level_->get_node_as<OriginalElasticItem>("ElasticBand_700"); }
+    OriginalElasticTree* tree(int res) { return level_->get_node_as<OriginalElasticTree>("ElasticTree_" + std::to_string(res)); }
+    InventoryComponent* inventory() { return dynamic_cast<InventoryComponent*>(wolf_->companions().inventory()); }
+    // Picked up with the action key and taken in the paw with the wheel.
+    void take_band() {
+        put(band()->global_position() + engine::Vec3(0.3f, 0.05f, 0));
+        press(engine::Key::E);
+        tree_.run_frames(90);
+        ASSERT_TRUE(inventory()->has_item(band()->item_id()));
+        // The wheel held open, turned (as the turn keys do) until it shows the band, and let go.
+        hold(engine::Key::Tab);
+        tree_.run_frames(5);
+        ASSERT_TRUE(inventory()->wheel_open());
+        for (int turns = 0; turns < 3; ++turns) {
+            const auto shown = inventory()->selected_record();
+            if (shown && shown->id == band()->item_id()) break;
+            inventory()->turn(1);
+            tree_.run_frames(25);
+        }
+        let_go(engine::Key::Tab);
+        tree_.run_frames(90);
+        ASSERT_EQ(band()->holder(), wolf_);
+    }
+};
+
+TEST_F(DemoLevel02Band, TiedAtTheChasmTheWolfJumpsInAndIsBroughtBackUp) {
+    ASSERT_NE(band(), nullptr);
+    OriginalElasticController* controller = band()->controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->wolf_node(), wolf_);
+    take_band();
+    put(engine::Vec3(-12.2f, 0.05f, 12.8f));
+    press(engine::Key::E);
+    tree_.run_frames(90);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::One);
+    EXPECT_EQ(controller->tree_a(), tree(711));
+    face_walk(engine::Vec3(0, 0, 1));
+    hold(engine::Key::W);
+    tree_.run_frames(30);
+    let_go(engine::Key::W);
+    bool returned = false, fell = false;
+    for (int i = 0; i < 60 * 6; ++i) {
+        tree_.run_frames(1);
+        fell = fell || wolf_->global_position().y < -5.0f;
+        returned = returned || controller->retract.has_value();
+        if (wolf_->is_dying()) break;
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(wolf_->is_dying());
+    EXPECT_TRUE(wolf_->is_on_floor());
+    EXPECT_NEAR(wolf_->global_position().y, 0.0f, 0.3f);
+    EXPECT_LT(wolf_->global_position().z, 13.0f);
+}
+
+TEST_F(DemoLevel02Band, StrungBeforeTheChasmTheBandFlingsTheWolfAcrossAndShootsTheSheep) {
+    OriginalElasticController* controller = band()->controller();
+    auto* sheep = level_->get_node_as<OriginalSheep>("Sheep_714");
+    ASSERT_NE(sheep, nullptr);
+    take_band();
+    put(tree(712)->global_position() + engine::Vec3(0.4f, 0.05f, -0.2f));
+    press(engine::Key::E);
+    tree_.run_frames(90);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::One);
+    put(tree(713)->global_position() + engine::Vec3(-0.4f, 0.05f, -0.2f));
+    press(engine::Key::E);
+    tree_.run_frames(5);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::Strung);
+
+    // Between the band and the chasm, back into the band until it is near its limit, then a jump.
+    put(engine::Vec3(-18.3f, 0.05f, 12.3f));
+    face_walk(engine::Vec3(0, 0, -1));
+    hold(engine::Key::W);
+    for (int i = 0; i < 240 && !(controller->engaged && controller->tension > 0.85); ++i) tree_.run_frames(1);
+    ASSERT_TRUE(controller->engaged);
+    press(engine::Key::Space);
+    for (int i = 0; i < 30 && !controller->flight; ++i) tree_.run_frames(1);
+    let_go(engine::Key::W);
+    ASSERT_TRUE(controller->flight.has_value());
+    for (int i = 0; i < 240 && controller->flight; ++i) tree_.run_frames(1);
+    tree_.run_frames(60);
+    EXPECT_FALSE(wolf_->is_dying());
+    EXPECT_GT(wolf_->global_position().z, 17.0f);
+    EXPECT_GT(wolf_->global_position().y, -0.5f);
+
+    // Back at the band: hold its middle, pull it back to its limit and let go.
+    put(engine::Vec3(-18.2f, 0.05f, 10.6f));
+    const engine::Vec3 sheep_before = sheep->global_position();
+    ASSERT_LT(glm::length(engine::Vec2(sheep_before.x + 17.5f, sheep_before.z - 12.2f)), 1.0f) << "the sheep wandered off";
+    press(engine::Key::E);
+    tree_.run_frames(3);
+    ASSERT_EQ(controller->mode, OriginalElasticController::Mode::Pulled);
+    hold(engine::Key::W);
+    for (int i = 0; i < 240 && controller->tension < 0.99; ++i) tree_.run_frames(1);
+    let_go(engine::Key::W);
+    tree_.run_frames(2);
+    press(engine::Key::E);
+    bool shot = false;
+    for (int i = 0; i < 60; ++i) {
+        tree_.run_frames(1);
+        shot = shot || (controller->flight && controller->flight->target.get() == sheep);
+    }
+    EXPECT_TRUE(shot);
+    for (int i = 0; i < 240 && controller->flight; ++i) tree_.run_frames(1);
+    tree_.run_frames(60);
+    EXPECT_FALSE(sheep->dead());
+    EXPECT_GT(sheep->global_position().z, 17.0f);
 }
 
 // ------------------------------------------------------------------------------------------------
