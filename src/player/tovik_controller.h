@@ -287,7 +287,7 @@ public:
     void hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) override;
     bool on_bull_attack(engine::Node* bull) override;
     bool protected_from_void() const override;
-    bool on_rock_crush(engine::Node* rock);
+    bool on_rock_crush(engine::Node* rock) override;
 
     // --- items and the pose ---
     WolfHeldItem* held_item() const override;   // the equipped node when the wolf holds it

@@ -32,6 +32,7 @@
 #include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
+#include "tools/demo_content/level03.h"
 #include "tools/demo_content/studio.h"
 
 namespace {
@@ -817,6 +818,7 @@ int main(int argc, char** argv) {
     size_t triangles = 0;
     bool ok = true;
     ok &= demo::write_level02(root);
+    ok &= demo::write_level03(root);
     ok &= demo::write_studio(root);
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
     ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
