@@ -182,6 +182,8 @@ public:
     void forget_attraction();
     void on_sheep_call(engine::Node* caller) override;
     void clear_sheep_call() override;
+    // Not while dead, asleep, carried, held by the guard's recovery or kept in the pen by the flock.
+    bool accepts_sheep_call() const override;
     // Plays a sound of the guard's bank on the voice (only with a flock; an empty entry plays nothing).
     void play_flock_sound(int id, bool looping);
     void snap_to_ground();

@@ -1,13 +1,15 @@
 // Registration of the level mechanics: the level environment, the climb file's zones (both level
 // builds run the installer), a cover rock for every entity of class 35, the props and foliage:
 // rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191),
-// a pushable rock for every entity of class 16 and a snowball for every entity of class 75.
+// a pushable rock for every entity of class 16, a snowball for every entity of class 75 and a bush
+// for every entity of class 48.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
 #include "mechanics/original_bridge.h"
+#include "mechanics/original_bush.h"
 #include "mechanics/original_leaf_zone.h"
 #include "mechanics/original_level_environment.h"
 #include "mechanics/original_telescope.h"
@@ -100,6 +102,13 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalSnowball>(OriginalSnowball::TYPE_NAME);
     LevelObjectRegistry::register_entity(PUSHABLE_ROCK_CLASS, &make_rock<OriginalPushableRock>);
     LevelObjectRegistry::register_entity(SNOWBALL_CLASS, &make_rock<OriginalSnowball>);
+    // The bush of class 48 with the build's fields (the defaults in both level builds).
+    registry.register_type<OriginalBush>(OriginalBush::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalBush::CLASS_ID, [](const EntitySpawn& spawn) {
+        auto bush = std::make_unique<OriginalBush>();
+        bush->apply_settings(spawn.fields);
+        return bush;
+    });
 }
 
 }  // namespace woolbane

@@ -294,7 +294,12 @@ public:
     engine::Vec3 item_facing() const override;
     engine::Vec3 item_hand_position() const override;
     void apply_item_pull(const engine::Vec3& point, float strength, double delta) override;
-    void set_item_costume(const std::string& kind, engine::Node* item);
+    void set_item_costume(const std::string& kind, engine::Node* item) override;
+    engine::Node* costume_model() const override { return costume_visual.get(); }
+    engine::Node* worn_costume_item() const override { return costume_item.get(); }
+    void set_costume_kind(const std::string& kind) override { item_costume = kind; }
+    void set_own_mesh_visible(bool visible) override;
+    void register_clip_sound(int sound_id, const std::string& path) override;
     void apply_legacy_reaction_pose();
     bool hidden_from_observer(const engine::Vec3& observer) const override;
 

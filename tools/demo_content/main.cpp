@@ -27,6 +27,7 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level01_climb.h"
+#include "tools/demo_content/level01_disguises.h"
 #include "tools/demo_content/level01_life.h"
 #include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
@@ -713,6 +714,7 @@ json manifest(size_t triangles) {
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
     demo::add_level01_prop_models(made["models"]);
+    demo::add_level01_disguise_models(made["models"]);
     return made;
 }
 
@@ -740,6 +742,7 @@ json entities() {
     add_pickups(list);
     demo::add_level01_rock_heap(list);
     demo::add_level01_prop_entities(list);
+    demo::add_level01_disguises(list);
     return list;
 }
 

@@ -26,6 +26,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/bush_clips.h"
+#include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/prop_models.h"
@@ -197,7 +199,7 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         if (library.save(clips.string())) std::cout << "wrote " << clips.string() << '\n';
         else ok = false;
     }
-    json scene = {{"type", "OriginalCinematicActor"},
+    json scene = {{"type", m.scene_type},
                   {"name", m.scene_root},
                   {"settings", {{"asset_directory", m.folder}}}};
     ok = write_text(root / m.folder / "worn.scene.json", scene.dump(2) + "\n") && ok;
@@ -1633,7 +1635,8 @@ int main(int argc, char** argv) {
         }
     }
     bool ok = true;
-    const ModelSpec wolf_model = wolf();
+    ModelSpec wolf_model = wolf();
+    demo::add_bush_clips(wolf_model);
     for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
@@ -1642,6 +1645,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::prop_models()) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;
