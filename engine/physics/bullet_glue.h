@@ -31,6 +31,8 @@ struct Shape::Impl {
 // A convex Bullet shape for a query, grown by `margin` (null for meshes and empty shapes).
 std::unique_ptr<btConvexShape> make_query_shape(const Shape& shape, float margin);
 
+struct SweepMemo;
+
 struct CollisionObject::Impl {
     // Non-rigid objects: one Bullet object per enabled, non-empty shape; the user index is the
     // shape's index in the owner's list.
@@ -40,6 +42,8 @@ struct CollisionObject::Impl {
     std::unique_ptr<btRigidBody> rigid;
     std::vector<int> compound_entries;   // compound child -> shape index
     bool in_world = false;
+    // The last sweep of each of the body's shapes (PhysicsBody::sweep), by shape index.
+    mutable std::vector<SweepMemo> sweep_memos;
 };
 
 struct PhysicsWorld::Impl {
@@ -49,7 +53,12 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // A new mark (never given to any world before) whenever a Bullet object enters or leaves the
+    // world (shapes changed, bodies built or gone), so that nothing remembered of the world outlives
+    // the objects it names.
+    uint64_t generation = 0;
 };
+void mark_changed(PhysicsWorld::Impl& world);
 
 // The engine object behind a Bullet object.
 inline CollisionObject* owner_of(const btCollisionObject* o) {
@@ -82,6 +91,32 @@ struct SweepHit {
 };
 SweepHit sweep_shape(const PhysicsWorld& world, const btConvexShape& shape, const btTransform& from,
                      const Vec3& motion, const QueryFilter& filter);
+
+// One shape's last sweep and, once the same sweep was asked twice in a row, what it met: a body that
+// stands still asks the same sweep every step (its floor follow), and while every object the sweep
+// can reach is where it was, with the same Bullet objects in the world, the answer is the same.
+// Only answers that no order of meeting the objects could change are given back: exactly one object
+// holds the closest hit (or none is hit), checked by sweeping each reachable object alone.
+struct SweepMemo {
+    struct Met {
+        const btCollisionObject* object = nullptr;
+        btTransform transform;
+        btVector3 aabb_min, aabb_max;   // the broadphase's box of the object, and its tree leaf's
+        btVector3 leaf_min, leaf_max;
+    };
+    bool asked = false;       // the inputs below are the last sweep's
+    bool answers = false;     // ...and `met` and `result` may answer it again
+    const btConvexShape* shape = nullptr;
+    btTransform from;
+    Vec3 motion{0.0f};
+    QueryFilter filter;
+    uint64_t generation = 0;
+    std::vector<Met> met;     // the objects the filter accepts around the sweep
+    SweepHit result;
+};
+// sweep_shape, answered from `memo` when the same sweep meets an unchanged neighbourhood.
+SweepHit sweep_shape(const PhysicsWorld& world, const btConvexShape& shape, const btTransform& from,
+                     const Vec3& motion, const QueryFilter& filter, SweepMemo& memo);
 
 // Contacts of a Bullet object placed at its current transform; the normal points at `object`.
 struct ContactPoint {

@@ -253,6 +253,7 @@ void CollisionObject::build_backend() {
         bw.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         impl_->objects.push_back(std::move(obj));
     }
+    mark_changed(world_->impl());
     impl_->in_world = true;
 }
 
@@ -267,6 +268,8 @@ void CollisionObject::release_backend() {
     }
     impl_->compound.reset();
     impl_->compound_entries.clear();
+    impl_->sweep_memos.clear();
+    mark_changed(world_->impl());
     impl_->in_world = false;
 }
 
@@ -277,6 +280,7 @@ void CollisionObject::refresh_backend() {
         bw.removeCollisionObject(obj.get());
         bw.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
+    mark_changed(world_->impl());
 }
 
 void CollisionObject::push_transform() {

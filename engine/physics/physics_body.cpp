@@ -20,7 +20,9 @@ PhysicsBody::Sweep PhysicsBody::sweep(const Transform& from, const Vec3& motion,
         const CollisionShape& e = shape_entry(i);
         if (e.disabled || !e.shape || e.shape->is_empty() || !e.shape->is_convex()) continue;
         const auto* convex = static_cast<const btConvexShape*>(e.shape->impl().shape.get());
-        SweepHit h = sweep_shape(*w, *convex, to_bt(from * e.local), motion, filter);
+        auto& memos = impl().sweep_memos;
+        if (memos.size() <= size_t(i)) memos.resize(size_t(i) + 1);
+        SweepHit h = sweep_shape(*w, *convex, to_bt(from * e.local), motion, filter, memos[size_t(i)]);
         if (h.hit && (!best.hit || h.fraction < best.fraction)) best = h;
     }
     if (!best.hit) return out;

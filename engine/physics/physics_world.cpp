@@ -3,6 +3,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -189,6 +191,152 @@ SweepHit sweep_shape(const PhysicsWorld& world, const btConvexShape& shape, cons
     return cb.best;
 }
 
+namespace {
+
+// How far around a sweep's own box the objects it could meet are looked for: more than the
+// rounding of the broadphase's ray test against its boxes.
+constexpr float MEMO_BOX_SLACK = 0.05f;
+
+bool same_bits(const btVector3& a, const btVector3& b) {
+    return std::bit_cast<uint32_t>(a.x()) == std::bit_cast<uint32_t>(b.x()) &&
+           std::bit_cast<uint32_t>(a.y()) == std::bit_cast<uint32_t>(b.y()) &&
+           std::bit_cast<uint32_t>(a.z()) == std::bit_cast<uint32_t>(b.z());
+}
+
+bool same_bits(const btTransform& a, const btTransform& b) {
+    for (int r = 0; r < 3; ++r)
+        if (!same_bits(a.getBasis()[r], b.getBasis()[r])) return false;
+    return same_bits(a.getOrigin(), b.getOrigin());
+}
+
+bool same_bits(const Vec3& a, const Vec3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+bool same_filter(const QueryFilter& a, const QueryFilter& b) {
+    return a.mask == b.mask && a.exclude == b.exclude && a.self == b.self && a.skip == b.skip &&
+           a.bodies == b.bodies && a.areas == b.areas;
+}
+
+SweepMemo::Met met_of(const btCollisionObject* object) {
+    SweepMemo::Met m;
+    m.object = object;
+    m.transform = object->getWorldTransform();
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    m.aabb_min = proxy->m_aabbMin;
+    m.aabb_max = proxy->m_aabbMax;
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    m.leaf_min = leaf ? leaf->volume.Mins() : btVector3(0, 0, 0);
+    m.leaf_max = leaf ? leaf->volume.Maxs() : btVector3(0, 0, 0);
+    return m;
+}
+
+bool same_met(const SweepMemo::Met& a, const SweepMemo::Met& b) {
+    return a.object == b.object && same_bits(a.transform, b.transform) && same_bits(a.aabb_min, b.aabb_min) &&
+           same_bits(a.aabb_max, b.aabb_max) && same_bits(a.leaf_min, b.leaf_min) && same_bits(a.leaf_max, b.leaf_max);
+}
+
+// The objects the filter accepts whose broadphase boxes touch the sweep's box, grown by the slack:
+// every object the sweep's broadphase ray test can hand to the narrow phase is among them.
+std::vector<SweepMemo::Met> reachable(const PhysicsWorld& world, const btConvexShape& shape, const btTransform& from,
+                                      const btTransform& to, const QueryFilter& filter) {
+    btVector3 min0, max0, min1, max1;
+    shape.getAabb(from, min0, max0);
+    shape.getAabb(to, min1, max1);
+    const btVector3 slack(MEMO_BOX_SLACK, MEMO_BOX_SLACK, MEMO_BOX_SLACK);
+    btVector3 lo = min0, hi = max0;
+    lo.setMin(min1);
+    hi.setMax(max1);
+    struct Collect : btBroadphaseAabbCallback {
+        const QueryFilter* filter = nullptr;
+        std::vector<SweepMemo::Met> out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (filter->accepts(object)) out.push_back(met_of(object));
+            return true;
+        }
+    } collect;
+    collect.filter = &filter;
+    world.impl().broadphase.aabbTest(lo - slack, hi + slack, collect);
+    return std::move(collect.out);
+}
+
+bool same_neighbourhood(const std::vector<SweepMemo::Met>& then, const std::vector<SweepMemo::Met>& now) {
+    if (then.size() != now.size()) return false;
+    for (const SweepMemo::Met& n : now) {
+        auto it = std::find_if(then.begin(), then.end(), [&](const SweepMemo::Met& t) { return t.object == n.object; });
+        if (it == then.end() || !same_met(*it, n)) return false;
+    }
+    return true;
+}
+
+// Whether `hit`, the sweep's answer, is one that no order of meeting the objects could change: the
+// closest accepted hit of exactly one of them (or of none), each swept alone.
+bool answer_is_unique(const btConvexShape& shape, const btTransform& from, const btTransform& to, const Vec3& motion,
+                      const QueryFilter& filter, const std::vector<SweepMemo::Met>& met, const SweepHit& hit) {
+    if (met.size() < 2) return !hit.hit || (met.size() == 1 && met.front().object == hit.object);
+    const float len = glm::length(motion);
+    bool found = false;
+    for (const SweepMemo::Met& m : met) {
+        SweepCallback cb(filter, to_bt(motion / len));
+        auto* object = const_cast<btCollisionObject*>(m.object);
+        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb, 0.0f);
+        const SweepHit& alone = cb.best;
+        if (!alone.hit) continue;
+        if (!hit.hit) return false;
+        if (m.object == hit.object) {
+            if (alone.fraction != hit.fraction || !same_bits(to_bt(alone.point), to_bt(hit.point)) ||
+                !same_bits(to_bt(alone.normal), to_bt(hit.normal)) || alone.shape != hit.shape)
+                return false;
+            found = true;
+        } else if (!(alone.fraction > hit.fraction)) {
+            return false;
+        }
+    }
+    return found || !hit.hit;
+}
+
+}  // namespace
+
+SweepHit sweep_shape(const PhysicsWorld& world, const btConvexShape& shape, const btTransform& from,
+                     const Vec3& motion, const QueryFilter& filter, SweepMemo& memo) {
+    const bool again = memo.asked && memo.shape == &shape && same_bits(memo.from, from) && same_bits(memo.motion, motion) &&
+                       same_filter(memo.filter, filter);
+    const float len = glm::length(motion);
+    // Lists of exceptions may change in place, and a sweep too short to cast needs no memo.
+    const bool memorable = again && !filter.exclude && len > 1e-7f;
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + to_bt(motion));
+    std::vector<SweepMemo::Met> around;
+    if (memorable) {
+        around = reachable(world, shape, from, to, filter);
+        if (memo.answers && memo.generation == world.impl().generation && same_neighbourhood(memo.met, around))
+            return memo.result;
+    }
+    SweepHit hit = sweep_shape(world, shape, from, motion, filter);
+    memo.asked = true;
+    memo.answers = false;
+    memo.shape = &shape;
+    memo.from = from;
+    memo.motion = motion;
+    memo.filter = filter;
+    if (memorable && answer_is_unique(shape, from, to, motion, filter, around, hit)) {
+        memo.answers = true;
+        memo.generation = world.impl().generation;
+        memo.met = std::move(around);
+        memo.result = hit;
+    }
+    return hit;
+}
+
+void mark_changed(PhysicsWorld::Impl& world) {
+    static std::atomic<uint64_t> marks{0};
+    world.generation = marks.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void collect_contacts(const PhysicsWorld& world, btCollisionObject& object, const QueryFilter& filter,
                       float max_distance, std::vector<ContactPoint>& out) {
     ContactCallback cb(filter, &object, max_distance, out);
@@ -201,6 +349,7 @@ PhysicsWorld::PhysicsWorld(World3D&) : impl_(std::make_unique<Impl>()) {
     impl_->pair_filter = std::make_unique<PairFilter>();
     impl_->world.getPairCache()->setOverlapFilterCallback(impl_->pair_filter.get());
     impl_->world.setGravity(to_bt(gravity_));
+    mark_changed(*impl_);
 }
 
 PhysicsWorld::~PhysicsWorld() {

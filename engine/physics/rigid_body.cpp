@@ -184,6 +184,7 @@ void RigidBody::build_backend() {
         rb->setActivationState(DISABLE_DEACTIVATION);
     }
     w->impl().world.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    mark_changed(w->impl());
     rb->setGravity(to_bt(w->gravity() * gravity_scale_));
     apply_body_settings();
     if (!frozen_) {
@@ -206,6 +207,7 @@ void RigidBody::refresh_backend() {
     if (!w || !rb) return;
     w->impl().world.removeRigidBody(rb);
     w->impl().world.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    mark_changed(w->impl());
     rb->setGravity(to_bt(w->gravity() * gravity_scale_));
 }
 

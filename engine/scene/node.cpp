@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <functional>
 #include <iterator>
@@ -24,6 +25,11 @@ constexpr const char* FALLBACK_BASE = "Node";   // the base of a wanted name mad
 constexpr size_t MAX_CONTINUED_DIGITS = 9;       // longer trailing numbers are not continued
 constexpr size_t MAX_INDEXED_DIGITS = 18;        // numbered forms beyond this are never handed out
 constexpr const char* RENAMED_KIND = "Node renamed";
+
+// Moves on whenever a node changes its process mode or its parent (nodes can be built off the main
+// thread, by a background scene load).
+std::atomic<uint64_t> lineage_changes{1};
+void lineage_changed() { lineage_changes.fetch_add(1, std::memory_order_relaxed); }
 
 // Where a name's trailing digits begin.
 size_t digits_start(std::string_view name) {
@@ -139,6 +145,7 @@ Node::~Node() {
         if (c->tree_) c->propagate_exit();
         unindex_child_name(c.get());   // once more, should an exit hook have renamed it
         c->parent_ = nullptr;
+        lineage_changed();
         c.reset();
     }
     if (tree_) {
@@ -234,6 +241,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         }
     }
     c->parent_ = this;
+    lineage_changed();
     children_.push_back(std::move(child));
     index_child_name(c);
     c->ancestry_changed();
@@ -257,6 +265,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     children_.erase(it);
     unindex_child_name(out.get());
     out->parent_ = nullptr;
+    lineage_changed();
     out->ancestry_changed();
     out->on_parent_changed();
     if (tree_) tree_->order_changed();
@@ -459,15 +468,27 @@ bool Node::is_visible_in_tree() const {
 
 // ---------------------------------------------------------------- processing
 
+void Node::set_process_mode(ProcessMode mode) {
+    process_mode_ = mode;
+    lineage_changed();
+}
+
 bool Node::can_process() const {
     if (!tree_) return false;
-    ProcessMode mode = ProcessMode::Inherit;
-    for (const Node* n = this; n; n = n->parent_) {
-        if (n->process_mode_ != ProcessMode::Inherit) {
-            mode = n->process_mode_;
-            break;
+    // Every node asks every frame: the walk up the parents is made again only after some node has
+    // changed its mode or its parent.
+    const uint64_t count = lineage_changes.load(std::memory_order_relaxed);
+    if (resolved_mode_count_ != count) {
+        resolved_mode_ = ProcessMode::Inherit;
+        for (const Node* n = this; n; n = n->parent_) {
+            if (n->process_mode_ != ProcessMode::Inherit) {
+                resolved_mode_ = n->process_mode_;
+                break;
+            }
         }
+        resolved_mode_count_ = count;
     }
+    const ProcessMode mode = resolved_mode_;
     bool paused = tree_->paused();
     switch (mode) {
         case ProcessMode::Inherit:

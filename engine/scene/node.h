@@ -118,7 +118,7 @@ public:
     bool is_visible_in_tree() const;
 
     // --- processing ---
-    void set_process_mode(ProcessMode mode) { process_mode_ = mode; }
+    void set_process_mode(ProcessMode mode);
     ProcessMode process_mode() const { return process_mode_; }
     bool can_process() const;                     // resolves Inherit against the tree's pause state
     void set_process(bool on);
@@ -188,6 +188,10 @@ private:
     std::map<std::string, Variant> meta_;
     std::vector<std::string> groups_;
     ProcessMode process_mode_ = ProcessMode::Inherit;
+    // The mode can_process() last found up the chain of parents, good while no node anywhere has
+    // changed its mode or its parent since (a count every such change moves on).
+    mutable uint64_t resolved_mode_count_ = 0;
+    mutable ProcessMode resolved_mode_ = ProcessMode::Inherit;
     int process_priority_ = 0;
     int physics_priority_ = 0;
     bool process_on_ = true;

@@ -333,6 +333,12 @@ void OriginalSheep::on_sheep_call(engine::Node* caller) {
     SheepItemReceiver::on_sheep_call(caller);
 }
 
+bool OriginalSheep::accepts_sheep_call() const {
+    if (dead() || sleepy || carried() || dulo_recovery_owner) return false;
+    const OriginalFlock* herd = flock_node();
+    return !herd || !herd->restricted(*this);
+}
+
 void OriginalSheep::clear_sheep_call() {
     SheepItemReceiver::clear_sheep_call();
     if (flock_phase.rfind("call_", 0) == 0) {

@@ -22,11 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "actors/flight_arc.h"
+#include "contracts/flight_arc.h"
 #include "actors/original_sheep_scent.h"
 #include "contracts/band_launch_target.h"
 #include "contracts/blast_target.h"
 #include "contracts/goal_put_down.h"
+#include "contracts/seesaw_rider.h"
 #include "contracts/sheep_contract.h"
 #include "actors/sheep_item_receiver.h"
 #include "contracts/slope_sheep.h"
@@ -56,7 +57,8 @@ class OriginalSheep : public SheepItemReceiver,
                       public WolfMotionLink,
                       public WorldInteractableContract,
                       public BlastTarget,
-                      public GoalPutDown {
+                      public GoalPutDown,
+                      public SeesawRider {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSheep";
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
@@ -180,6 +182,8 @@ public:
     void forget_attraction();
     void on_sheep_call(engine::Node* caller) override;
     void clear_sheep_call() override;
+    // Not while dead, asleep, carried, held by the guard's recovery or kept in the pen by the flock.
+    bool accepts_sheep_call() const override;
     // Plays a sound of the guard's bank on the voice (only with a flock; an empty entry plays nothing).
     void play_flock_sound(int id, bool looping);
     void snap_to_ground();
@@ -207,8 +211,15 @@ public:
     void on_blast(const engine::Vec3& origin) override;
     void lose(const std::string& cause) override;
     void reset_to_home() override;
-    void rest_on_seesaw(engine::Node& board);
-    void launch_from_seesaw(engine::Node& board, const std::vector<engine::Vec3>& points, bool rock_impact);
+    void rest_on_seesaw(engine::Node& board) override;
+    void launch_from_seesaw(engine::Node& board, const std::vector<engine::Vec3>& points, bool rock_impact) override;
+    // --- what a seesaw board reads of it ---
+    SeesawRider::Kind seesaw_kind() const override { return SeesawRider::Kind::SHEEP; }
+    bool ignored_by_seesaws() const override { return carried() || dead() || seesaw_arc.has_value(); }
+    engine::Vec3 seesaw_position() const override { return global_position(); }
+    engine::Vec3 seesaw_velocity() const override { return velocity; }
+    bool seesaw_on_floor() const override { return is_on_floor(); }
+    float feet_height() const override { return global_position().y; }
     void clear_seesaw_launch();
     // --- BandLaunchTarget: shot by an elastic band ---
     void begin_band_flight() override;

@@ -6,13 +6,14 @@
 // toward the nearest lure that reaches it or after its caller.
 #include <string>
 
+#include "contracts/sheep_call_receiver.h"
 #include "engine/physics/character_body.h"
 
 namespace woolbane {
 
 class SheepAttractor;
 
-class SheepItemReceiver : public engine::CharacterBody {
+class SheepItemReceiver : public engine::CharacterBody, public SheepCallReceiver {
 public:
     static constexpr const char* GROUP = "sheep_targets";
     static constexpr const char* SHEEP_COSTUME = "sheep";
@@ -42,8 +43,9 @@ public:
 
     bool call_in_force() const { return call_time > 0.0; }
     // The bleating wolf calls this sheep.
-    virtual void on_sheep_call(engine::Node* caller);
-    virtual void clear_sheep_call();
+    void on_sheep_call(engine::Node* caller) override;
+    void clear_sheep_call() override;
+    engine::Node* sheep_caller() const override { return call_actor.get(); }
     // The call's upkeep for one step: true while it holds.
     bool update_sheep_call();
 

@@ -103,6 +103,22 @@ public:
     // The skeleton's pitch and roll (radians) beside its yaw: a ridden rocket tilts the wolf.
     virtual void set_skeleton_tilt(float pitch, float roll) = 0;
 
+    // --- costumes and the bush ---
+    // Puts on a costume kind ("" takes it off): the previous costume model goes, the kind's model
+    // "assets/items/<kind>_costume/worn" is made when it exists and can build, and the wolf's own mesh
+    // is hidden while such a model shows.
+    virtual void set_item_costume(const std::string& kind, engine::Node* item) = 0;
+    // The worn costume's model and item, or nullptr.
+    virtual engine::Node* costume_model() const = 0;
+    virtual engine::Node* worn_costume_item() const = 0;
+    // The worn kind alone, with no model (the bush wears its own).
+    virtual void set_costume_kind(const std::string& kind) = 0;
+    // Shows or hides the wolf's own skinned mesh.
+    virtual void set_own_mesh_visible(bool visible) = 0;
+    // Registers a sound file in the wolf's sound bank under a sound id, not looping, so that the cues
+    // of its clips play it.
+    virtual void register_clip_sound(int sound_id, const std::string& path) = 0;
+
     // --- placing and carrying ---
     // A place to set `object` down at the wolf's feet or in front of it (the object, when it is a
     // body, is left out of the tests), or none.

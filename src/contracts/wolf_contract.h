@@ -101,6 +101,9 @@ public:
     // The bull's charge: the wolf dies facing the bull ("bull_death"); refused (false) while it is
     // locked, fading in or already dying.
     virtual bool on_bull_attack(engine::Node* bull) = 0;
+    // A falling rock lands on the wolf: it dies crushed ("crush_death"); refused (false) while it is
+    // already dying or locked in a cinematic.
+    virtual bool on_rock_crush(engine::Node* rock) { return false; }
     // True while an elastic controller holds the wolf on its band above the void.
     virtual bool protected_from_void() const = 0;
 };

@@ -30,7 +30,9 @@ public:
     virtual void cancel_motion() {}
     virtual void reset_controller() {}
     virtual void stop_push(bool keep_pose) {}
-    virtual void leave(bool animate, bool keep_item) {}
+    // A worn bush: the wolf steps out, the bush staying where the wolf is (restore) or going home to
+    // regrow, with the step-out clip (animate) or at once.
+    virtual void leave(bool restore, bool animate) {}
     virtual void finish_flight() {}
     virtual void reset_to_home() {}
     virtual void return_home() {}

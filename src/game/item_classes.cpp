@@ -1,5 +1,6 @@
 // Registration of the items. The catalogue's dynamite, lettuce, fan, perfume, flute, rocket and magnet are the real
-// items, and so are the elastic band with its trees and the level build's hair dryer, mine detector and umbrella; the other item
+// items, and so are the elastic band with its trees and the level build's hair dryer, mine detector and umbrella; the sheep and
+// ghost costumes are the real costumes, with the costume model and the change puff; the other item
 // classes of the catalogue stay stand-in items that can be picked up, chosen on the wheel and held
 // until each has its own. The breakable rock heap and the magnet's metal objects are built here too,
 // and so are the followers that keep a placed item on the moving body under it.
@@ -12,10 +13,14 @@
 #include "contracts/level_root.h"
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
+#include "items/costume_change_puff.h"
+#include "items/costume_item.h"
+#include "items/costume_visual.h"
 #include "items/dynamite_item.h"
 #include "items/fan_item.h"
 #include "items/flute_item.h"
 #include "items/hair_dryer_item.h"
+#include "items/ghost_costume_item.h"
 #include "items/game_item.h"
 #include "items/imported_original_item.h"
 #include "items/imported_preview_item.h"
@@ -32,6 +37,7 @@
 #include "items/original_world_note.h"
 #include "items/perfume_item.h"
 #include "items/rocket_item.h"
+#include "items/sheep_costume_item.h"
 #include "items/stand_in_item.h"
 #include "items/umbrella_item.h"
 #include "player/original_placement.h"
@@ -40,11 +46,13 @@ namespace woolbane {
 
 namespace {
 
-// Sheep costume, ghost costume.
-constexpr std::array<int, 2> STAND_IN_CLASSES{80, 125};
+// None: every class of the catalogue is a real item now.
+constexpr std::array<int, 0> STAND_IN_CLASSES{};
 // The catalogue's items made from the build's fields alone: lettuce, fan, perfume, magnet.
 constexpr std::array<int, 4> CATALOG_CLASSES{LettuceItem::CLASS_ID, FanItem::CLASS_ID, PerfumeItem::CLASS_ID,
                                              MagnetItem::CLASS_ID};
+// The sheep costume and the ghost costume.
+constexpr std::array<int, 2> COSTUME_CLASSES{SheepCostumeItem::CLASS_ID, GhostCostumeItem::CLASS_ID};
 constexpr int BREAKABLE_ROCKS_CLASS = 13;
 constexpr int ELASTIC_TREE_CLASS = 45;
 
@@ -65,6 +73,14 @@ std::unique_ptr<engine::Node> make_stand_in(const EntitySpawn& spawn) {
 // The build's fields: the item id, the fuse from the entity's props and, outside level 01, the model.
 std::unique_ptr<engine::Node> make_dynamite(const EntitySpawn& spawn) {
     std::unique_ptr<GameItem> item = ItemCatalog::create_item(DynamiteItem::CLASS_ID, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the item id and, for a costume lying in the world, the model it shows.
+std::unique_ptr<engine::Node> make_costume(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(spawn.entity.class_id, spawn_item_id(spawn));
+    if (auto* costume = dynamic_cast<CostumeItem*>(item.get())) costume->visual_scene = spawn.worn_scene;
     item->apply_settings(spawn.fields);
     return item;
 }
@@ -166,7 +182,12 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalElasticItem>(OriginalElasticItem::TYPE_NAME);
     registry.register_type<OriginalElasticTree>(OriginalElasticTree::TYPE_NAME);
     registry.register_type<OriginalElasticController>(OriginalElasticController::TYPE_NAME);
+    registry.register_type<SheepCostumeItem>(SheepCostumeItem::TYPE_NAME);
+    registry.register_type<GhostCostumeItem>(GhostCostumeItem::TYPE_NAME);
+    registry.register_type<CostumeVisual>(CostumeVisual::TYPE_NAME);
+    registry.register_type<CostumeChangePuff>(CostumeChangePuff::TYPE_NAME);
     for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
+    for (int class_id : COSTUME_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_costume);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
     for (int class_id : CATALOG_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_catalog_item);
     LevelObjectRegistry::register_entity(HairDryerItem::CLASS_ID, &make_hair_dryer);

@@ -1,17 +1,24 @@
 // Registration of the level mechanics: the level environment, the climb file's zones (both level
-// builds run the installer), a cover rock for every entity of class 35, and the props and foliage:
-// rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191).
+// builds run the installer), a cover rock for every entity of class 35, the props and foliage:
+// rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191),
+// a pushable rock for every entity of class 16, a snowball for every entity of class 75 and a bush
+// for every entity of class 48.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
 #include "engine/scene/class_registry.h"
 #include "levels/imported_level.h"
 #include "mechanics/original_bridge.h"
+#include "mechanics/original_bush.h"
 #include "mechanics/original_leaf_zone.h"
 #include "mechanics/original_level_environment.h"
 #include "mechanics/original_telescope.h"
 #include "mechanics/original_time_keeper.h"
 #include "mechanics/original_climb_zone.h"
+#include "mechanics/original_pushable_rock.h"
+#include "mechanics/original_rock.h"
+#include "mechanics/original_seesaw.h"
+#include "mechanics/original_snowball.h"
 #include "mechanics/stand_in_cover_rock.h"
 
 namespace woolbane {
@@ -28,6 +35,19 @@ std::unique_ptr<engine::Node> with_fields(const EntitySpawn& spawn) {
     auto made = std::make_unique<T>();
     made->apply_settings(spawn.fields);
     return made;
+}
+
+constexpr int PUSHABLE_ROCK_CLASS = 16;
+constexpr int SNOWBALL_CLASS = 75;
+
+// A rock of either kind made with the fields the build hands it.
+template <typename Rock>
+std::unique_ptr<engine::Node> make_rock(const EntitySpawn& spawn) {
+    auto rock = std::make_unique<Rock>();
+    nlohmann::json fields = spawn.fields;
+    if (!fields.contains("visual_scene")) fields["visual_scene"] = spawn.worn_scene;
+    rock->apply_settings(fields);
+    return rock;
 }
 
 // The telescope's record names its model folder; the entity's own folder stands in when it does not.
@@ -74,6 +94,20 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
         if (!fields.contains("visual_scene")) fields["visual_scene"] = spawn.worn_scene;
         rock->apply_settings(fields);
         return rock;
+    });
+    // Seesaw boards and rocks: boards are built by the level environment, puzzle rocks by the tutorial.
+    registry.register_type<OriginalSeesaw>(OriginalSeesaw::TYPE_NAME);
+    registry.register_type<OriginalRock>(OriginalRock::TYPE_NAME);
+    registry.register_type<OriginalPushableRock>(OriginalPushableRock::TYPE_NAME);
+    registry.register_type<OriginalSnowball>(OriginalSnowball::TYPE_NAME);
+    LevelObjectRegistry::register_entity(PUSHABLE_ROCK_CLASS, &make_rock<OriginalPushableRock>);
+    LevelObjectRegistry::register_entity(SNOWBALL_CLASS, &make_rock<OriginalSnowball>);
+    // The bush of class 48 with the build's fields (the defaults in both level builds).
+    registry.register_type<OriginalBush>(OriginalBush::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalBush::CLASS_ID, [](const EntitySpawn& spawn) {
+        auto bush = std::make_unique<OriginalBush>();
+        bush->apply_settings(spawn.fields);
+        return bush;
     });
 }
 

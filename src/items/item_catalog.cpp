@@ -5,10 +5,12 @@
 #include "items/fan_item.h"
 #include "items/flute_item.h"
 #include "items/game_item.h"
+#include "items/ghost_costume_item.h"
 #include "items/lettuce_item.h"
 #include "items/magnet_item.h"
 #include "items/perfume_item.h"
 #include "items/rocket_item.h"
+#include "items/sheep_costume_item.h"
 
 namespace woolbane {
 
@@ -30,8 +32,8 @@ const std::array<ItemCatalog::ItemClass, 10> ItemCatalog::CLASSES{{
     {41, "FluteItem", &make<FluteItem>},
     {42, "OriginalElasticItem", &make<GameItem>},
     {66, "MagnetItem", &make<MagnetItem>},
-    {80, "SheepCostumeItem", &make<GameItem>},
-    {125, "GhostCostumeItem", &make<GameItem>},
+    {80, "SheepCostumeItem", &make<SheepCostumeItem>},
+    {125, "GhostCostumeItem", &make<GhostCostumeItem>},
 }};
 
 const ItemCatalog::ItemClass* ItemCatalog::find(int kind) {

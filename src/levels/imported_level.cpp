@@ -1,6 +1,8 @@
 // ImportedLevel: builds an imported level from its data folder when the scene root is attached.
 #include "levels/imported_level.h"
 
+#include "contracts/bush_contract.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -416,6 +418,9 @@ void ImportedLevel::build_entities() {
         engine::Node* node = attach_entity(std::move(made), e);
         if (auto* sheep = dynamic_cast<SheepContract*>(node); sheep && wolf) {
             wolf->respawned().connect(node, [sheep] { sheep->reset_to_home(); });
+        }
+        if (auto* bush = dynamic_cast<BushContract*>(node); bush && wolf) {
+            wolf->respawned().connect(node, [bush] { bush->reset_to_home(); });
         }
         if (!factory) pose_plain_model(*node, model->second.idle);
         if (listed(MAILBOX_OFFER_CLASSES, e.class_id)) offered_.emplace(e.res, node);

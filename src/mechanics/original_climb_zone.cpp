@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "contracts/climb_motion_contract.h"
 #include "contracts/level_root.h"
 #include "contracts/wolf_body.h"

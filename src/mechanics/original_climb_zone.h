@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "contracts/climb_zone_contract.h"
 #include "contracts/world_interactable_contract.h"

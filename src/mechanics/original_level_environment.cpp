@@ -17,6 +17,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
+#include "mechanics/original_seesaw.h"
+#include "mechanics/seesaw_record.h"
+#include "contracts/seesaw_rider.h"
+#include "text/game_localization.h"
 #include "models/clip_cue_tracker.h"
 #include "models/original_cinematic_actor.h"
 
@@ -111,9 +115,13 @@ void OriginalLevelEnvironment::enter_level(LevelRoot& level) {
     LevelDataReader::Result read = LevelDataReader::read(path, true, nlohmann::json::object());
     if (!read.ok()) engine::Log::warning(read.error);
     else water = read_water(read.value, path);
-    if (read.ok() && read.value.is_object() && (read.value.contains("seesaws") || read.value.contains("seesaw")))
-        engine::Log::warning(path + ": seesaws: boards are not built yet; their models stay as the level build made them");
     audio_folder = level.asset_path("audio");
+    // 3. The boards, with the port's balance over their records.
+    data = {{"sounds", {{OriginalSeesaw::TILT_SOUND, audio_folder + "/264.wav"}}}};
+    const std::string balance_path = level.data_path(PORT_BALANCE_FILE);
+    LevelDataReader::Result balance = LevelDataReader::read(balance_path, false, nlohmann::json::object());
+    if (!balance.ok()) engine::Log::warning(balance.error);
+    if (read.ok()) build_seesaws(level.level_node(), read.value, balance.ok() ? balance.value : nlohmann::json::object(), path);
     // 4. The piranhas, 5. the scroller.
     find_piranhas(level);
     attach_scroller(level);
@@ -166,6 +174,9 @@ void OriginalLevelEnvironment::physics_process(double delta) {
         death_sounds_given_ = true;
         w->use_level_clip_sounds(WOLF_DEATH_CLIP, audio_folder);
     }
+    // 1. The wolf's flight, 2. the boards.
+    if (w) step_flight(*w, delta);
+    step_seesaws(w, delta);
     // 3. The school swims, but for the attacker.
     school.swim(delta, attack ? &school.fish[attack->fish] : nullptr);
     if (!w) return;
@@ -235,6 +246,9 @@ void OriginalLevelEnvironment::start_attack(WolfBody& w) {
 
 void OriginalLevelEnvironment::reset() {
     attack.reset();
+    end_flight();
+    for (OriginalSeesaw* board : boards())
+        if (board->definition.free_tilt) board->level_out();
     for (PiranhaSchool::Fish& fish : school.fish) school.pick_target(fish, false);
 }
 
@@ -279,6 +293,150 @@ std::optional<engine::Vec3> OriginalLevelEnvironment::clear_death_camera(const e
         }
     }
     return best;
+}
+
+// ------------------------------------------------------------------------------------------------
+// [SECTION] seesaws
+
+OriginalLevelEnvironment::LaunchCameraFactory OriginalLevelEnvironment::launch_camera_factory;
+
+void OriginalLevelEnvironment::build_seesaws(engine::Node& level_root, const nlohmann::json& rules,
+                                             const nlohmann::json& port_balance, const std::string& source) {
+    if (!rules.is_object()) return;
+    nlohmann::json records = nlohmann::json::array();
+    if (const auto list = rules.find("seesaws"); list != rules.end() && list->is_array() && !list->empty()) records = *list;
+    else if (const auto one = rules.find("seesaw"); one != rules.end() && !one->is_null()) records.push_back(*one);
+    const nlohmann::json* balance = nullptr;
+    if (port_balance.is_object())
+        if (const auto it = port_balance.find("seesaws"); it != port_balance.end() && it->is_object()) balance = &*it;
+    engine::CappedWarnings warnings(source);
+    for (size_t i = 0; i < records.size(); ++i) {
+        nlohmann::json record = records[i];
+        if (balance && record.is_object() && record.contains("res") && record["res"].is_number_integer()) {
+            const std::string key = std::to_string(record["res"].get<int64_t>());
+            if (const auto over = balance->find(key); over != balance->end()) record = SeesawRecord::merged(std::move(record), *over);
+        }
+        std::optional<SeesawRecord> checked = SeesawRecord::read(record, source + ": seesaws[" + std::to_string(i) + "]", warnings);
+        if (!checked) continue;
+        if (engine::Node* built = level_root.find_child(BUILT_BOARD_PREFIX + std::to_string(checked->res))) built->queue_free();
+        auto board = std::make_unique<OriginalSeesaw>();
+        board->definition = std::move(*checked);
+        board->set_name(seesaws.empty() ? std::string(BOARD_NAME) : BOARD_NAME + std::string("_") + std::to_string(board->definition.res));
+        const engine::Vec3 pivot = GameSpace::from_export(board->definition.pos);
+        auto* attached = static_cast<OriginalSeesaw*>(level_root.add_child(std::move(board)));
+        attached->set_global_position(pivot);
+        seesaws.emplace_back(attached);
+    }
+}
+
+std::vector<OriginalSeesaw*> OriginalLevelEnvironment::boards() const {
+    std::vector<OriginalSeesaw*> out;
+    for (const auto& ref : seesaws)
+        if (auto* board = dynamic_cast<OriginalSeesaw*>(ref.get())) out.push_back(board);
+    return out;
+}
+
+void OriginalLevelEnvironment::step_flight(WolfBody& w, double delta) {
+    // Someone else ended it (an interruption, a death, the respawn).
+    if (arc && !w.takeovers().seesaw_launching) end_flight();
+    if (!arc) return;
+    engine::CharacterBody& body = w.body();
+    if (engine::Node* node = launch_support.get()) {
+        auto* board = dynamic_cast<OriginalSeesaw*>(node);
+        const engine::Vec3 at = body.global_position();
+        if (!board || at.y > board->surface_height(at) + CLEAR_OF_BOARD) {
+            body.remove_collision_exception_with(node);
+            if (auto* solid = dynamic_cast<engine::PhysicsBody*>(node)) solid->remove_collision_exception_with(&body);
+            launch_support.reset();
+        }
+    }
+    arc->time += delta;
+    const engine::Vec3 aim = arc->point(float(std::min(arc->time / FLIGHT_TIME, 1.0)));
+    const engine::Vec3 motion = aim - body.global_position();
+    const std::optional<engine::KinematicCollision> hit = body.move_and_collide(motion);
+    const bool stopped = hit && arc->time > EARLY_CONTACT && (motion.y < 0.0f || std::fabs(hit->normal.y) < STEEP_NORMAL_Y);
+    if (arc->time < FLIGHT_TIME && !stopped) return;
+    end_flight();
+    body.velocity = engine::Vec3(0.0f);
+    w.set_state(WolfState::FALL);
+}
+
+void OriginalLevelEnvironment::step_seesaws(WolfBody* w, double delta) {
+    const std::vector<OriginalSeesaw*> list = boards();
+    if (list.empty() || !parent()) return;
+    engine::Node* root = parent();
+    std::vector<engine::Node*> objects;
+    if (engine::SceneTree* t = tree()) {
+        for (engine::Node* member : t->group_members(SHEEP_GROUP)) {
+            auto* rider = dynamic_cast<SeesawRider*>(member);
+            if (rider && rider->seesaw_kind() == SeesawRider::Kind::SHEEP && member->parent() == root) objects.push_back(member);
+        }
+        for (const char* group : {SeesawRider::ROCKS_GROUP, SeesawRider::BOXES_GROUP})
+            for (engine::Node* member : t->group_members(group))
+                if (member->parent() == root && dynamic_cast<SeesawRider*>(member)) objects.push_back(member);
+    }
+    for (OriginalSeesaw* board : list) board->step(delta, w, objects, *this);
+}
+
+void OriginalLevelEnvironment::launch(engine::Node& actor, const std::vector<engine::Vec3>& points) {
+    if (points.size() < 3) return;
+    // A pushable rock flies by itself.
+    if (actor.is_in_group(SeesawRider::ROCKS_GROUP)) {
+        if (auto* rock = dynamic_cast<SeesawRider*>(&actor)) rock->launch(points);
+        return;
+    }
+    WolfBody* w = wolf();
+    if (!w || &actor != &w->body() || arc) return;
+    w->interrupt_actions();
+    tutorial_lock_before_flight_ = w->tutorial_movement_locked();
+    w->set_tutorial_movement_locked(true);
+    w->play_anim(LAUNCH_CLIP);
+    w->takeovers().seesaw_launching = true;
+    if (auto* shot = dynamic_cast<LaunchCameraShot*>(launch_camera.get())) shot->set_following_player_launch(true);
+    engine::CharacterBody& body = w->body();
+    for (OriginalSeesaw* board : boards()) {
+        if (!board->contact_ids.count(&body)) continue;
+        launch_support = engine::WeakRef<engine::Node>(board);
+        body.add_collision_exception_with(board);
+        board->add_collision_exception_with(&body);
+        break;
+    }
+    FlightArc flight;
+    flight.start = body.global_position();
+    flight.middle = OriginalSeesaw::source_point(points[1]);
+    flight.end = OriginalSeesaw::source_point(points[2]);
+    arc = flight;
+}
+
+void OriginalLevelEnvironment::end_flight() {
+    WolfBody* w = wolf();
+    if (engine::Node* node = launch_support.get(); node && w) {
+        w->body().remove_collision_exception_with(node);
+        if (auto* solid = dynamic_cast<engine::PhysicsBody*>(node)) solid->remove_collision_exception_with(&w->body());
+    }
+    launch_support.reset();
+    if (!arc) return;
+    arc.reset();
+    if (!w) return;
+    w->takeovers().seesaw_launching = false;
+    // The lock the flight found, not simply off: a tutorial that held the wolf still holds it.
+    w->set_tutorial_movement_locked(tutorial_lock_before_flight_);
+}
+
+void OriginalLevelEnvironment::start_launch_camera(const nlohmann::json& camera, bool no_freeze, engine::Node& subject) {
+    if (!GameLocalization::camera_assists_enabled()) return;
+    if (auto* shot = dynamic_cast<LaunchCameraShot*>(launch_camera.get()); shot && !shot->closed()) {
+        shot->track_subject(subject);
+        return;
+    }
+    WolfBody* w = wolf();
+    if (!w || !launch_camera_factory) return;
+    std::unique_ptr<engine::Node> made = launch_camera_factory(camera, *w, no_freeze);
+    auto* shot = dynamic_cast<LaunchCameraShot*>(made.get());
+    if (!shot) return;
+    engine::Node* attached = add_child(std::move(made));
+    launch_camera = engine::WeakRef<engine::Node>(attached);
+    shot->track_subject(subject);
 }
 
 }  // namespace woolbane

@@ -3,20 +3,26 @@
 // level build when the level has data/environment.json. It is the level's water (a member of
 // "water_regions" answering water_at and over_water), the school of piranhas that swim in it and bite
 // a wolf that stays under water where they live, the fixed camera of a death in the water, and the
-// creator of the level's texture scroller. Seesaw boards come with their own mechanism; until then
-// the environment launches nothing.
+// creator of the level's texture scroller. It is also the seesaw manager of the level: it builds the
+// level's boards, steps them with the level's sheep, pushable rocks and delivery boxes, and flies the
+// wolf when a board throws it.
 //
 // [SECTION] entering      the rules, the piranhas, the scroller, the wolf's death sounds
 // [SECTION] water         water_at, over_water
 // [SECTION] piranhas      the physics step, the attack and the bite, reset
 // [SECTION] death camera  clear_death_camera
+// [SECTION] seesaws       the boards, the wolf's flight, the launch camera
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "contracts/flight_arc.h"
 #include "contracts/level_environment_contract.h"
+#include "contracts/seesaw_manager.h"
 #include "contracts/water_zone.h"
 #include "engine/scene/node.h"
 #include "mechanics/piranha_school.h"
@@ -24,9 +30,13 @@
 namespace woolbane {
 
 class LevelRoot;
+class OriginalSeesaw;
 class WolfBody;
 
-class OriginalLevelEnvironment : public engine::Node, public LevelEnvironmentContract {
+class OriginalLevelEnvironment : public engine::Node,
+                                 public LevelEnvironmentContract,
+                                 public SeesawManager,
+                                 public LaunchCameraStarter {
 public:
     static constexpr const char* TYPE_NAME = "OriginalLevelEnvironment";
     static constexpr const char* DATA_FILE = "environment.json";
@@ -70,9 +80,8 @@ public:
         bool biting = false;
         double bite_time = 0.0;   // seconds since the bite began
     };
-    // The wolf is not thrown by a board here: boards are not built yet.
-    bool player_launching() const { return false; }
-    // On the wolf's respawn: the attack ends and every piranha takes a new path from where it is.
+    // On the wolf's respawn: the attack ends, the wolf's flight ends, free-tilting boards lie level
+    // again and every piranha takes a new path from where it is.
     void reset();
 
     // [SECTION] death camera
@@ -82,6 +91,43 @@ public:
     std::string audio_folder;   // the level's "audio" folder, where the piranhas' sounds are
     PiranhaSchool school;
     std::optional<Attack> attack;
+
+    // [SECTION] seesaws
+    static constexpr const char* PORT_BALANCE_FILE = "port_balance.json";
+    static constexpr const char* BOARD_NAME = "OriginalSeesaw";
+    static constexpr const char* BUILT_BOARD_PREFIX = "seesaw_";   // the plain model the level build made
+    static constexpr const char* SHEEP_GROUP = "sheep_targets";
+    static constexpr const char* LAUNCH_CLIP = "jump";
+    static constexpr double FLIGHT_TIME = 1.024;
+    static constexpr double EARLY_CONTACT = 0.1;      // contacts this early in the flight do not end it
+    static constexpr float CLEAR_OF_BOARD = 0.5f;     // the wolf meets its launch board again this high
+    static constexpr float STEEP_NORMAL_Y = 0.5f;
+
+    // Builds the boards of `rules` ("seesaws", else its single "seesaw"), each record merged with the
+    // object of `port_balance` under "seesaws" and its res written as text, under `level_root`; a bad
+    // record is not built, with one warning naming `source`.
+    void build_seesaws(engine::Node& level_root, const nlohmann::json& rules, const nlohmann::json& port_balance,
+                       const std::string& source);
+    std::vector<OriginalSeesaw*> boards() const;
+    // --- SeesawManager ---
+    bool player_launching() const override { return arc.has_value(); }
+    void launch(engine::Node& actor, const std::vector<engine::Vec3>& points) override;
+    const nlohmann::json& seesaw_data() const override { return data; }
+    void start_launch_camera(const nlohmann::json& camera, bool no_freeze, engine::Node& subject) override;
+    // The wolf's flight ends: the wolf's own step takes over again, with the movement lock it had.
+    void end_flight();
+
+    // Makes a launch camera shot (a node that is a LaunchCameraShot) for a camera shot record; the
+    // camera assists register it. Without one no shot is made.
+    using LaunchCameraFactory =
+        std::function<std::unique_ptr<engine::Node>(const nlohmann::json& camera, WolfBody& wolf, bool no_freeze)>;
+    static LaunchCameraFactory launch_camera_factory;
+
+    nlohmann::json data = nlohmann::json::object();   // {"sounds": {"264": the tilt sound}}
+    std::vector<engine::WeakRef<engine::Node>> seesaws;
+    std::optional<FlightArc> arc;                      // the wolf's flight, time in seconds
+    engine::WeakRef<engine::Node> launch_support;
+    engine::WeakRef<engine::Node> launch_camera;
 
 protected:
     void on_enter_tree() override;
@@ -96,10 +142,13 @@ private:
     bool step_attack(WolfBody& wolf, double delta);
     void begin_bite(WolfBody& wolf, OriginalCinematicActor* piranha);
     void start_attack(WolfBody& wolf);
+    void step_flight(WolfBody& wolf, double delta);
+    void step_seesaws(WolfBody* wolf, double delta);
 
     engine::WeakRef<engine::Node> player_;
     bool set_up_ = false;
     bool death_sounds_given_ = false;
+    bool tutorial_lock_before_flight_ = false;
 };
 
 }  // namespace woolbane

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "contracts/wolf_body.h"
 #include "data/game_space.h"
 #include "data/level_object_registry.h"

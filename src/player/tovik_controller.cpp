@@ -1,6 +1,8 @@
 // The wolf's controller: start-up, the state machine, the physics step and per-frame update, the
 // interruption and the operations the rest of the game calls.
 #include "player/tovik_controller.h"
+
+#include "contracts/costume_model.h"
 #include "player/tovik_camera_clearance.h"
 
 #include "player/original_climb_motion.h"
@@ -573,16 +575,29 @@ void TovikController::set_item_costume(const std::string& kind, engine::Node* it
     costume_item = item;
     if (engine::Node* old = costume_visual.get()) old->queue_free();
     costume_visual.reset();
-    bool show_mesh = kind.empty();
     if (!kind.empty()) {
         char path[128];
         std::snprintf(path, sizeof(path), COSTUME_SCENE_PATTERN, kind.c_str());
         if (engine::SceneLoader::resolve(path)) {
-            if (std::unique_ptr<engine::Node> visual = engine::SceneLoader::load(path)) costume_visual = add_child(std::move(visual));
+            if (std::unique_ptr<engine::Node> visual = engine::SceneLoader::load(path)) {
+                // A model that could not build is dropped at once: the wolf stays itself.
+                auto* model = dynamic_cast<CostumeModel*>(visual.get());
+                if (model) model->set_costume_actor(this);
+                engine::Node* added = add_child(std::move(visual));
+                if (model && !model->has_model()) added->queue_free();
+                else costume_visual = added;
+            }
         }
-        if (!costume_visual) show_mesh = true;
     }
-    if (engine::Node3D* model = model_.get()) model->set_visible(show_mesh);
+    set_own_mesh_visible(kind.empty() || !costume_visual);
+}
+
+void TovikController::set_own_mesh_visible(bool visible) {
+    if (engine::Node3D* model = model_.get()) model->set_visible(visible);
+}
+
+void TovikController::register_clip_sound(int sound_id, const std::string& path) {
+    run_data.sounds[std::to_string(sound_id)] = TovikRunData::Sound{path, false};
 }
 
 bool TovikController::hidden_from_observer(const engine::Vec3& observer) const {

@@ -291,14 +291,19 @@ public:
     void hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) override;
     bool on_bull_attack(engine::Node* bull) override;
     bool protected_from_void() const override;
-    bool on_rock_crush(engine::Node* rock);
+    bool on_rock_crush(engine::Node* rock) override;
 
     // --- items and the pose ---
     WolfHeldItem* held_item() const override;   // the equipped node when the wolf holds it
     engine::Vec3 item_facing() const override;
     engine::Vec3 item_hand_position() const override;
     void apply_item_pull(const engine::Vec3& point, float strength, double delta) override;
-    void set_item_costume(const std::string& kind, engine::Node* item);
+    void set_item_costume(const std::string& kind, engine::Node* item) override;
+    engine::Node* costume_model() const override { return costume_visual.get(); }
+    engine::Node* worn_costume_item() const override { return costume_item.get(); }
+    void set_costume_kind(const std::string& kind) override { item_costume = kind; }
+    void set_own_mesh_visible(bool visible) override;
+    void register_clip_sound(int sound_id, const std::string& path) override;
     void apply_legacy_reaction_pose();
     bool hidden_from_observer(const engine::Vec3& observer) const override;
 

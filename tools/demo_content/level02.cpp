@@ -2,7 +2,8 @@
 // build. The camera looks along +z from the start, so +x is on the player's left. On the left a
 // sledging hill: stone steps climb to a plateau with the level's goal on it, and from the plateau a
 // snow slope runs down toward the start, where the wolf slides. On the right a pen holds three sheep;
-// near the start lie a lettuce and a snowball, and a boulder rests against the fence on the far right.
+// near the start lie a lettuce and a snowball that grows as the wolf rolls it, and a boulder the wolf
+// rolls lies near the fence on the far right.
 // Right of the start a bull sleeps in its paddock, and a stick of dynamite lies outside it; left of the
 // start lie three pools (level02_water.cpp).
 // The snow takes the wolf's prints everywhere on the valley floor.
@@ -53,7 +54,8 @@ constexpr float GOAL_HALF = 2.0f;
 constexpr Vec2 PEN_LOWER{-15.0f, 2.0f}, PEN_UPPER{-8.0f, 10.0f};
 constexpr float GATE_X0 = -12.5f, GATE_X1 = -10.5f;
 constexpr float PEN_HEIGHT = 1.0f;
-constexpr Vec3 BOULDER{-19.1f, 0.0f, -2.0f};   // the level's first rock, against the far right fence
+constexpr float BOULDER_RADIUS = 0.7f;
+constexpr Vec3 BOULDER{-19.1f, BOULDER_RADIUS + 0.01f, -2.0f};   // the level's first rock, by the far right fence, just clear of the snow
 
 const Color SNOW(0.92f, 0.94f, 0.98f, 1), ICE(0.78f, 0.87f, 0.97f, 1), STONE(0.52f, 0.52f, 0.56f, 1);
 const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
@@ -436,7 +438,7 @@ json goals() {
 
 // The snow: the whole valley floor takes prints, the paw textures in turn; the snowball's record.
 json snow() {
-    const float r = 0.6f;
+    const float r = 1.2f;   // the full size; it starts at a quarter of it and grows as it rolls
     return {{"records", json::array({{{"res", SNOWBALL_RES},
                                       {"pos", export_point(SNOWBALL)},
                                       {"boxes", json::array({raw_box(Vec3(-r, 0, -r), Vec3(r, 2 * r, r))})},
@@ -445,12 +447,15 @@ json snow() {
             {"sprites", {{"prints", json::array({PRINT_TEXTURES[0], PRINT_TEXTURES[1]})}}}};
 }
 
-// The boulder is a pushable rock in the data (the kind is not built yet, so its model stands there).
+// The boulder is a pushable rock: it rolls along x only, a little way toward the fence (its zone keeps
+// it on the valley floor), and goes back to its place when the wolf respawns.
 json interactions() {
+    const float r = BOULDER_RADIUS;
     return {{"rocks", json::array({{{"res", 49},
                                     {"pos", export_point(BOULDER)},
-                                    {"box", raw_box(Vec3(-0.7f, 0.0f, -0.6f), Vec3(0.7f, 1.1f, 0.6f))},
-                                    {"props", {{"0x4", 1}, {"0x8", 0}, {"0x2c", 1}}}}})}};
+                                    {"box", raw_box(Vec3(-r), Vec3(r))},
+                                    {"props", {{"0x4", 1}, {"0x8", 0}, {"0x2c", 1}}},
+                                    {"push_zones", json::array({raw_box(Vec3(-19.2f, -1.0f, -3.0f), Vec3(-5.0f, 3.0f, -1.0f))})}}})}};
 }
 
 // The slide box covers the slope, not the plateau above it nor the valley below.
@@ -498,7 +503,11 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_level02_guard(data);
     ok &= write_json(data / "checkpoints.json", checkpoints());
     ok &= write_json(data / "goals.json", goals());
-    ok &= write_json(data / "runtime.json", {{"sounds", json::object()}, {"mailboxes", json::array()}, {"box", json::object()}});
+    ok &= write_json(data / "runtime.json", {{"sounds",
+                                              {{"262", "assets/audio/sfx/rock_roll_loop.wav"}, {"68", "assets/audio/sfx/rock_impact.wav"},
+                                               {"123", "assets/audio/sfx/snow_roll_loop.wav"}}},
+                                             {"mailboxes", json::array()},
+                                             {"box", json::object()}});
     ok &= write_json(data / "snow.json", snow());
     ok &= write_json(data / "slopes.json", slopes());
     ok &= write_json(data / "interactions.json", interactions());

@@ -28,10 +28,12 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level01_climb.h"
+#include "tools/demo_content/level01_disguises.h"
 #include "tools/demo_content/level01_life.h"
 #include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
+#include "tools/demo_content/level03.h"
 #include "tools/demo_content/studio.h"
 
 namespace {
@@ -713,6 +715,7 @@ json manifest(size_t triangles) {
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
     demo::add_level01_prop_models(made["models"]);
+    demo::add_level01_disguise_models(made["models"]);
     return made;
 }
 
@@ -740,6 +743,7 @@ json entities() {
     add_pickups(list);
     demo::add_level01_rock_heap(list);
     demo::add_level01_prop_entities(list);
+    demo::add_level01_disguises(list);
     return list;
 }
 
@@ -816,6 +820,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     ok &= demo::write_level02(root);
     ok &= demo::write_flute_rules(root);
+    ok &= demo::write_level03(root);
     ok &= demo::write_studio(root);
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
     ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));

@@ -1,4 +1,4 @@
-// The studio stand-in's stage: a chequered floor inside low walls, a back wall with two level doors
+// The studio stand-in's stage: a chequered floor inside low walls, a back wall with three level doors
 // (each with a coloured mat in front), and lamps on stands. The scene places the wolf and the doors
 // at the points the meshes are built around; each door brings its own model.
 #include "tools/demo_content/studio.h"
@@ -39,6 +39,7 @@ struct Door {
 const Door DOORS[] = {
     {"Level01Door", "scenes/levels/Level01", "Nivel 01", true, -3.5f, Color(0.25f, 0.62f, 0.3f, 1)},
     {"Level02Door", "scenes/levels/Level02", "Nivel 02", true, 3.5f, Color(0.3f, 0.45f, 0.8f, 1)},
+    {"Level03Door", "scenes/levels/Level03", "Nivel 03", true, 0.0f, Color(0.8f, 0.55f, 0.25f, 1)},
 };
 
 void add_floor(engine::MeshBuilder& b) {

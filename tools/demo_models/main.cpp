@@ -26,6 +26,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/bush_clips.h"
+#include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/prop_models.h"
@@ -39,6 +41,7 @@
 #include "data/game_space.h"
 #include "tools/demo_models/climb_cover_records.h"
 #include "tools/demo_models/frozen_models.h"
+#include "tools/demo_models/seesaw_models.h"
 
 namespace {
 
@@ -197,7 +200,7 @@ bool write_model(const fs::path& root, const ModelSpec& m) {
         if (library.save(clips.string())) std::cout << "wrote " << clips.string() << '\n';
         else ok = false;
     }
-    json scene = {{"type", "OriginalCinematicActor"},
+    json scene = {{"type", m.scene_type},
                   {"name", m.scene_root},
                   {"settings", {{"asset_directory", m.folder}}}};
     ok = write_text(root / m.folder / "worn.scene.json", scene.dump(2) + "\n") && ok;
@@ -374,6 +377,8 @@ constexpr float WOLF_ROOT_Y = 0.44f;
 
 // The wolf's swim clips (in the water section below).
 void add_swim_clips(ModelSpec& wolf);
+// The wolf's clips for rolling a rock (in the push section below).
+void add_push_clips(ModelSpec& wolf);
 
 // Sound ids of the death clips' cues; their files are in the death clips' record.
 constexpr int DEATH_BLAST = 290, DEATH_YELP = 291, DEATH_THUD = 292, DEATH_CHOMP = 293, DEATH_CRUNCH = 294;
@@ -831,6 +836,7 @@ ModelSpec wolf() {
     demo::add_tool_clips(
         m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
         [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
+    add_push_clips(m);
     return m;
 }
 
@@ -962,21 +968,26 @@ ModelSpec dulo() {
 }
 
 // ------------------------------------------------------------------------------------------------
-// Level 02's boulder and snowball: static models with their own collision boxes (raw units), the
-// boulder a grey lump of stacked blocks, the snowball a white ball of layers 1.2 m across.
+// Level 02's boulder and snowball: static models centred on the rock's middle, which rolls them (raw
+// collision boxes of their own), the boulder a grey ball of layers 1.4 m across with a patch of snow
+// on top, the snowball a white ball of layers 2.4 m across at its full size.
 
 ModelSpec boulder() {
     ModelSpec m;
     m.folder = "assets/models/boulder";
     m.scene_root = "Boulder";
     m.is_static = true;
+    constexpr int LAYERS = 7;
+    constexpr float RADIUS = 0.7f;
     const Vec3 grey(0.5f, 0.5f, 0.53f), dark(0.4f, 0.4f, 0.43f), snow(0.93f, 0.95f, 0.99f);
-    m.parts = {
-        {0, {0, 0.35f, 0}, {1.4f, 0.7f, 1.2f}, grey},          {0, {0.1f, 0.75f, -0.05f}, {1.1f, 0.3f, 0.95f}, dark},
-        {0, {-0.15f, 0.95f, 0.05f}, {0.75f, 0.2f, 0.7f}, grey}, {0, {-0.15f, 1.07f, 0.05f}, {0.6f, 0.06f, 0.55f}, snow},
-        {0, {0.45f, 0.25f, 0.45f}, {0.5f, 0.5f, 0.4f}, dark},
-    };
-    m.collision_boxes.push_back({Vec3(-70, -110, -60), Vec3(70, 0, 60)});
+    for (int k = 0; k < LAYERS; ++k) {
+        const float y = -RADIUS + (float(k) + 0.5f) * (2.0f * RADIUS / LAYERS);
+        const float w = 2.0f * std::sqrt(std::max(0.0f, RADIUS * RADIUS - y * y)) + 0.04f;
+        m.parts.push_back({0, {0, y, 0}, {w, 2.0f * RADIUS / LAYERS, w * 0.9f}, k % 2 ? dark : grey});
+    }
+    m.parts.push_back({0, {0.25f, 0.05f, 0.0f}, {0.3f, 0.5f, 1.3f}, dark});   // a ridge that shows it turning
+    m.parts.push_back({0, {0, RADIUS - 0.04f, 0}, {0.5f, 0.06f, 0.45f}, snow});
+    m.collision_boxes.push_back({Vec3(-70, -70, -70), Vec3(70, 70, 70)});
     return m;
 }
 
@@ -985,15 +996,16 @@ ModelSpec snowball() {
     m.folder = "assets/models/snowball";
     m.scene_root = "Snowball";
     m.is_static = true;
-    constexpr int LAYERS = 7;
-    constexpr float RADIUS = 0.6f;
+    constexpr int LAYERS = 9;
+    constexpr float RADIUS = 1.2f;   // its full size: the game scales it down to how far it has grown
     for (int k = 0; k < LAYERS; ++k) {
         const float y = -RADIUS + (float(k) + 0.5f) * (2.0f * RADIUS / LAYERS);
         const float w = 2.0f * std::sqrt(std::max(0.0f, RADIUS * RADIUS - y * y)) + 0.04f;
         const float shade = 0.9f + 0.1f * float(k) / float(LAYERS - 1);
-        m.parts.push_back({0, {0, RADIUS + y, 0}, {w, 2.0f * RADIUS / LAYERS, w}, Vec3(0.95f, 0.97f, 1.0f) * shade});
+        m.parts.push_back({0, {0, y, 0}, {w, 2.0f * RADIUS / LAYERS, w}, Vec3(0.95f, 0.97f, 1.0f) * shade});
     }
-    m.collision_boxes.push_back({Vec3(-50, -110, -50), Vec3(50, -10, 50)});
+    m.parts.push_back({0, {0, 0, 0}, {0.16f, 2.0f * RADIUS - 0.06f, 2.0f * RADIUS - 0.06f}, Vec3(0.8f, 0.86f, 0.95f)});   // a packed band that shows it turning
+    m.collision_boxes.push_back({Vec3(-120, -120, -120), Vec3(120, 120, 120)});
     return m;
 }
 
@@ -1355,7 +1367,7 @@ std::vector<GeneratedRecord> generated_records() {
          {"pickup_start", "pickup_end", "item_take_out", "item_stow", "sheep_lift", "sheep_lift_end", "sheep_drop",
           "sheep_drop_end", "sheep_carry_idle", "sheep_carry_tired", "sheep_carry_walk", "sheep_carry_sneak",
           "sheep_carry_jump_start", "sheep_carry_jump", "sheep_carry_apex", "sheep_carry_fall", "sheep_carry_land_move",
-          "sheep_carry_land_idle", "throw_place", "throw_end", "placement_refused"},
+          "sheep_carry_land_idle", "throw_place", "throw_end", "placement_refused", "push_start", "push_loop", "push_end"},
          nullptr},
         {"tovik_dulo_attacks.json",
          {"dulo_caught", "dulo_death", "dulo_hit", "fall_death", "pit_fall", "blast_death", "bull_death", "piranha_death"},
@@ -1580,6 +1592,42 @@ bool write_water_records(const fs::path& root, const ModelSpec& wolf) {
 
 }  // namespace
 
+// ------------------------------------------------------------------------------------------------
+// Rolling a rock: the wolf leans in with its head down and shoulders low ("push_start"), walks in
+// short heavy steps against the rock ("push_loop") and straightens up when it lets go ("push_end").
+
+namespace {
+
+void add_push_clips(ModelSpec& m) {
+    constexpr float ROOT_Y = WOLF_ROOT_Y;
+    auto lean = [=](float amount, Pose& p) {
+        p.rotations[NECK].x = 0.5f * amount;
+        p.rotations[HEAD].x = -0.2f * amount;
+        p.rotations[CHEST].x = 0.15f * amount;
+        p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.45f * amount;
+        p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = 0.3f * amount;
+        p.rotations[BL_UP].x = p.rotations[BR_UP].x = 0.35f * amount;
+        p.rotations[TAIL].x = -0.1f;
+        p.has_root_position = true;
+        p.root_position = Vec3(0, ROOT_Y - 0.08f * amount, -0.18f);
+    };
+    m.clips.push_back({"push_start", 0.3f, {}, [=](float, float t, Pose& p) { lean(std::clamp(t / 0.3f, 0.0f, 1.0f), p); }});
+    m.clips.push_back({"push_loop", 0.8f, {}, [=](float ph, float, Pose& p) {
+                           lean(1.0f, p);
+                           const float a = std::sin(ph), b = std::sin(ph + engine::PI);
+                           p.rotations[BL_UP].x = 0.35f + 0.3f * a;
+                           p.rotations[BR_UP].x = 0.35f + 0.3f * b;
+                           p.rotations[BL_LOW].x = -0.4f * std::max(0.0f, std::cos(ph));
+                           p.rotations[BR_LOW].x = -0.4f * std::max(0.0f, -std::cos(ph));
+                           p.rotations[FL_UP].x = -0.45f + 0.1f * b;
+                           p.rotations[FR_UP].x = -0.45f + 0.1f * a;
+                           p.root_position.y += 0.015f * std::fabs(std::cos(ph));
+                       }});
+    m.clips.push_back({"push_end", 0.3f, {}, [=](float, float t, Pose& p) { lean(1.0f - std::clamp(t / 0.3f, 0.0f, 1.0f), p); }});
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     fs::path root = ".";
     for (int i = 1; i < argc; ++i) {
@@ -1591,15 +1639,18 @@ int main(int argc, char** argv) {
         }
     }
     bool ok = true;
-    const ModelSpec wolf_model = wolf();
+    ModelSpec wolf_model = wolf();
+    demo::add_bush_clips(wolf_model);
     for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::seesaw_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::tool_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::prop_models()) ok = write_model(root, m) && ok;
     ok = write_water_records(root, wolf_model) && ok;

@@ -30,6 +30,7 @@ struct ModelSpec {
     std::string folder;        // the model folder, from the content root
     std::string export_name;   // also written as the export assets/models/<export_name>_data.json; "" for none
     std::string scene_root;    // node name of the model scene's root
+    std::string scene_type = "OriginalCinematicActor";   // the class of the model scene's root
     std::vector<woolbane::RigJoint> joints;
     std::vector<Part> parts;
     std::vector<ClipSpec> clips;

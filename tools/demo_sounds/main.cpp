@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo_sounds/disguise_sounds.h"
 #include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
 #include "tools/demo_sounds/blower_sounds.h"
@@ -627,6 +628,47 @@ Samples fuse_loop() {
     }), 0.6);
 }
 
+// A heavy rock rolling over stone: a low grinding rumble with the knock of its uneven turns.
+Samples rock_roll_loop() {
+    Noise noise(127);
+    LowPass rumble;
+    BandPass grit;
+    return seamless(render(1.1, [&](double t) {
+        const double turn = 0.7 + 0.3 * std::sin(TAU * 2.0 * t);
+        return 1.4 * rumble.step(noise.next(), 140.0) * turn + 0.35 * grit.step(noise.next(), 900.0, 2.0) * turn;
+    }), 0.9);
+}
+
+// A rock coming down hard: a deep thump and a spray of grit.
+Samples rock_impact() {
+    Noise noise(131);
+    LowPass filter;
+    return render(0.5, [&](double t) {
+        const double body = std::sin(TAU * (45.0 + 40.0 * std::exp(-t * 18.0)) * t) * pluck(t, 0.002, 0.14);
+        return body + 0.8 * filter.step(noise.next(), 1200.0) * pluck(t, 0.001, 0.08);
+    });
+}
+
+// Snow packing under a rolling ball: a soft crunching hiss.
+Samples snow_roll_loop() {
+    Noise noise(137);
+    BandPass band;
+    return seamless(render(1.0, [&](double t) {
+        const double crunch = 0.6 + 0.4 * std::fabs(std::sin(TAU * 3.0 * t));
+        return band.step(noise.next(), 1800.0, 1.0) * crunch;
+    }), 0.8);
+}
+
+// A seesaw's plank creaking round its pivot: a falling wooden squeak.
+Samples plank_creak() {
+    Noise noise(139);
+    BandPass band;
+    return render(0.45, [&](double t) {
+        const double squeak = std::sin(TAU * (420.0 - 180.0 * t) * t) * swell(t, 0.45, 0.7);
+        return 0.6 * squeak + 0.4 * band.step(noise.next(), 700.0, 3.0) * swell(t, 0.45);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -678,6 +720,10 @@ int main(int argc, char** argv) {
     effects.push_back({"clock_chime.wav", render(1.0, [](double t) {
                            return (std::sin(TAU * 880.0 * t) + 0.5 * std::sin(TAU * 1320.0 * t)) * pluck(t, 0.005, 0.35);
                        }), TONE_PEAK});
+    effects.push_back({"rock_roll_loop.wav", rock_roll_loop(), NOISE_PEAK, false});
+    effects.push_back({"rock_impact.wav", rock_impact()});
+    effects.push_back({"snow_roll_loop.wav", snow_roll_loop(), NOISE_PEAK, false});
+    effects.push_back({"plank_creak.wav", plank_creak(), TONE_PEAK});
     bool ok = true;
     for (Effect& e : effects) {
         normalise(e.samples, e.peak);
@@ -704,6 +750,10 @@ int main(int argc, char** argv) {
         normalise(samples, NOISE_PEAK);
         ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
     }
+    // Level 03's seesaw creaks with the level's own tilt sound (264).
+    for (const Effect& e : effects)
+        if (std::string(e.file) == "plank_creak.wav")
+            ok = write_wav(root / "assets/levels/lvl_03/audio/264.wav", e.samples, MAX_SFX_BYTES) && ok;
     // The bleat lives with the items' sounds, where every level's sheep find it.
     Samples baa = bleat();
     normalise(baa, TONE_PEAK);
@@ -719,6 +769,7 @@ int main(int argc, char** argv) {
         if (!loop) fade_ends(samples);
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
+    ok = demo_sounds::write_disguise_sounds(root, RATE, [](const fs::path& path, const Samples& s) { return write_wav(path, s, MAX_SFX_BYTES); }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;

@@ -2,7 +2,8 @@
 // - assets/ui/inventory/cloud_0.png .. cloud_3.png: a puffy cloud whose bumps swell and shrink from
 //   frame to frame (the middle slot boils through them), 64 x 40 pixels plus the row and column the
 //   wheel leaves out;
-// - icon_2.png (a stick of dynamite) and icon_41.png (a flute), 24 x 24 plus that row and column;
+// - icon_2.png (a stick of dynamite), icon_41.png (a flute), icon_80.png (the sheep costume) and
+//   icon_125.png (the ghost costume), 24 x 24 plus that row and column;
 // - original_ui.json, the wheel's look: the frames, the cloud size and the icons by class;
 // - assets/ui/action_prompt/background.png: the prompt's box, a light panel with a bevelled edge
 //   that the prompt tints blue.
@@ -130,6 +131,34 @@ Image flute_icon() {
     return image;
 }
 
+// The sheep costume: a woolly white head with the wolf's grey face and ears peeping out.
+Image sheep_costume_icon() {
+    Image image(ICON + CROPPED, ICON + CROPPED, 0x00000000u);
+    for (const Vec2& puff : {Vec2(7.5f, 8.5f), Vec2(12.0f, 6.5f), Vec2(16.5f, 8.5f), Vec2(6.5f, 13.5f), Vec2(17.5f, 13.5f),
+                             Vec2(9.0f, 17.5f), Vec2(15.0f, 17.5f)})
+        dot(image, puff, 4.2f, Color(0.97f, 0.96f, 0.92f, 1.0f));
+    dot(image, Vec2(12.0f, 13.0f), 4.5f, Color(0.46f, 0.44f, 0.46f, 1.0f));
+    dot(image, Vec2(7.0f, 3.5f), 1.8f, Color(0.46f, 0.44f, 0.46f, 1.0f));
+    dot(image, Vec2(17.0f, 3.5f), 1.8f, Color(0.46f, 0.44f, 0.46f, 1.0f));
+    dot(image, Vec2(10.3f, 12.0f), 0.9f, Color(0.95f, 0.8f, 0.15f, 1.0f));
+    dot(image, Vec2(13.7f, 12.0f), 0.9f, Color(0.95f, 0.8f, 0.15f, 1.0f));
+    dot(image, Vec2(12.0f, 15.0f), 1.0f, Color(0.16f, 0.14f, 0.15f, 1.0f));
+    return image;
+}
+
+// The ghost costume: a white sheet with a wavy hem and two dark eyes.
+Image ghost_costume_icon() {
+    Image image(ICON + CROPPED, ICON + CROPPED, 0x00000000u);
+    const Color sheet(0.97f, 0.97f, 1.0f, 1.0f), eye(0.08f, 0.08f, 0.12f, 1.0f);
+    dot(image, Vec2(12.0f, 10.0f), 7.5f, sheet);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 5; x < 19; ++x) image.set_color(x, y, sheet);
+    for (float x : {6.5f, 10.5f, 14.5f, 18.0f}) dot(image, Vec2(x, 20.0f), 2.0f, sheet);
+    dot(image, Vec2(9.5f, 9.5f), 1.4f, eye);
+    dot(image, Vec2(14.5f, 9.5f), 1.4f, eye);
+    return image;
+}
+
 Image prompt_background() {
     Image image(BOX_W, BOX_H);
     for (int y = 0; y < BOX_H; ++y) {
@@ -171,10 +200,13 @@ bool write_inventory_art(const fs::path& root) {
     ok = write_png(inventory / "icon_2.png", dynamite_icon()) && ok;
     ok = write_png(inventory / "icon_41.png", flute_icon()) && ok;
     ok = write_png(inventory / "icon_42.png", demo_ui::elastic_band_icon()) && ok;
+    ok = write_png(inventory / "icon_80.png", sheep_costume_icon()) && ok;
+    ok = write_png(inventory / "icon_125.png", ghost_costume_icon()) && ok;
     nlohmann::json look = {
         {"cloud", {{"frames", frames}, {"size", {CLOUD_W, CLOUD_H}}}},
         {"icons", {{"2", {{"path", "assets/ui/inventory/icon_2.png"}}}, {"41", {{"path", "assets/ui/inventory/icon_41.png"}}},
-                   {"42", {{"path", "assets/ui/inventory/icon_42.png"}}}}},
+                   {"42", {{"path", "assets/ui/inventory/icon_42.png"}}}, {"80", {{"path", "assets/ui/inventory/icon_80.png"}}},
+                   {"125", {{"path", "assets/ui/inventory/icon_125.png"}}}}},
     };
     ok = write_lure_icons(root, look["icons"]) && ok;
     std::ofstream file(inventory / "original_ui.json", std::ios::binary | std::ios::trunc);

@@ -1,5 +1,7 @@
 // The sliding character body on small worlds: walls, slopes, ledges, landings, moving floors,
 // snapping, recovery, teleports and the no-collision mode.
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -322,6 +324,80 @@ TEST_F(CharacterBodyTest, MoveAndCollideStopsAtTheFirstContact) {
     EXPECT_EQ(c->global_position(), before);
     EXPECT_FALSE(c->move_and_collide({-1, 0, 0}));
     EXPECT_NEAR(c->global_position().x, before.x - 1.0f, 1e-5f);
+}
+
+// A body that stands still asks the same sweep step after step, and is answered from what the last
+// one met while nothing it can reach has changed. Each change below must be seen at once: every ask
+// after it gets the answer of a body asking there for the first time.
+TEST_F(CharacterBodyTest, ARepeatedSweepSeesEveryChangeAroundIt) {
+    StaticBody* floor = add_box({0, -0.5f, 0}, {2, 0.5f, 2});   // top at y = 0
+    StaticBody* mesh = add_mesh([] {
+        std::vector<Vec3> t;
+        add_quad(t, {-2, -1, -2}, {-2, -1, 2}, {2, -1, 2}, {2, -1, -2});
+        return t;
+    }());
+    CharacterBody* still = add_character({0, 0.5f, 0});
+    const Vec3 down(0, -3, 0);
+    auto answer = [](CharacterBody* body, const Vec3& motion) {
+        auto hit = body->move_and_collide(motion, true);
+        return std::pair<Node*, Vec3>(hit ? hit->collider() : nullptr, hit ? hit->travel : motion);
+    };
+    bool through_mesh = false;
+    // The first ask of a body just placed there, which passes through the still one and which no one
+    // meets (its layer is in no mask).
+    auto fresh = [&] {
+        auto probe = std::make_unique<CharacterBody>("Probe");
+        probe->add_shape(Shape::capsule(RADIUS, HEIGHT), Transform(Basis(1.0f), Vec3(0, HEIGHT * 0.5f, 0)));
+        probe->set_collision_layer(0);
+        probe->set_collision_mask(1);
+        probe->set_position(still->global_position());
+        CharacterBody* p = add(std::move(probe));
+        p->add_collision_exception_with(still);
+        if (through_mesh) p->add_collision_exception_with(mesh);
+        auto a = answer(p, down);
+        scene->remove_child(p);
+        return a;
+    };
+    StaticBody* twin = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<Node*()> collider;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, [&] { return floor; }},
+        {"the floor moved down", [&] { floor->set_position({0, -2.5f, 0}); }, [&] { return mesh; }},
+        {"the floor grown in place", [&] { floor->shape_entry(0).shape->set_half_extents({2, 2.4f, 2}); },
+         [&] { return floor; }},
+        {"the floor taken off the mask's layers", [&] { floor->set_collision_layer(2); }, [&] { return mesh; }},
+        {"a body under it that it passes through", [&] {
+             still->add_collision_exception_with(mesh);
+             through_mesh = true;
+         }, [] { return nullptr; }},
+        {"a new body in the way", [&] { twin = add_box({0, -0.25f, 0}, {1, 0.25f, 1}); }, [&] { return twin; }},
+        {"the mesh's triangles raised", [&] {
+             still->remove_collision_exception_with(mesh);
+             through_mesh = false;
+             std::vector<Vec3> t;
+             add_quad(t, {-2, 0.2f, -2}, {-2, 0.2f, 2}, {2, 0.2f, 2}, {2, 0.2f, -2});
+             mesh->shape_entry(0).shape->set_triangles(std::move(t));
+         }, [&] { return mesh; }},
+        {"the body in the way gone", [&] { scene->remove_child(twin); }, [] { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) answer(still, down);   // remembered by now
+        c.change();
+        std::vector<std::pair<Node*, Vec3>> got;
+        for (int i = 0; i < 3; ++i) got.push_back(answer(still, down));
+        const auto expected = fresh();   // last: the probe coming and going is itself a change
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, expected.first) << c.what << ", ask " << i;
+            EXPECT_EQ(got[i].second, expected.second) << c.what << ", ask " << i;
+        }
+        if (Node* named = c.collider()) {
+            EXPECT_EQ(expected.first, named) << c.what;
+        }
+    }
 }
 
 }  // namespace

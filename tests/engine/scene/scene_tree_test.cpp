@@ -1,5 +1,7 @@
 // SceneTree: priority order, pausing and process modes, deferred calls, scene changes, the physics
 // accumulator, services and staged input.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -70,6 +72,40 @@ TEST(SceneTree, PauseAndProcessModes) {
     EXPECT_EQ(switched_off->processed, 0);
     EXPECT_EQ(switched_off->physics_steps, 2);   // the update is off, the physics step is not
     EXPECT_EQ(tree.physics_step_count(), 5u);
+}
+
+// A node's mode comes from the nearest ancestor that sets one, however long ago it last asked: a
+// change of mode up the chain, or a move under another parent, counts from the next frame on.
+TEST(SceneTree, ProcessModesFollowChangesUpTheChainAndMoves) {
+    SceneTree tree;
+    auto scene = std::make_unique<Recorder>("Scene", nullptr);
+    auto* group = scene->add_new_child<Recorder>("Group", nullptr);
+    auto* leaf = group->add_new_child<Recorder>("Inner", nullptr)->add_new_child<Recorder>("Leaf", nullptr);
+    auto* menu = scene->add_new_child<Recorder>("Menu", nullptr);
+    menu->set_process_mode(ProcessMode::WhenPaused);
+    tree.set_current_scene(std::move(scene));
+    tree.set_paused(true);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool processes_while_paused;
+    };
+    const Case cases[] = {
+        {"inherits the tree's pausable mode", [] {}, false},
+        {"its grandparent set to always", [&] { group->set_process_mode(ProcessMode::Always); }, true},
+        {"its grandparent disabled", [&] { group->set_process_mode(ProcessMode::Disabled); }, false},
+        {"its parent set to always, below the disabled grandparent",
+         [&] { leaf->parent()->set_process_mode(ProcessMode::Always); }, true},
+        {"moved under the menu", [&] { menu->add_child(leaf->parent()->remove_child(leaf)); }, true},
+        {"the menu back to inherit", [&] { menu->set_process_mode(ProcessMode::Inherit); }, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const int before = leaf->processed;
+        tree.run_frames(2);
+        EXPECT_EQ(leaf->processed - before, c.processes_while_paused ? 2 : 0) << c.what;
+    }
 }
 
 TEST(SceneTree, DeferredCallsRunInQueueOrderAtFrameEnd) {

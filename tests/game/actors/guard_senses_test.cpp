@@ -10,6 +10,7 @@ namespace {
 class FakeBush : public engine::Node, public woolbane::BushContract {
 public:
     bool hidden_from_dulo() const override { return still; }
+    void reset_to_home() override {}
     bool still = true;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/flight_arc.h"
+#include "contracts/flight_arc.h"
 #include "actors/sheep_flights.h"
 #include "contracts/sheep_seesaw.h"
 #include "engine/audio/audio_player_3d.h"

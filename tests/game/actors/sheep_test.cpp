@@ -168,3 +168,39 @@ TEST_F(Sheep, WithoutAFlockASheepWalksToALureAtItsOwnSpeedAndStopsByItsKind) {
 
 }  // namespace
 }  // namespace guard_test
+
+namespace guard_test {
+namespace {
+
+// Which sheep the costume's bleat may call: never a lost, sleepy, guard-held or penned-in one.
+TEST_F(Sheep, OnlyASheepFreeToAnswerAcceptsTheCall) {
+    add_pen_guard();
+    OriginalSheep* awake = add_real_sheep(Vec3(10, 0, 10));
+    OriginalSheep* sleeper = add_real_sheep(Vec3(12, 0, 10), {{"definition", {{"props", {{"0x0", 1}}}}}});
+    OriginalSheep* held = add_real_sheep(Vec3(14, 0, 10));
+    OriginalSheep* lost = add_real_sheep(Vec3(16, 0, 10));
+    OriginalSheep* penned = add_real_sheep(Vec3(0, 0, 0));
+    add_flock();
+    steps(2);
+    held->dulo_recovery_owner = wolf;
+    lost->on_blast(lost->global_position());
+    struct Case {
+        const char* name;
+        OriginalSheep* sheep;
+        bool accepts;
+    };
+    const std::vector<Case> cases = {{"awake in the field", awake, true}, {"sleepy", sleeper, false},
+                                     {"held by the guard's recovery", held, false}, {"lost", lost, false},
+                                     {"in the pen, none outside", penned, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.sheep->accepts_sheep_call(), c.accepts);
+    }
+    // While another sheep is out of the pen, those inside are kept there.
+    flock->outside_sheep = awake;
+    EXPECT_FALSE(penned->accepts_sheep_call());
+    EXPECT_TRUE(awake->accepts_sheep_call());
+}
+
+}  // namespace
+}  // namespace guard_test

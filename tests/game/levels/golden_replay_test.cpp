@@ -60,6 +60,12 @@ constexpr int REPLAY_FRAMES = 1800;
 constexpr int STUDIO_FRAMES = 30;
 // Level 02 is won at about step 2230; the recording lets go of its last key at step 2262.
 constexpr int LEVEL02_FRAMES = 2600;
+// Level 03 is won at about step 1340, once the boulder rolled off the ledge has thrown the sheep over
+// the wall; the recording lets go of its last key at step 1452.
+constexpr const char* LEVEL03_RECORDING = "replay/level03_complete.jsonl";
+constexpr const char* LEVEL03_SCENE = "scenes/levels/Level03";
+constexpr const char* LEVEL03 = "lvl_03";
+constexpr int LEVEL03_FRAMES = 1800;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -205,6 +211,14 @@ TEST_F(GoldenReplay, TheRecordedVisitWinsLevel02FromAFreshStart) {
     start_in_studio();
     EXPECT_TRUE(OriginalProgress::is_completed(OTHER_LEVEL));
     EXPECT_EQ(OriginalProgress::extracted_sheep_count(), 1);
+}
+
+TEST_F(GoldenReplay, TheRecordedVisitWinsLevel03ByThrowingTheSheepOverTheWallFromTheSeesaw) {
+    play(LEVEL03_SCENE, LEVEL03_RECORDING, LEVEL03_FRAMES, LEVEL03);
+    const json completed = saved_wins();
+    EXPECT_EQ(completed.value(LEVEL03, false), true) << completed.dump();
+    EXPECT_FALSE(completed.contains(LEVEL)) << completed.dump();
+    EXPECT_FALSE(completed.contains(OTHER_LEVEL)) << completed.dump();
 }
 
 }  // namespace

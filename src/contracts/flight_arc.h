@@ -1,6 +1,7 @@
 #pragma once
 // FlightArc: a flight along the quadratic curve through a start point (at t = 0), a middle point (at
-// t = 0.5) and an end point (at t = 1), with the time flown so far: a seesaw's launch of a sheep.
+// t = 0.5) and an end point (at t = 1), with the time flown so far: every launched flight of the game
+// (a seesaw's throw of the wolf, a sheep or a rock).
 #include "engine/core/math.h"
 
 namespace woolbane {
