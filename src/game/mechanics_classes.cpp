@@ -19,7 +19,7 @@
 #include "mechanics/original_rock.h"
 #include "mechanics/original_seesaw.h"
 #include "mechanics/original_snowball.h"
-#include "mechanics/stand_in_cover_rock.h"
+#include "mechanics/original_hidden_rock.h"
 
 namespace woolbane {
 
@@ -77,7 +77,7 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
         return environment;
     });
     registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
-    registry.register_type<StandInCoverRock>(StandInCoverRock::TYPE_NAME);
+    registry.register_type<OriginalHiddenRock>(OriginalHiddenRock::TYPE_NAME);
     LevelObjectRegistry::register_installer(LevelObjectRegistry::CLIMB_ZONES, &OriginalClimbZone::install);
     registry.register_type<OriginalBridge>(OriginalBridge::TYPE_NAME);
     registry.register_type<OriginalTelescope>(OriginalTelescope::TYPE_NAME);
@@ -89,7 +89,7 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(OriginalLeafZone::HEAP_CLASS, &make_leaf_zone);
     LevelObjectRegistry::register_entity(OriginalLeafZone::AMBIENT_CLASS, &make_leaf_zone);
     LevelObjectRegistry::register_entity(COVER_ROCK_CLASS, [](const EntitySpawn& spawn) {
-        auto rock = std::make_unique<StandInCoverRock>();
+        auto rock = std::make_unique<OriginalHiddenRock>();
         nlohmann::json fields = spawn.fields;
         if (!fields.contains("visual_scene")) fields["visual_scene"] = spawn.worn_scene;
         rock->apply_settings(fields);
