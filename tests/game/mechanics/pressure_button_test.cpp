@@ -7,6 +7,7 @@
 #include "engine/physics/character_body.h"
 #include "mechanics/original_falling_gate.h"
 #include "mechanics/original_pressure_button.h"
+#include "mechanics/original_wooden_lift.h"
 #include "seesaw_fixture.h"
 
 namespace wolf_test {
@@ -14,6 +15,7 @@ namespace {
 
 using woolbane::OriginalFallingGate;
 using woolbane::OriginalPressureButton;
+using woolbane::OriginalWoodenLift;
 
 // A body standing on a plate: a sheep (alive or dead, carried or free), an ice cube, a rock by its
 // class, or anything else.
@@ -91,6 +93,18 @@ protected:
         auto* gate = static_cast<OriginalFallingGate*>(scene->add_child(std::move(made)));
         gate->set_global_position(at);
         return gate;
+    }
+    // A lift homed 0.5 m up, raised to 1.5 m at 0.6 m/s.
+    OriginalWoodenLift* add_lift(Vec3 at, int64_t res = 91) {
+        auto made = std::make_unique<OriginalWoodenLift>();
+        made->apply_settings({{"definition",
+                               {{"res", res}, {"pos", {at.x, 0.5, -at.z}},
+                                {"props", {{"0xc", 150}, {"0x10", 2}}},
+                                {"boxes", json::array({raw_box(Vec3(-1, -0.1f, -1), Vec3(1, 0, 1))})}}}});
+        made->set_meta("original_resource", res);
+        auto* lift = static_cast<OriginalWoodenLift*>(scene->add_child(std::move(made)));
+        lift->set_global_position(Vec3(at.x, 0.5f, at.z));
+        return lift;
     }
     template <typename T, typename... A>
     T* add_body(Vec3 at, A&&... args) {
@@ -245,6 +259,59 @@ TEST_F(Buttons, AGateOnTwoButtonsOpensWhileEitherIsHeldAndLatchesWhenItsRecordSa
     EXPECT_EQ(latching->clip, OriginalFallingGate::CLOSED);
     EXPECT_FALSE(latching->collision_disabled());
     EXPECT_TRUE(latching->visible());
+}
+
+TEST_F(Buttons, TheLiftRisesToItsRaisedHeightAtItsSpeedWhileEitherButtonIsOnAndSinksHomeAfter) {
+    Node3D a("A"), b("B");
+    OriginalWoodenLift* lift = add_lift(Vec3(10, 0, 0));
+    steps(1);
+    EXPECT_FLOAT_EQ(lift->raised_height, 1.5f);
+    EXPECT_FLOAT_EQ(lift->speed, 0.6f);
+    lift->set_switch(a, true);
+    lift->set_switch(b, false);
+    steps(60);
+    EXPECT_NEAR(lift->global_position().y, 1.1f, 1e-3f);
+    EXPECT_TRUE(lift->moving);
+    steps(60);
+    EXPECT_NEAR(lift->global_position().y, 1.5f, 1e-5f);
+    EXPECT_FALSE(lift->moving);
+    // One of two still on holds it up; both off bring it home.
+    lift->set_switch(b, true);
+    lift->set_switch(a, false);
+    steps(30);
+    EXPECT_NEAR(lift->global_position().y, 1.5f, 1e-5f);
+    lift->set_switch(b, false);
+    steps(30);
+    EXPECT_NEAR(lift->global_position().y, 1.2f, 1e-3f);
+    steps(90);
+    EXPECT_NEAR(lift->global_position().y, 0.5f, 1e-5f);
+}
+
+TEST_F(Buttons, ALiftBeforeItsButtonInTheTreeMovesAStepLaterThanOneAfterIt) {
+    OriginalWoodenLift* before = add_lift(Vec3(10, 0, 0), 91);
+    OriginalPressureButton* button = add_button(Vec3(0), button_record(0, json::array({91, 92})));
+    OriginalWoodenLift* after = add_lift(Vec3(-10, 0, 0), 92);
+    steps(2);
+    EXPECT_NEAR(before->global_position().y, 0.5f, 1e-6f);
+    add_body<FakeSheep>(Vec3(0, 0.2f, 0));
+    steps(1);
+    ASSERT_TRUE(button->pressed);
+    EXPECT_NEAR(after->global_position().y, 0.51f, 1e-4f);
+    EXPECT_NEAR(before->global_position().y, 0.5f, 1e-6f);
+    steps(1);
+    EXPECT_NEAR(after->global_position().y - before->global_position().y, 0.01f, 1e-4f);
+}
+
+TEST_F(Buttons, ALiftWithoutAUsableRecordStaysWhereItWasBuilt) {
+    Node3D a("A");
+    auto made = std::make_unique<OriginalWoodenLift>();
+    made->apply_settings({{"definition", {{"res", 91}, {"pos", {0, 0.5, 0}}, {"props", {{"0xc", "high"}, {"0x10", 2}}}}}});
+    auto* lift = static_cast<OriginalWoodenLift*>(scene->add_child(std::move(made)));
+    lift->set_global_position(Vec3(10, 2, 0));
+    lift->set_switch(a, true);
+    steps(30);
+    EXPECT_FALSE(lift->usable);
+    EXPECT_FLOAT_EQ(lift->global_position().y, 2.0f);
 }
 
 }  // namespace
