@@ -4,7 +4,7 @@
 // a pushable rock for every entity of class 16, a snowball for every entity of class 75 and a bush
 // for every entity of class 48.
 // Pressure buttons (24), the falling gates they open (26) and the wooden lifts they raise (36), from
-// the level's switch records.
+// the level's switch records, and the mobile platforms they drive along their paths (118).
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -15,6 +15,7 @@
 #include "mechanics/original_falling_gate.h"
 #include "mechanics/original_pressure_button.h"
 #include "mechanics/original_leaf_zone.h"
+#include "mechanics/original_mobile_platform.h"
 #include "mechanics/original_level_environment.h"
 #include "mechanics/original_telescope.h"
 #include "mechanics/original_wooden_lift.h"
@@ -36,6 +37,7 @@ constexpr int TIME_KEEPER_CLASS = 38;
 constexpr int PRESSURE_BUTTON_CLASS = 24;
 constexpr int FALLING_GATE_CLASS = 26;
 constexpr int WOODEN_LIFT_CLASS = 36;
+constexpr int MOBILE_PLATFORM_CLASS = 118;
 
 // An object of type T handed the build's fields.
 template <typename T>
@@ -123,6 +125,8 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(FALLING_GATE_CLASS, &with_fields<OriginalFallingGate>);
     registry.register_type<OriginalWoodenLift>(OriginalWoodenLift::TYPE_NAME);
     LevelObjectRegistry::register_entity(WOODEN_LIFT_CLASS, &with_fields<OriginalWoodenLift>);
+    registry.register_type<OriginalMobilePlatform>(OriginalMobilePlatform::TYPE_NAME);
+    LevelObjectRegistry::register_entity(MOBILE_PLATFORM_CLASS, &with_fields<OriginalMobilePlatform>);
 }
 
 }  // namespace woolbane

@@ -6,6 +6,7 @@
 #include "contracts/sheep_contract.h"
 #include "engine/physics/character_body.h"
 #include "mechanics/original_falling_gate.h"
+#include "mechanics/original_mobile_platform.h"
 #include "mechanics/original_pressure_button.h"
 #include "mechanics/original_wooden_lift.h"
 #include "seesaw_fixture.h"
@@ -14,6 +15,7 @@ namespace wolf_test {
 namespace {
 
 using woolbane::OriginalFallingGate;
+using woolbane::OriginalMobilePlatform;
 using woolbane::OriginalPressureButton;
 using woolbane::OriginalWoodenLift;
 
@@ -105,6 +107,19 @@ protected:
         auto* lift = static_cast<OriginalWoodenLift*>(scene->add_child(std::move(made)));
         lift->set_global_position(Vec3(at.x, 0.5f, at.z));
         return lift;
+    }
+    // A platform on a path from (0, 1, 5) to (4, 1, 5) at 2 m/s, its top 0.2 m above its origin.
+    OriginalMobilePlatform* add_platform(int64_t res = 93) {
+        auto made = std::make_unique<OriginalMobilePlatform>();
+        made->apply_settings({{"definition",
+                               {{"res", res},
+                                {"boxes", json::array({raw_box(Vec3(-1, 0, -1), Vec3(1, 0.2f, 1))})},
+                                {"trajectory", json::array({raw(Vec3(0, 1, 5)), raw(Vec3(4, 1, 5))})},
+                                {"switch_speed", 4}, {"speed_ratio", 0.5}}}});
+        made->set_meta("original_resource", res);
+        auto* platform = static_cast<OriginalMobilePlatform*>(scene->add_child(std::move(made)));
+        platform->set_global_position(Vec3(20, 3, 0));   // the builder's place, left at the first point
+        return platform;
     }
     template <typename T, typename... A>
     T* add_body(Vec3 at, A&&... args) {
@@ -312,6 +327,45 @@ TEST_F(Buttons, ALiftWithoutAUsableRecordStaysWhereItWasBuilt) {
     steps(30);
     EXPECT_FALSE(lift->usable);
     EXPECT_FLOAT_EQ(lift->global_position().y, 2.0f);
+}
+
+TEST_F(Buttons, TheMobilePlatformWaitsForItsFirstSwitchThenRunsToTheEndAndTurnsAtOnce) {
+    Node3D a("A");
+    OriginalMobilePlatform* platform = add_platform();
+    steps(30);
+    EXPECT_TRUE(platform->initialized);
+    EXPECT_FLOAT_EQ(platform->length, 4.0f);
+    EXPECT_EQ(platform->global_position(), Vec3(0, 1, 5));
+    EXPECT_FLOAT_EQ(platform->surface_height(Vec3(0)), 1.2f);
+    platform->set_switch(a, true);
+    steps(30);
+    EXPECT_NEAR(platform->distance, 1.0f, 1e-4f);
+    // Released half way it turns back at the same speed; pressed again it turns at once.
+    platform->set_switch(a, false);
+    steps(15);
+    EXPECT_NEAR(platform->distance, 0.5f, 1e-4f);
+    platform->set_switch(a, true);
+    steps(1);
+    EXPECT_NEAR(platform->distance, 0.5f + 2.0f / 60.0f, 1e-4f);
+    steps(200);
+    EXPECT_NEAR(platform->global_position().x, 4.0f, 1e-5f);
+    EXPECT_FALSE(platform->moving);
+}
+
+TEST_F(Buttons, ARestoredPlatformRunsBackOnTheFirstStepItsButtonSendsAndOneNoButtonTargetsStays) {
+    OriginalMobilePlatform* driven = add_platform(93);
+    OriginalMobilePlatform* alone = add_platform(94);
+    steps(2);
+    driven->set_distance(driven->length);
+    alone->set_distance(alone->length);
+    steps(5);
+    EXPECT_NEAR(driven->distance, 4.0f, 1e-6f);
+    // Its button, placed after it in the tree, still drives it in the same step.
+    add_button(Vec3(0), button_record(0, json::array({93})));
+    EXPECT_LT(driven->distance, 4.0f);
+    steps(30);
+    EXPECT_NEAR(alone->distance, 4.0f, 1e-6f);
+    EXPECT_LT(driven->distance, 3.0f);
 }
 
 }  // namespace
