@@ -191,6 +191,25 @@ TEST_F(GlRendererTest, CutOutTexelsAndVerticesStillCutOut) {
     EXPECT_TRUE(near(centre(), GREY));
 }
 
+TEST_F(GlRendererTest, TheBushsLeafShadersCutOutTheHolesOfTheirTexture) {
+    Image half(2, 1);
+    half.set_pixel(0, 0, 0xff000000u);   // red, alpha 0: a hole between the leaves
+    half.set_pixel(1, 0, 0x00ff00ffu);   // green, opaque: a leaf
+    add("Behind", quad(GREY, ShaderMaterial::create("shaders/retro_opaque"), 10.0f), Vec3(0, 0, -6));
+    for (const char* shader : {"shaders/bush_depth_cutout", "shaders/bush_backface_cutout",
+                               "shaders/bush_alpha_prepass", "shaders/bush_camera_facing"}) {
+        SCOPED_TRACE(shader);
+        auto leaves = ShaderMaterial::create(shader);
+        leaves->set_shader_parameter("albedo_texture", TextureRef(ImageTexture::create(half)));
+        add("Leaves", quad(Color(1), leaves, 2.0f), Vec3(0, 0, -2));
+        Image shot = draw();
+        EXPECT_TRUE(near(shot.get_color(SIZE / 2 - 8, SIZE / 2), GREY)) << text(shot.get_color(SIZE / 2 - 8, SIZE / 2));
+        EXPECT_TRUE(near(shot.get_color(SIZE / 2 + 8, SIZE / 2), GREEN)) << text(shot.get_color(SIZE / 2 + 8, SIZE / 2));
+        level->find_child("Leaves")->queue_free();
+        tree.advance(0.0);
+    }
+}
+
 TEST_F(GlRendererTest, ShellsShowTheirNearFacesFromOutsideAndTheirInsideFromWithin) {
     struct Case {
         const char* name;
