@@ -3,6 +3,8 @@
 // rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191),
 // a pushable rock for every entity of class 16, a snowball for every entity of class 75 and a bush
 // for every entity of class 48.
+// Pressure buttons (24), the falling gates they open (26) and the wooden lifts they raise (36), from
+// the level's switch records, and the mobile platforms they drive along their paths (118).
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -10,16 +12,20 @@
 #include "levels/imported_level.h"
 #include "mechanics/original_bridge.h"
 #include "mechanics/original_bush.h"
+#include "mechanics/original_falling_gate.h"
+#include "mechanics/original_pressure_button.h"
 #include "mechanics/original_leaf_zone.h"
+#include "mechanics/original_mobile_platform.h"
 #include "mechanics/original_level_environment.h"
 #include "mechanics/original_telescope.h"
+#include "mechanics/original_wooden_lift.h"
 #include "mechanics/original_time_keeper.h"
 #include "mechanics/original_climb_zone.h"
 #include "mechanics/original_pushable_rock.h"
 #include "mechanics/original_rock.h"
 #include "mechanics/original_seesaw.h"
 #include "mechanics/original_snowball.h"
-#include "mechanics/stand_in_cover_rock.h"
+#include "mechanics/original_hidden_rock.h"
 
 namespace woolbane {
 
@@ -28,6 +34,10 @@ constexpr int COVER_ROCK_CLASS = 35;
 constexpr int BRIDGE_CLASS = 6;
 constexpr int TELESCOPE_CLASS = 28;
 constexpr int TIME_KEEPER_CLASS = 38;
+constexpr int PRESSURE_BUTTON_CLASS = 24;
+constexpr int FALLING_GATE_CLASS = 26;
+constexpr int WOODEN_LIFT_CLASS = 36;
+constexpr int MOBILE_PLATFORM_CLASS = 118;
 
 // An object of type T handed the build's fields.
 template <typename T>
@@ -77,7 +87,7 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
         return environment;
     });
     registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
-    registry.register_type<StandInCoverRock>(StandInCoverRock::TYPE_NAME);
+    registry.register_type<OriginalHiddenRock>(OriginalHiddenRock::TYPE_NAME);
     LevelObjectRegistry::register_installer(LevelObjectRegistry::CLIMB_ZONES, &OriginalClimbZone::install);
     registry.register_type<OriginalBridge>(OriginalBridge::TYPE_NAME);
     registry.register_type<OriginalTelescope>(OriginalTelescope::TYPE_NAME);
@@ -89,7 +99,7 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(OriginalLeafZone::HEAP_CLASS, &make_leaf_zone);
     LevelObjectRegistry::register_entity(OriginalLeafZone::AMBIENT_CLASS, &make_leaf_zone);
     LevelObjectRegistry::register_entity(COVER_ROCK_CLASS, [](const EntitySpawn& spawn) {
-        auto rock = std::make_unique<StandInCoverRock>();
+        auto rock = std::make_unique<OriginalHiddenRock>();
         nlohmann::json fields = spawn.fields;
         if (!fields.contains("visual_scene")) fields["visual_scene"] = spawn.worn_scene;
         rock->apply_settings(fields);
@@ -109,6 +119,14 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
         bush->apply_settings(spawn.fields);
         return bush;
     });
+    registry.register_type<OriginalPressureButton>(OriginalPressureButton::TYPE_NAME);
+    registry.register_type<OriginalFallingGate>(OriginalFallingGate::TYPE_NAME);
+    LevelObjectRegistry::register_entity(PRESSURE_BUTTON_CLASS, &with_fields<OriginalPressureButton>);
+    LevelObjectRegistry::register_entity(FALLING_GATE_CLASS, &with_fields<OriginalFallingGate>);
+    registry.register_type<OriginalWoodenLift>(OriginalWoodenLift::TYPE_NAME);
+    LevelObjectRegistry::register_entity(WOODEN_LIFT_CLASS, &with_fields<OriginalWoodenLift>);
+    registry.register_type<OriginalMobilePlatform>(OriginalMobilePlatform::TYPE_NAME);
+    LevelObjectRegistry::register_entity(MOBILE_PLATFORM_CLASS, &with_fields<OriginalMobilePlatform>);
 }
 
 }  // namespace woolbane

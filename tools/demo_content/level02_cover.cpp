@@ -14,7 +14,7 @@ namespace demo {
 namespace {
 
 constexpr int GUARD_CLASS = 1, ROCK_CLASS = 35;
-constexpr int GUARD_MODEL = 46, ROCK_MODEL = 47;   // 45 is the stick of dynamite (level02_items)
+constexpr int GUARD_MODEL = 70, ROCK_MODEL = 71;   // clear of the items' and lures' models (45 to 48)
 constexpr int GUARD_RES = 170, ROCK_RES = 171;
 constexpr Vec2 GUARD_HOME{-4.0f, 18.5f};            // (x, z): the far end of the back valley
 constexpr int GUARD_YAW_UNITS = 2048;               // faces -z, back toward the start
@@ -24,7 +24,7 @@ constexpr int GUARD_MODE = 0x2000 | 0x20000;        // pen guard, slow near home
 constexpr int GUARD_HEAD_SPEED = 2;
 constexpr int GUARD_MAX_ANGLE = 40;
 constexpr Vec3 ROCK_AT{-4.0f, 0.0f, 14.0f};
-constexpr Vec3 ROCK_LOWER{-0.7f, 0.0f, -0.6f}, ROCK_UPPER{0.7f, 1.1f, 0.6f};   // the boulder model's box
+constexpr Vec3 ROCK_LOWER{-0.7f, 0.0f, -0.6f}, ROCK_UPPER{0.7f, 1.1f, 0.6f};   // the cover rock model's box
 
 json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units) {
     return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
@@ -41,7 +41,7 @@ json route_point(float x, float z) { return {std::lround(x * 100.0f), 0, std::lr
 
 void add_level02_cover_models(json& models) {
     models[std::to_string(GUARD_MODEL)] = {{"directory", "assets/models/dulo"}, {"idle", "head2"}};
-    models[std::to_string(ROCK_MODEL)] = {{"directory", "assets/models/boulder"}, {"idle", ""}};
+    models[std::to_string(ROCK_MODEL)] = {{"directory", "assets/models/cover_rock"}, {"idle", ""}};
 }
 
 void add_level02_cover_entities(json& entities) {

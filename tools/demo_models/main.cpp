@@ -30,6 +30,7 @@
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
+#include "tools/demo_models/cover_rock_model.h"
 #include "tools/demo_models/prop_models.h"
 #include "tools/demo_models/lure_models.h"
 #include "tools/demo_models/tool_models.h"
@@ -1658,5 +1659,6 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
+    for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;
     return ok ? 0 : 1;
 }

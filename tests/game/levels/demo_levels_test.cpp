@@ -21,6 +21,7 @@
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
 #include "actors/original_shark.h"
+#include "mechanics/original_hidden_rock.h"
 #include "models/original_cinematic_actor.h"
 #include "engine/app/platform_modules.h"
 #include "engine/audio/audio_player_3d.h"
@@ -576,6 +577,26 @@ TEST_F(DemoLevel01Test, TheWolfGrabsTheCliffClimbsItAndVaultsOntoItsTop) {
     ASSERT_EQ(wolf_->current_state(), WolfState::LAND);
     EXPECT_GT(wolf_->global_position().y, box.end().y) << "on the cliff's top";
     EXPECT_GT(wolf_->global_position().z, box.end().z);
+}
+
+// Level 02's cover rock is the real one: its record's box, standing on the ground, and the face the
+// wolf's back presses on is its model's own surface, inside the box and near its side.
+TEST_F(DemoLevel02Test, TheCoverRockStandsOnTheGroundWithItsModelsFace) {
+    std::vector<engine::Node*> rocks = level_->tree()->group_members(CoverRockContract::GROUP);
+    ASSERT_EQ(rocks.size(), 1u);
+    auto* rock = dynamic_cast<woolbane::OriginalHiddenRock*>(rocks[0]);
+    ASSERT_NE(rock, nullptr);
+    ASSERT_TRUE(rock->has_box());
+    EXPECT_EQ(rock->shape_count(), 1);
+    const engine::Vec3 at = rock->global_position();
+    const auto ground = level_->world()->ext<engine::PhysicsWorld>().intersect_ray(at + engine::Vec3(0, 2, 0), at - engine::Vec3(0, 4, 0), 1,
+                                                                                   {rock});
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_NEAR(at.y, ground->point.y + 0.001f - rock->box().position.y, 1e-3f);
+    const auto face = rock->visual_face_point(engine::Vec3(0, 0, -1), at.y + 0.5f);
+    ASSERT_TRUE(face.has_value());
+    EXPECT_LE(face->z, at.z + rock->box().position.z + 0.1f);
+    EXPECT_GE(face->z, at.z + rock->box().position.z - 0.05f);
 }
 
 // Level 02's guard and cover rock: sneaking against the rock's near side, the wolf is hidden from

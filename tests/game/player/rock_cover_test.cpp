@@ -2,12 +2,13 @@
 // delay, who sees the hidden wolf, a blocked slide, what forbids cover, and the contact offset.
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "contracts/cover_rock_contract.h"
 #include "engine/core/log.h"
-#include "mechanics/stand_in_cover_rock.h"
+#include "mechanics/original_hidden_rock.h"
 #include "player/original_rock_cover.h"
 #include "wolf_fixture.h"
 
@@ -15,7 +16,7 @@ namespace wolf_test {
 namespace {
 
 using woolbane::OriginalRockCover;
-using woolbane::StandInCoverRock;
+using woolbane::OriginalHiddenRock;
 
 nlohmann::json raw_box(Vec3 lower, Vec3 upper) {
     return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
@@ -37,9 +38,17 @@ protected:
     void SetUp() override {
         WolfWorld::SetUp();
         add_floor();
-        auto made = std::make_unique<StandInCoverRock>();
+        auto made = std::make_unique<OriginalHiddenRock>();
         made->apply_settings({{"definition", {{"res", 7}, {"boxes", {raw_box(Vec3(-1, 0, -1), Vec3(1, 1.5f, 1))}}}}});
-        rock = static_cast<StandInCoverRock*>(scene->add_child(std::move(made)));
+        // The model: the box's four upright sides.
+        std::vector<Vec3> sides;
+        for (const Vec3& n : {Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(1, 0, 0), Vec3(-1, 0, 0)}) {
+            const Vec3 across(n.z, 0, -n.x);
+            const Vec3 a = n - across, b = n + across, c = b + Vec3(0, 1.5f, 0), d = a + Vec3(0, 1.5f, 0);
+            sides.insert(sides.end(), {a, b, c, a, c, d});
+        }
+        made->set_surface_triangles(sides);
+        rock = static_cast<OriginalHiddenRock*>(scene->add_child(std::move(made)));
         add_wolf(Vec3(0, 0.01f, 1.0f + 0.35f + 0.1f), test_clips(0.3f, {{"cover_enter", ENTER_SECONDS}, {"cover_hidden", 2.0f}}));
         wolf->run_data.animations["cover_enter"].duration = ENTER_SECONDS;
         wolf->rock_cover = std::make_unique<OriginalRockCover>(test_rules());
@@ -59,7 +68,7 @@ protected:
         sneak_with();
         ASSERT_GT(steps_until(WolfState::COVER_HIDDEN, 60), 0);
     }
-    StandInCoverRock* rock = nullptr;
+    OriginalHiddenRock* rock = nullptr;
     OriginalRockCover* cover = nullptr;
 };
 
