@@ -132,5 +132,29 @@ TEST_F(Rocket, ADeathInFlightStillEndsInTheRespawn) {
     EXPECT_EQ(respawns, 1);
 }
 
+
+TEST_F(Rocket, StartedInTheAirItSkipsTheMountAndAReleasedTurnEasesOff) {
+    RocketItem* item = held_rocket({{"original_scene", ""}});
+    wolf->set_global_position(Vec3(0, 6, 0));
+    steps(1);
+    ASSERT_FALSE(wolf->is_on_floor());
+    ASSERT_TRUE(item->use_item(*wolf).success);
+    EXPECT_DOUBLE_EQ(item->mount_remaining, 0.0);
+    EXPECT_EQ(wolf->current_clip(), RocketItem::WOLF_IGNITE);
+    steps(60);
+    // Steering right for a second turns at the limit, 90 degrees a second...
+    play(engine::InputScript().press(0, "move_right"));
+    steps(60);
+    EXPECT_NEAR(item->turn_rate, -RocketItem::TURN_LIMIT, 1e-4f);
+    // ...and let go, the turn falls back to nothing at 180 degrees a second squared: half a second.
+    play(engine::InputScript().release(0, "move_right"));
+    int easing = 0;
+    while (std::abs(item->turn_rate) > 0.0f && easing < 120) {
+        steps(1);
+        ++easing;
+    }
+    EXPECT_NEAR(easing / 60.0, 0.5, 1.5 / 60.0);
+}
+
 }  // namespace
 }  // namespace items_test
