@@ -93,6 +93,15 @@ public:
     // A step that moved the wolf along the ground keeps the wolf's ground bookkeeping as its own walk
     // does, so that leaving that ground is like walking off it.
     virtual void keep_grounded() = 0;
+    // A step that slid the wolf itself (a held tool driving it) closes as the wolf's own walk does: the
+    // floor contact is remembered for the next landing and the void below is checked.
+    virtual void finish_driven_slide() = 0;
+    // The state written without the side effects of entering it (no clip, no sound).
+    virtual void write_state_quietly(WolfState state) = 0;
+    // How fast the wolf's skeleton turns towards where it walks (an interpolation weight per second).
+    virtual float turn_rate() const = 0;
+    // The skeleton's pitch and roll (radians) beside its yaw: a ridden rocket tilts the wolf.
+    virtual void set_skeleton_tilt(float pitch, float roll) = 0;
 
     // --- costumes and the bush ---
     // Puts on a costume kind ("" takes it off): the previous costume model goes, the kind's model

@@ -1,5 +1,5 @@
-// Registration of the items. The catalogue's dynamite, lettuce, fan, perfume and magnet are the real
-// items, and so are the elastic band with its trees and the level build's hair dryer; the sheep and
+// Registration of the items. The catalogue's dynamite, lettuce, fan, perfume, flute, rocket and magnet are the real
+// items, and so are the elastic band with its trees and the level build's hair dryer, mine detector and umbrella; the sheep and
 // ghost costumes are the real costumes, with the costume model and the change puff; the other item
 // classes of the catalogue stay stand-in items that can be picked up, chosen on the wheel and held
 // until each has its own. The breakable rock heap and the magnet's metal objects are built here too,
@@ -18,6 +18,7 @@
 #include "items/costume_visual.h"
 #include "items/dynamite_item.h"
 #include "items/fan_item.h"
+#include "items/flute_item.h"
 #include "items/hair_dryer_item.h"
 #include "items/ghost_costume_item.h"
 #include "items/game_item.h"
@@ -27,6 +28,7 @@
 #include "items/lettuce_item.h"
 #include "items/magnet_item.h"
 #include "items/magnetic_item_target.h"
+#include "items/mine_detector_item.h"
 #include "items/moving_support.h"
 #include "items/original_elastic_controller.h"
 #include "items/original_elastic_item.h"
@@ -34,16 +36,18 @@
 #include "items/original_breakable_rocks.h"
 #include "items/original_world_note.h"
 #include "items/perfume_item.h"
+#include "items/rocket_item.h"
 #include "items/sheep_costume_item.h"
 #include "items/stand_in_item.h"
+#include "items/umbrella_item.h"
 #include "player/original_placement.h"
 
 namespace woolbane {
 
 namespace {
 
-// Rocket, flute.
-constexpr std::array<int, 2> STAND_IN_CLASSES{10, 41};
+// None: every class of the catalogue is a real item now.
+constexpr std::array<int, 0> STAND_IN_CLASSES{};
 // The catalogue's items made from the build's fields alone: lettuce, fan, perfume, magnet.
 constexpr std::array<int, 4> CATALOG_CLASSES{LettuceItem::CLASS_ID, FanItem::CLASS_ID, PerfumeItem::CLASS_ID,
                                              MagnetItem::CLASS_ID};
@@ -91,6 +95,36 @@ std::unique_ptr<engine::Node> make_catalog_item(const EntitySpawn& spawn) {
 // The build's fields: the model, the level of its text bank and the list of its label.
 std::unique_ptr<engine::Node> make_hair_dryer(const EntitySpawn& spawn) {
     auto item = std::make_unique<HairDryerItem>();
+    item->set_item_id(spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the item id, the model and the level of its rules and text bank.
+std::unique_ptr<engine::Node> make_flute(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(FluteItem::CLASS_ID, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the item id, the model and the level's flight box.
+std::unique_ptr<engine::Node> make_rocket(const EntitySpawn& spawn) {
+    std::unique_ptr<GameItem> item = ItemCatalog::create_item(RocketItem::CLASS_ID, spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the model, the level of its text bank and rules, and the list of its label.
+std::unique_ptr<engine::Node> make_mine_detector(const EntitySpawn& spawn) {
+    auto item = std::make_unique<MineDetectorItem>();
+    item->set_item_id(spawn_item_id(spawn));
+    item->apply_settings(spawn.fields);
+    return item;
+}
+
+// The build's fields: the model, the level of its text bank and the list of its label.
+std::unique_ptr<engine::Node> make_umbrella(const EntitySpawn& spawn) {
+    auto item = std::make_unique<UmbrellaItem>();
     item->set_item_id(spawn_item_id(spawn));
     item->apply_settings(spawn.fields);
     return item;
@@ -161,6 +195,14 @@ void register_item_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(OriginalElasticItem::CLASS_ID, &make_elastic_band);
     LevelObjectRegistry::register_entity(ELASTIC_TREE_CLASS, &make_elastic_tree);
     registry.register_type<OriginalWorldNote>(OriginalWorldNote::TYPE_NAME);
+    registry.register_type<FluteItem>(FluteItem::TYPE_NAME);
+    registry.register_type<UmbrellaItem>(UmbrellaItem::TYPE_NAME);
+    LevelObjectRegistry::register_entity(FluteItem::CLASS_ID, &make_flute);
+    registry.register_type<RocketItem>(RocketItem::TYPE_NAME);
+    LevelObjectRegistry::register_entity(RocketItem::CLASS_ID, &make_rocket);
+    LevelObjectRegistry::register_entity(UmbrellaItem::CLASS_ID, &make_umbrella);
+    registry.register_type<MineDetectorItem>(MineDetectorItem::TYPE_NAME);
+    LevelObjectRegistry::register_entity(MineDetectorItem::CLASS_ID, &make_mine_detector);
     LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {

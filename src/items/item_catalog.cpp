@@ -3,11 +3,13 @@
 
 #include "items/dynamite_item.h"
 #include "items/fan_item.h"
+#include "items/flute_item.h"
 #include "items/game_item.h"
 #include "items/ghost_costume_item.h"
 #include "items/lettuce_item.h"
 #include "items/magnet_item.h"
 #include "items/perfume_item.h"
+#include "items/rocket_item.h"
 #include "items/sheep_costume_item.h"
 
 namespace woolbane {
@@ -25,9 +27,9 @@ const std::array<ItemCatalog::ItemClass, 10> ItemCatalog::CLASSES{{
     {2, "DynamiteItem", &make<DynamiteItem>},
     {3, "LettuceItem", &make<LettuceItem>},
     {7, "FanItem", &make<FanItem>},
-    {10, "RocketItem", &make<GameItem>},
+    {10, "RocketItem", &make<RocketItem>},
     {39, "PerfumeItem", &make<PerfumeItem>},
-    {41, "FluteItem", &make<GameItem>},
+    {41, "FluteItem", &make<FluteItem>},
     {42, "OriginalElasticItem", &make<GameItem>},
     {66, "MagnetItem", &make<MagnetItem>},
     {80, "SheepCostumeItem", &make<SheepCostumeItem>},

@@ -271,10 +271,14 @@ bool InventoryComponent::use_selected() {
         show_message(engine::format_checked(GameLocalization::ui(USE_PENDING), label_or_unnamed(selected->label)));
         return false;
     }
+    // The record in hand before the use: a use can change what is held (a rocket's flight ends and
+    // takes its own record out, and the wheel moves on to the next item).
+    const std::string used_id = equipped_id_;
     const ItemUseResult result = item->use_item(*wolf);
     if (!result.success) return false;
-    // What was used up is the record in hand, which need not be the newest of its class.
-    if (result.consumed && !equipped_id_.empty()) state.remove(equipped_id_);
+    // What was used up is the record in hand, which need not be the newest of its class; one already
+    // taken out by the use stays out.
+    if (result.consumed && !used_id.empty() && state.has(used_id)) state.remove(used_id);
     return true;
 }
 

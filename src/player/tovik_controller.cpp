@@ -510,6 +510,15 @@ void TovikController::set_skeleton_yaw(float radians) {
     s->set_rotation(r);
 }
 
+void TovikController::set_skeleton_tilt(float pitch, float roll) {
+    engine::Node3D* s = skeleton();
+    if (!s) return;
+    engine::Vec3 r = s->rotation();
+    r.x = pitch;
+    r.z = roll;
+    s->set_rotation(r);
+}
+
 float TovikController::camera_pivot_yaw() const {
     const engine::SpringArm* pivot = camera_pivot();
     return pivot ? pivot->rotation().y : 0.0f;
@@ -630,6 +639,11 @@ std::optional<engine::Transform> TovikController::joint_world_transform(int join
 void TovikController::stop_movement_sounds() {
     sounds.stop_sneak();
     sounds.stop_loop_sfx();
+}
+
+void TovikController::finish_driven_slide() {
+    was_on_floor = is_on_floor();
+    check_void_below();
 }
 
 void TovikController::keep_grounded() {

@@ -184,6 +184,10 @@ public:
     float clip_length(const std::string& clip) const override;
     void stop_movement_sounds() override;
     void keep_grounded() override;
+    void finish_driven_slide() override;
+    void write_state_quietly(WolfState state) override { state_ = state; }
+    float turn_rate() const override { return rotation_speed; }
+    void set_skeleton_tilt(float pitch, float roll) override;
     std::optional<Placement> placement_for(engine::Node* object, bool at_feet) const override;
     void follow_support(engine::Node& object, const Placement& placement) const override;
     std::unique_ptr<CarryWalk> make_carry_walk() const override;

@@ -24,6 +24,7 @@
 #include "engine/render/mesh_file.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
+#include "tools/demo_content/level02_tools.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
 #include "tools/demo_content/level01_climb.h"
@@ -709,7 +710,7 @@ json manifest(size_t triangles) {
               {"31", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
               {"32", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
               {std::to_string(DYNAMITE_MODEL), {{"directory", "assets/models/dynamite"}, {"idle", ""}}},
-              {std::to_string(FLUTE_MODEL), {{"directory", "assets/models/flute"}, {"idle", ""}}},
+              {std::to_string(FLUTE_MODEL), {{"directory", "assets/items/flute"}, {"idle", ""}}},
               {std::to_string(demo::ROCK_HEAP_MODEL), {{"directory", "assets/levels/lvl_01/models/34"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
@@ -818,6 +819,7 @@ int main(int argc, char** argv) {
     size_t triangles = 0;
     bool ok = true;
     ok &= demo::write_level02(root);
+    ok &= demo::write_flute_rules(root);
     ok &= demo::write_level03(root);
     ok &= demo::write_studio(root);
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());

@@ -33,6 +33,7 @@
 #include "tools/demo_models/cover_rock_model.h"
 #include "tools/demo_models/prop_models.h"
 #include "tools/demo_models/lure_models.h"
+#include "tools/demo_models/tool_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
@@ -831,6 +832,9 @@ ModelSpec wolf() {
     demo::add_frozen_clips(m);
     demo::add_prop_clips(m);
     demo::add_blower_clips(
+        m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
+        [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
+    demo::add_tool_clips(
         m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
         [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
     add_push_clips(m);
@@ -1645,6 +1649,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::tool_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;

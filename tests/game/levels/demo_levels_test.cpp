@@ -58,6 +58,11 @@
 #include "player/tovik_controller.h"
 #include "player/inventory_component.h"
 #include "items/dynamite_item.h"
+#include "items/flute_item.h"
+#include "items/mine_detector_item.h"
+#include "items/original_detector_gauge.h"
+#include "items/rocket_item.h"
+#include "items/umbrella_item.h"
 #include "inventory/original_inventory_wheel.h"
 #include "items/original_world_note.h"
 #include "text/original_text_box.h"
@@ -1034,6 +1039,81 @@ TEST_F(DemoLevel02Test, SneakingInThroughTheLeavesAtTheGateWakesTheBull) {
     EXPECT_TRUE(rustled);
     EXPECT_EQ(heap->guardian(), bull);
     EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
+}
+
+
+// ------------------------------------------------------------------------------------------------
+// The tools that drive the wolf, as the levels build them: level 01's flute by the tower, and level
+// 02's flute by the paddock (whose pulses wake the bull across its fence), mine detector, rocket in its flight box and
+// umbrella gliding the wolf down beside the hill.
+
+class DemoToolsTest : public DemoLevel02Test {
+protected:
+    InventoryComponent* inventory() { return dynamic_cast<InventoryComponent*>(wolf_->companions().inventory()); }
+    // An item of the level put straight in the wolf's paw.
+    template <typename T>
+    T* in_paw(const char* name) {
+        auto* item = level_->get_node_as<T>(name);
+        EXPECT_NE(item, nullptr);
+        if (!item) return nullptr;
+        EXPECT_TRUE(inventory()->add_item(item->record(), item, true));
+        item->set_owning_inventory(inventory());
+        tree_.run_frames(2);
+        EXPECT_EQ(item->holder(), wolf_);
+        return item;
+    }
+};
+
+TEST_F(DemoLevel01Test, TheFluteByTheTowerIsARealFluteWithItsClips) {
+    auto* flute = level_->get_node_as<FluteItem>("Flute_106");
+    ASSERT_NE(flute, nullptr);
+    ASSERT_NE(flute->original_visual(), nullptr);
+    EXPECT_NE(flute->original_visual()->rig().clip(FluteItem::HELD_CLIP), nullptr);
+    EXPECT_FALSE(flute->item_label().empty());
+}
+
+TEST_F(DemoToolsTest, TheFluteByThePaddockWakesTheBullFromBeyondItsFence) {
+    auto* bull = level_->get_node_as<OriginalBull>("Bull_140");
+    ASSERT_NE(bull, nullptr);
+    FluteItem* flute = in_paw<FluteItem>("Flute_190");
+    ASSERT_NE(flute, nullptr);
+    EXPECT_EQ(flute->item_label(), "Flauta");
+    // Outside the paddock's fence, 5.5 m from the bull: too far for the bull to notice the wolf.
+    const engine::Vec3 at = bull->global_position() + engine::Vec3(0.0f, 0.3f, 5.5f);
+    wolf_->set_global_position(at);
+    wolf_->velocity = engine::Vec3(0.0f);
+    tree_.run_frames(10);
+    ASSERT_EQ(bull->state, OriginalBull::State::ASLEEP);
+    ASSERT_TRUE(flute->use_item(*wolf_).success);
+    tree_.run_frames(3);
+    EXPECT_EQ(bull->state, OriginalBull::State::WAKING);
+}
+
+TEST_F(DemoToolsTest, TheDetectorRocketAndUmbrellaAreRealAndTheUmbrellaGlidesTheWolfDown) {
+    auto* detector = level_->get_node_as<MineDetectorItem>("MineDetector_191");
+    ASSERT_NE(detector, nullptr);
+    ASSERT_NE(detector->gauge(), nullptr);
+    EXPECT_TRUE(detector->gauge()->has_pictures());
+    auto* rocket = level_->get_node_as<RocketItem>("Rocket_192");
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_TRUE(rocket->has_flight_bounds);
+    EXPECT_TRUE(rocket->contains_flight_point(rocket->global_position()));
+    UmbrellaItem* umbrella = in_paw<UmbrellaItem>("Umbrella_193");
+    ASSERT_NE(umbrella, nullptr);
+    EXPECT_FALSE(umbrella->item_label().empty());
+    // Off the plateau's far side, 6 m up: the open umbrella brings the wolf down slowly.
+    wolf_->set_global_position(engine::Vec3(12.0f, 8.0f, 17.0f));
+    wolf_->velocity = engine::Vec3(0.0f);
+    tree_.run_frames(1);
+    ASSERT_TRUE(umbrella->use_item(*wolf_).success);
+    float fastest = 0.0f;
+    for (int i = 0; i < 60 * 4 && !wolf_->is_on_floor(); ++i) {
+        tree_.run_frames(1);
+        fastest = std::min(fastest, wolf_->velocity.y);
+    }
+    EXPECT_TRUE(wolf_->is_on_floor());
+    EXPECT_GE(fastest, -5.0f - 1e-3f);
+    EXPECT_EQ(umbrella->phase(), UmbrellaItem::OPEN);
 }
 
 }  // namespace
