@@ -1,6 +1,6 @@
 // The tools in the demo. The second flute lies outside the bull's paddock near its gate: played at
 // the paddock's fence on the side of the pen, within 6 m of the sleeping bull, its pulses wake it. The mine detector and the
-// rocket lie right of level 02's start, off the way to the pen and the hill; the rocket's flight box
+// rocket lie right of level 02's start (toward -x), off the way to the pen and the hill and clear of the pools; the rocket's flight box
 // spans the valley up to 14 m above it. The umbrella lies on the hill's plateau, in the corner away
 // from the goal, so that the wolf can glide down from the edge.
 #include "tools/demo_content/level02_tools.h"
@@ -19,8 +19,8 @@ constexpr int FLUTE_CLASS = 41, DETECTOR_CLASS = 61, ROCKET_CLASS = 10, UMBRELLA
 constexpr int FLUTE_MODEL = 90, DETECTOR_MODEL = 91, ROCKET_MODEL = 92, UMBRELLA_MODEL = 93;
 constexpr int FLUTE_RES = 190, DETECTOR_RES = 191, ROCKET_RES = 192, UMBRELLA_RES = 193;
 constexpr Vec3 FLUTE_AT{-5.5f, 0.0f, -15.5f};
-constexpr Vec3 DETECTOR_AT{4.5f, 0.0f, -11.5f};
-constexpr Vec3 ROCKET_AT{5.5f, 0.0f, -15.5f};
+constexpr Vec3 DETECTOR_AT{-3.0f, 0.0f, -11.0f};
+constexpr Vec3 ROCKET_AT{-3.0f, 0.0f, -17.0f};
 constexpr Vec3 UMBRELLA_AT{15.0f, 4.0f, 3.0f};
 constexpr Vec3 FLY_LOWER{-24.0f, -1.0f, -24.0f}, FLY_UPPER{24.0f, 14.0f, 24.0f};
 

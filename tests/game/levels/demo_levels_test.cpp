@@ -18,6 +18,7 @@
 #include "actors/original_grounded_actor.h"
 #include "contracts/climb_zone_contract.h"
 #include "contracts/cover_rock_contract.h"
+#include "contracts/pickup_contract.h"
 #include "actors/original_flock.h"
 #include "actors/original_sheep.h"
 #include "actors/original_shark.h"
@@ -511,6 +512,23 @@ float environment_top(ImportedLevel& level, const engine::Vec3& at) {
     const auto* environment = level.get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     const auto zone = environment ? environment->water_at(at) : std::nullopt;
     return zone ? zone->top() : 0.0f;
+}
+
+// A new player walks up to every item lying in the valley: none of them may lie on a pool's surface,
+// where the wolf reaching for it would be swimming (and the piranha or the shark would meet it). Just
+// under an item on dry ground there is no water.
+TEST_F(DemoLevel02Test, EveryItemLyingInTheValleyIsOnDryGround) {
+    const auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
+    ASSERT_NE(environment, nullptr);
+    int items = 0;
+    for (engine::Node* node : tree_.group_members(PickupContract::GROUP)) {
+        auto* item = dynamic_cast<engine::Node3D*>(node);
+        if (!item) continue;
+        ++items;
+        EXPECT_FALSE(environment->water_at(item->global_position() - engine::Vec3(0.0f, 0.3f, 0.0f)).has_value())
+            << item->name() << " lies in water";
+    }
+    EXPECT_GE(items, 8);
 }
 
 TEST_F(DemoLevel02Test, TheSharkLungesAtTheWolfSwimmingInItsPool) {
