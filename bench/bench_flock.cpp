@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/demo_level.h"
 #include "actors/dulo_rules.h"
 #include "actors/original_dulo.h"
 #include "actors/original_flock.h"
@@ -154,23 +155,8 @@ void BM_FlockFrame(benchmark::State& state) {
 BENCHMARK(BM_FlockFrame)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoLevelFrame(benchmark::State& state) {
-    std::filesystem::current_path(WOOLBANE_SOURCE_DIR);
-    engine::Platform::set_headless(true);
-    if (!engine::ResourceFS::init(WOOLBANE_SOURCE_DIR)) {
-        state.SkipWithError("no content");
-        return;
-    }
-    engine::ClassRegistry& registry = engine::ClassRegistry::instance();
-    engine::register_module_classes(registry);
-    woolbane::register_game_classes(registry);
     engine::SceneTree tree;
-    tree.set_fixed_step(true);
-    auto scene = engine::SceneLoader::load("scenes/levels/Level01");
-    if (!scene) {
-        state.SkipWithError("the demo level did not load");
-        return;
-    }
-    tree.set_current_scene(std::move(scene));
+    if (!bench_support::enter_demo_level(state, tree, "scenes/levels/Level01")) return;
     tree.run_frames(LEVEL_WARM_UP_FRAMES);
     using woolbane::EntryController;
     const auto* entry = tree.current_scene()->get_node_as<EntryController>(EntryController::NODE_NAME);

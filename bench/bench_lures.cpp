@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/demo_level.h"
 #include "actors/original_sheep.h"
 #include "contracts/wolf_body.h"
 #include "engine/app/platform_modules.h"
@@ -127,23 +128,8 @@ void BM_PerfumeCloud(benchmark::State& state) {
 BENCHMARK(BM_PerfumeCloud)->Unit(benchmark::kMicrosecond);
 
 void BM_FanOverFiftyTargets(benchmark::State& state) {
-    std::filesystem::current_path(WOOLBANE_SOURCE_DIR);
-    engine::Platform::set_headless(true);
-    if (!engine::ResourceFS::init(WOOLBANE_SOURCE_DIR)) {
-        state.SkipWithError("no content");
-        return;
-    }
-    engine::ClassRegistry& registry = engine::ClassRegistry::instance();
-    engine::register_module_classes(registry);
-    woolbane::register_game_classes(registry);
     engine::SceneTree tree;
-    tree.set_fixed_step(true);
-    auto scene = engine::SceneLoader::load("scenes/levels/Level02");
-    if (!scene) {
-        state.SkipWithError("the demo level did not load");
-        return;
-    }
-    tree.set_current_scene(std::move(scene));
+    if (!bench_support::enter_demo_level(state, tree, "scenes/levels/Level02")) return;
     tree.run_frames(600);
     auto* wolf = dynamic_cast<woolbane::WolfBody*>(tree.current_scene()->find_child("Player"));
     woolbane::FanItem* fan = nullptr;
