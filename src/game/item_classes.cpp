@@ -34,6 +34,8 @@
 #include "items/original_elastic_item.h"
 #include "items/original_elastic_tree.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_defusable_mine.h"
+#include "items/original_mine_panel.h"
 #include "items/original_world_note.h"
 #include "items/perfume_item.h"
 #include "items/rocket_item.h"
@@ -164,6 +166,14 @@ std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
     return note;
 }
 
+// A defusable mine: the build's record, the whole mines.json, the level's sound bank, item id and level.
+std::unique_ptr<engine::Node> make_defusable_mine(const EntitySpawn& spawn) {
+    auto mine = std::make_unique<OriginalDefusableMine>();
+    mine->set_item_id(spawn_item_id(spawn));
+    mine->apply_settings(spawn.fields);
+    return mine;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
@@ -204,6 +214,9 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<MineDetectorItem>(MineDetectorItem::TYPE_NAME);
     LevelObjectRegistry::register_entity(MineDetectorItem::CLASS_ID, &make_mine_detector);
     LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
+    registry.register_type<OriginalDefusableMine>(OriginalDefusableMine::TYPE_NAME);
+    registry.register_type<OriginalMinePanel>(OriginalMinePanel::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalDefusableMine::CLASS_ID, &make_defusable_mine);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();
