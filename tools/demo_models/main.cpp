@@ -34,6 +34,7 @@
 #include "tools/demo_models/prop_models.h"
 #include "tools/demo_models/lure_models.h"
 #include "tools/demo_models/tool_models.h"
+#include "tools/demo_models/mine_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
@@ -837,6 +838,7 @@ ModelSpec wolf() {
     demo::add_tool_clips(
         m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
         [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
+    demo::add_mine_clips(m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); });
     add_push_clips(m);
     return m;
 }
@@ -1378,6 +1380,7 @@ std::vector<GeneratedRecord> generated_records() {
         {"tovik_slope_data.json", {"slope_slide", "sheep_carry_slide"}, nullptr},
         {"tovik_frozen_data.json", {"frozen_float"}, nullptr},
         {"tovik_frozen_escape_data.json", {"frozen_shake_start", "frozen_shake", "frozen_break", "frozen_shiver"}, nullptr},
+        {"tovik_mine_data.json", {"mine_idle", "mine_action"}, nullptr},
     };
 }
 constexpr double DURATION_TOLERANCE = 1e-6;
@@ -1650,6 +1653,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::tool_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::mine_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;
