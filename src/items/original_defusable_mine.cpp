@@ -102,7 +102,7 @@ void OriginalDefusableMine::on_exit_tree() {
 }
 
 void OriginalDefusableMine::reload_localization() {
-    set_item_label(GameLocalization::ui(LABEL));
+    set_item_label(GameLocalization::ui(MINE_LABEL));
     refresh_hint();
 }
 

@@ -53,9 +53,9 @@ public:
     static constexpr const char* ICE_GROUP = "ice_cubes";
     static constexpr const char* BREAKABLE_GROUND_GROUP = "breakable_ground";
     static constexpr const char* ICON = "assets/ui/inventory/icon_64.png";
-    static constexpr const char* LABEL = "Mina";
-    static constexpr const char* LABEL_DEFUSE = "Desactivar mina";
-    static constexpr const char* LABEL_TAKE = "Coger";
+    static constexpr const char* MINE_LABEL = "Mina";
+    static constexpr const char* DEFUSE_LABEL = "Desactivar mina";
+    static constexpr const char* TAKE_LABEL = "Coger";
     // Node names.
     static constexpr const char* MODEL_NAME = "Mine";
     static constexpr const char* EXPLOSION_NAME = "Explosion";

@@ -64,7 +64,7 @@ bool OriginalDefusableMine::interact(WolfBody& w) {
 }
 
 std::optional<std::string> OriginalDefusableMine::action_label(WolfBody&) {
-    return GameLocalization::ui(state_ == State::SAFE ? LABEL_TAKE : LABEL_DEFUSE);
+    return GameLocalization::ui(state_ == State::SAFE ? TAKE_LABEL : DEFUSE_LABEL);
 }
 
 void OriginalDefusableMine::begin_defuse(WolfBody& w) {
