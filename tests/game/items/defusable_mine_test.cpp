@@ -8,6 +8,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event_key.h"
+#include "items/mine_detector_item.h"
 #include "items/original_defusable_mine.h"
 #include "items/original_mine_panel.h"
 #include "items_fixture.h"
@@ -253,7 +254,7 @@ TEST_F(DefusableMine, TheRingReachesAWolfOnceRadiusAndHeightAllowIt) {
     }
 }
 
-// A blast sets a mine off even in its quiet half, and its own blast reaches what lies within 3 m but
+// A dynamite's blast sets a mine off even in its quiet half, and the mine's own blast reaches what lies within 3 m but
 // never another mine, whose ring skips it too.
 TEST_F(DefusableMine, BlastsSetMinesOffButMinesNeverSetEachOtherOff) {
     wolf->set_global_position(Vec3(0, 0.01f, 20));
@@ -262,7 +263,11 @@ TEST_F(DefusableMine, BlastsSetMinesOffButMinesNeverSetEachOtherOff) {
     FakeTarget* near = target(a->global_position() + Vec3(0, 0, 2.9f));
     FakeTarget* far = target(a->global_position() + Vec3(0, 0, -3.1f));
     ASSERT_TRUE(a->dormant());
-    a->on_blast(Vec3(-12, 0, -10));
+    // A stick of dynamite 2 m away.
+    DynamiteItem* stick = place_dynamite("stick", Vec3(15, 0, 15));
+    steps(1);
+    stick->ignite(a->global_position() + Vec3(-2.0f, -0.02f, 0));
+    stick->explode();
     EXPECT_EQ(a->state(), State::COUNTDOWN);
     const int to_boom = steps_until([&] { return a->state() == State::EXPLODING; }, 60);
     EXPECT_NEAR(to_boom * STEP, 682.0 / 4096.0, STEP);
@@ -274,6 +279,20 @@ TEST_F(DefusableMine, BlastsSetMinesOffButMinesNeverSetEachOtherOff) {
     steps(int(6.0 / STEP));
     EXPECT_EQ(b->state(), State::ARMED);
     EXPECT_EQ(a->state(), State::EXPLODED);
+}
+
+// The mine detector finds a mine lying ahead, and not one the wolf carries.
+TEST_F(DefusableMine, TheDetectorFindsALyingMineButNotACarriedOne) {
+    auto made = std::make_unique<woolbane::MineDetectorItem>("Detector");
+    made->apply_settings({{"source_level", "lvl_02"}});
+    auto* detector = static_cast<woolbane::MineDetectorItem*>(scene->add_child(std::move(made)));
+    detector->set_global_position(Vec3(20, 0, -20));
+    OriginalDefusableMine* m = mine(Vec3(-10, 0, -8.5f));
+    steps(1);
+    EXPECT_NEAR(detector->scan(Vec3(-10, 0, -10), Vec3(0, 0, 1)), 1.5f, 0.01f);
+    m->set_holder(wolf);
+    EXPECT_TRUE(std::isinf(detector->scan(Vec3(-10, 0, -10), Vec3(0, 0, 1))));
+    m->set_holder(nullptr);
 }
 
 // While a sequence or a staged action locks the wolf, nothing moves on; a blast still starts the
