@@ -58,6 +58,7 @@ public:
     // The arrow of a direction (0 up, 1 right, 2 left, 3 down): its seven corners on screen.
     static std::vector<engine::Vec2> arrow(int direction, const Layout& layout);
     bool showing() const;
+    bool has_pictures() const { return frame_ && beat_; }
     void draw_panel(engine::Canvas& canvas) const;
 
 protected:
