@@ -176,6 +176,7 @@ TEST_F(WeightedPlatform, WithoutItsDoorItMovesAlone) {
     // The checkpoint's restore puts it back; the load takes over again.
     platform->set_height(HOME);
     EXPECT_FLOAT_EQ(platform->height(), HOME);
+    rock->set_position(Vec3(0, HOME, 0));
     steps(1);
     EXPECT_LT(platform->height(), HOME);
 }
