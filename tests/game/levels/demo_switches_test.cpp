@@ -1,7 +1,7 @@
 // Level 03's switches in the demo level with the real wolf and sheep: the wolf on the front button
 // drops the gate, slides the plank platform across the gap and drops the hanging stone once, and
 // stepping off closes them; the level's sheep led to the plate holds them; the sheep on the weighted
-// slab lifts its door; the back button raises the lift to the high ledge.
+// slab lifts its door; a sheep on the back button raises the lift, with the wolf on it, to the ledge.
 #include <gtest/gtest.h>
 
 #include "actors/original_sheep.h"
@@ -139,7 +139,7 @@ TEST_F(DemoSwitches, TheLevelsSheepLedToTheFrontButtonHoldsTheGateOpen) {
     EXPECT_FALSE(sheep->dead());
 }
 
-TEST_F(DemoSwitches, TheSheepOnTheSlabLiftsItsDoorAndTheBackButtonRaisesTheLift) {
+TEST_F(DemoSwitches, TheSheepOnTheSlabLiftsItsDoorAndOnTheBackButtonRaisesTheWolfOnTheLift) {
     auto* slab = by_resource<OriginalWeightedPlatform>(486);
     auto* door = by_resource<engine::Node3D>(487);
     auto* sheep = by_resource<OriginalSheep>(488);
@@ -154,10 +154,17 @@ TEST_F(DemoSwitches, TheSheepOnTheSlabLiftsItsDoorAndTheBackButtonRaisesTheLift)
     EXPECT_NEAR(slab->height(), 0.5f * (slab->home_height + slab->loaded_height), 1e-3f);
     EXPECT_NEAR(door->position().y, slab->home_height - slab->height(), 1e-3f);
 
-    put(*wolf_, back->global_position());
+    // The sheep set down on the back plate holds the lift up with the wolf on it.
+    put(*wolf_, lift->global_position());
+    put(*sheep, back->global_position());
     run(300);
     EXPECT_TRUE(back->pressed);
     EXPECT_NEAR(lift->global_position().y, 2.4f, 1e-4f);
+    EXPECT_NEAR(wolf_->global_position().y, 2.4f, 0.05f) << "the wolf rode up";
+    EXPECT_FALSE(wolf_->is_dying());
+    // Off the slab, the slab comes home and the door down.
+    EXPECT_NEAR(slab->height(), slab->home_height, 1e-4f);
+    EXPECT_NEAR(door->position().y, 0.0f, 1e-4f);
 }
 
 }  // namespace
