@@ -51,7 +51,7 @@ bool OriginalTriggeredStone::read_record() {
         engine::Log::warning(where + ": bad field " + bad + "; it never falls");
         return false;
     }
-    trigger_delay = *delay * MS;
+    trigger_delay = *delay * SECONDS_PER_MS;
     crush_fraction = *fraction;
     crush_zones = std::move(zones);
     return true;

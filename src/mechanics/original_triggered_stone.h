@@ -40,7 +40,7 @@ public:
     static constexpr const char* CRUSH_CAUSE = "crush";
     static constexpr int NO_COLLISION_FLAG = 1;
     static constexpr float HEARING_DISTANCE = 60.0f;
-    static constexpr double MS = 0.001;
+    static constexpr double SECONDS_PER_MS = 0.001;
 
     enum class State { REST, ARMED, FALL, SETTLE };
 

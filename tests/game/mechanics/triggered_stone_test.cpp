@@ -52,9 +52,11 @@ public:
     std::vector<std::string> causes;
 };
 // The camera assists' shot until they land: a node that is there while the shot is open.
-class FakeShot : public Node3D {
+class FakeShot : public Node3D, public woolbane::CameraShot {
 public:
     FakeShot() : Node3D("Shot") {}
+    void update_view() override { ++updates; }
+    int updates = 0;
 };
 
 class Stone : public WolfWorld {
@@ -62,6 +64,7 @@ protected:
     void SetUp() override {
         WolfWorld::SetUp();
         add_floor();
+        requests.clear();
         CameraShotFactory::install([this](const CameraShotRequest& r) -> std::unique_ptr<engine::Node> {
             requests.push_back(r.kind);
             return std::make_unique<FakeShot>();
@@ -191,6 +194,32 @@ TEST_F(Stone, AFallCrushesTheWolfAndASheepOnceAndTheGuardOnEveryStepOfItsWindow)
     EXPECT_EQ(wolf->crushing_rock.get(), stone);
     EXPECT_LE(wolf->global_position().y, stone->bottom() + 1e-4f);
     EXPECT_FLOAT_EQ(stone->bottom(), 0.0f);
+}
+
+TEST_F(Stone, AButtonWithACameraRecordKeepsTheAssistsShotAndUpdatesItEveryStepEvenDisabled) {
+    for (int64_t mode : {int64_t(0), OriginalPressureButton::DISABLED_MODE}) {
+        SCOPED_TRACE(mode);
+        TearDown();
+        SetUp();
+        auto made = std::make_unique<OriginalPressureButton>();
+        made->apply_settings({{"definition",
+                               {{"res", 24},
+                                {"boxes", json::array({raw_box(Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
+                                {"props", {{"0x8", mode}}},
+                                {"camera", {{"eye", {0, -300, 0}}, {"rotation", {0, 0, 0}}, {"focal", 384}}}}}});
+        button = static_cast<OriginalPressureButton*>(scene->add_child(std::move(made)));
+        steps(5);
+        auto* shot = dynamic_cast<FakeShot*>(button->find_child(OriginalPressureButton::SWITCH_CAMERA_NAME));
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(requests, std::vector<CameraShotRequest::Kind>{CameraShotRequest::Kind::SWITCH});
+        EXPECT_EQ(shot->updates, 5);
+    }
+    // Without the camera assists there is no shot at all.
+    CameraShotFactory::install(nullptr);
+    button = static_cast<OriginalPressureButton*>(scene->add_child(std::make_unique<OriginalPressureButton>()));
+    button->definition = {{"res", 24}, {"camera", {{"focal", 384}}}};
+    steps(1);
+    EXPECT_EQ(button->find_child(OriginalPressureButton::SWITCH_CAMERA_NAME), nullptr);
 }
 
 TEST_F(Stone, AStoneWithoutAUsableRecordNeverArms) {
