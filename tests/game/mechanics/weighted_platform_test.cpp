@@ -166,6 +166,22 @@ TEST_F(WeightedPlatform, TheLoadedHeightIsASigned32BitValueAndABadOneLeavesItSti
     }
 }
 
+TEST_F(WeightedPlatform, WithoutARecordOrAFirstBoxItWarnsAndStaysPut) {
+    json boxless = platform_record();
+    boxless["boxes"] = json::array();
+    for (const json& record : {json::object(), boxless}) {
+        SCOPED_TRACE(record.dump());
+        TearDown();
+        SetUp();
+        add_platform(record);
+        scene->add_new_child<FakeRock>()->set_position(Vec3(0, HOME, 0));
+        steps(10);
+        EXPECT_FALSE(platform->usable);
+        EXPECT_FLOAT_EQ(platform->height(), HOME);
+        EXPECT_FLOAT_EQ(door->position().y, 0.0f);
+    }
+}
+
 TEST_F(WeightedPlatform, WithoutItsDoorItMovesAlone) {
     add_platform(platform_record(4294967196, 999));
     auto* rock = scene->add_new_child<FakeRock>();
