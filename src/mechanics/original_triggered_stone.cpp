@@ -164,13 +164,23 @@ void OriginalTriggeredStone::start_clip(const std::string& name, State next) {
     if (auto* actor = dynamic_cast<OriginalCinematicActor*>(model_.get())) actor->sample_animation(name, 0.0);
 }
 
-void OriginalTriggeredStone::reset_to_home() {
+void OriginalTriggeredStone::enter_fall() {
+    victims.clear();
+    set_collision_disabled(true);
+    start_clip(FALLING, State::FALL);
+}
+
+void OriginalTriggeredStone::enter_rest() {
     close_shot();
+    start_clip(STAND, State::REST);
+    set_collision_disabled(false);
+}
+
+void OriginalTriggeredStone::reset_to_home() {
     triggered = false;
     victims.clear();
     if (sound_) sound_->stop();
-    start_clip(STAND, State::REST);
-    set_collision_disabled(false);
+    enter_rest();
 }
 
 // --- step ---
@@ -188,24 +198,29 @@ void OriginalTriggeredStone::step_clip() {
 void OriginalTriggeredStone::physics_process(double delta) {
     if (state == State::REST) return;
     timer += delta;
-    if (state == State::ARMED) {
-        if (timer <= trigger_delay) return;
-        victims.clear();
-        set_collision_disabled(true);
-        start_clip(FALLING, State::FALL);
-        return;
+    switch (state) {
+        case State::ARMED: step_armed(); break;
+        case State::FALL: step_fall(); break;
+        case State::SETTLE: step_settle(); break;
+        case State::REST: break;
     }
+}
+
+void OriginalTriggeredStone::step_armed() {
+    if (timer > trigger_delay) enter_fall();
+}
+
+// Past its crush fraction the fall crushes on every step to its end.
+void OriginalTriggeredStone::step_fall() {
     step_clip();
     const double duration = clip_duration(clip);
-    if (state == State::FALL && timer > duration * crush_fraction) crush();
-    if (timer < duration) return;
-    if (state == State::FALL) {
-        start_clip(SHATTER, State::SETTLE);
-        return;
-    }
-    close_shot();
-    start_clip(STAND, State::REST);
-    set_collision_disabled(false);
+    if (timer > duration * crush_fraction) crush();
+    if (timer >= duration) start_clip(SHATTER, State::SETTLE);
+}
+
+void OriginalTriggeredStone::step_settle() {
+    step_clip();
+    if (timer >= clip_duration(clip)) enter_rest();
 }
 
 // --- the crush ---

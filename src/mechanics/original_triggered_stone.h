@@ -6,11 +6,12 @@
 // zone. While the button stays held it does not arm again: the button must be released and pressed
 // again after the stone is back at rest. A stone without a usable record warns once and never arms.
 //
-// States (entry / step / exit):
-//   REST   -- on (not yet triggered)  --> ARMED   entry: "stand1", collision on
-//   ARMED  -- delay passed            --> FALL    entry: "fall1", victims forgotten, collision off
-//   FALL   -- "fall1" ends            --> SETTLE  step: pose, cues, crush past the fraction
-//   SETTLE -- "explod1" ends          --> REST    exit: the camera shot closes
+// States (entry / step):
+//   REST   -- on (not yet triggered)  --> ARMED   enter_rest: "stand1", collision on, shot closed
+//   ARMED  -- delay passed            --> FALL    step_armed; set_switch arms (and opens the shot)
+//   FALL   -- "fall1" ends            --> SETTLE  enter_fall: victims forgotten, collision off;
+//                                                 step_fall: pose, cues, crush past the fraction
+//   SETTLE -- "explod1" ends          --> REST    step_settle
 // Any state -- the wolf's respawn    --> REST    (reset_to_home)
 #include <string>
 #include <vector>
@@ -83,7 +84,13 @@ protected:
 private:
     bool read_record();
     engine::Node* find_wolf() const;
+    // Entries, and the steps of the moving states.
     void start_clip(const std::string& name, State next);
+    void enter_fall();
+    void enter_rest();
+    void step_armed();
+    void step_fall();
+    void step_settle();
     void step_clip();
     void crush();
     bool in_crush_zone(const engine::Vec3& point) const;
