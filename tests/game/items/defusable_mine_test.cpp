@@ -11,6 +11,7 @@
 #include "items/mine_detector_item.h"
 #include "items/original_defusable_mine.h"
 #include "items/original_mine_panel.h"
+#include "game/input/touch_fixture.h"
 #include "items_fixture.h"
 #include "models/original_cinematic_actor.h"
 #include "player/tovik_clip_player.h"
@@ -216,6 +217,29 @@ TEST_F(DefusableMine, TheDirectionKeysBelongToTheDefuseWhileItRuns) {
     probe->keys.clear();
     tap(engine::Key::Up);
     EXPECT_EQ(probe->keys.size(), 1u);   // the defuse is over
+}
+
+// On a touch screen the stick, which steps like the arrow keys while the defuse holds the wolf, gives
+// the presses.
+class DefusableMineByTouch : public touch_test::TouchControlsOver<DefusableMine> {
+protected:
+    void SetUp() override {
+        DefusableMine::SetUp();
+        add_controls();
+    }
+};
+
+TEST_F(DefusableMineByTouch, TheSticksArrowsRepeatTheRhythm) {
+    OriginalDefusableMine* m = mine(Vec3(0.8f, 0, 0), {1});
+    ASSERT_TRUE(m->interact(*wolf));
+    steps_until([&] { return m->state() == State::INPUT; });
+    ASSERT_EQ(controls->context(), woolbane::MobileControls::MENU);
+    wait_in_step(m, 1.0);
+    touch(0, stick());
+    drag(0, stick_at({1, 0}, 0.8f));
+    lift(0);
+    wait_in_step(m, 0.5);
+    EXPECT_EQ(m->state(), State::SAFE);
 }
 
 // The ring grows 2 m over the active half; a target is reached once the radius covers its distance
