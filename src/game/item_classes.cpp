@@ -2,7 +2,8 @@
 // perfume, flute, rocket and magnet, the elastic band with its trees, the level build's hair dryer,
 // mine detector and umbrella, and the sheep and ghost costumes with the costume model and the change
 // puff. The breakable rock heap and the magnet's metal objects are built here too, and so are the
-// followers that keep a placed item on the moving body under it.
+// followers that keep a placed item on the moving body under it and the level build's defusable mine
+// with its rhythm panel.
 #include "game/item_classes.h"
 
 #include <array>
