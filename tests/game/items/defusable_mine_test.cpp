@@ -305,8 +305,8 @@ TEST_F(DefusableMine, BlastsSetMinesOffButMinesNeverSetEachOtherOff) {
     EXPECT_EQ(a->state(), State::EXPLODED);
 }
 
-// The mine detector finds a mine lying ahead, and not one the wolf carries.
-TEST_F(DefusableMine, TheDetectorFindsALyingMineButNotACarriedOne) {
+// The mine detector finds a mine lying ahead, and not one the wolf holds or keeps in its bag.
+TEST_F(DefusableMine, TheDetectorFindsALyingMineButNotAHeldOrStoredOne) {
     auto made = std::make_unique<woolbane::MineDetectorItem>("Detector");
     made->apply_settings({{"source_level", "lvl_02"}});
     auto* detector = static_cast<woolbane::MineDetectorItem*>(scene->add_child(std::move(made)));
@@ -316,7 +316,9 @@ TEST_F(DefusableMine, TheDetectorFindsALyingMineButNotACarriedOne) {
     EXPECT_NEAR(detector->scan(Vec3(-10, 0, -10), Vec3(0, 0, 1)), 1.5f, 0.01f);
     m->set_holder(wolf);
     EXPECT_TRUE(std::isinf(detector->scan(Vec3(-10, 0, -10), Vec3(0, 0, 1))));
-    m->set_holder(nullptr);
+    // Stored in the bag it lies hidden where it was taken: nothing to find there either.
+    m->store();
+    EXPECT_TRUE(std::isinf(detector->scan(Vec3(-10, 0, -10), Vec3(0, 0, 1))));
 }
 
 // While a sequence or a staged action locks the wolf, nothing moves on; a blast still starts the
