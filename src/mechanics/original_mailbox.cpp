@@ -315,7 +315,12 @@ OriginalDeliveryBox* OriginalMailbox::make_box(size_t item, const json& box_reco
 }
 
 void OriginalMailbox::remove_boxes() {
-    for (OriginalDeliveryBox* box : live_boxes()) box->queue_free();
+    // A removed box gives up its name at once, so that boxes made again this frame keep theirs.
+    static int removed = 0;
+    for (OriginalDeliveryBox* box : live_boxes()) {
+        box->set_name(REMOVED_BOX_NAME + std::to_string(++removed));
+        box->queue_free();
+    }
     boxes.clear();
 }
 
@@ -344,7 +349,8 @@ void OriginalMailbox::set_rock_delivered(bool delivered_state) {
 void OriginalMailbox::play_sound(int id, float pitch) {
     const std::string path = PropSoundTable::find(sounds, id);
     if (path.empty() || !engine::ResourceFS::exists(path)) return;   // no sound for it
-    auto* player = add_new_child<engine::AudioPlayer3D>("MailboxSound");
+    static int played = 0;   // each player a name of its own while several sound at once
+    auto* player = add_new_child<engine::AudioPlayer3D>("MailboxSound" + std::to_string(++played));
     player->set_max_distance(SOUND_MAX_DISTANCE);
     player->set_pitch_scale(pitch);
     player->set_stream_path(path);
@@ -382,7 +388,8 @@ void OriginalMailbox::rollback() {
     // 6. The items wait hidden again (one the wolf still holds is left to it).
     for (const auto& ref : items) {
         GameItemContract* item = game_item(ref);
-        if (!item || item->owning_inventory()) continue;
+        if (!item) continue;
+        if (InventoryContract* owner = item->owning_inventory(); owner && owner->has_item(item->item_id())) continue;
         item->store();
         item->set_available(false);
     }

@@ -43,6 +43,7 @@ public:
     static constexpr const char* MODEL_NAME = "Model";
     static constexpr const char* CAMERA_NAME = "DeliveryCamera";
     static constexpr const char* BOX_NAME_PATTERN = "DeliveryBox_%d";
+    static constexpr const char* REMOVED_BOX_NAME = "RemovedDeliveryBox";
     static constexpr const char* PLAYER_NODE = "Player";
     static constexpr int DELIVERY_SOUND = 251;
     static constexpr float DELIVERY_PITCH = 0.75f;
