@@ -1,6 +1,6 @@
 // Level 01's mailbox stands right of the start (the player's right, -x), off the golden replay's route
 // up the path at x 0, beside the note at the start. Struck, it drops a box from 3.5 m up beside it,
-// which opens on the level's third stick of dynamite; a fixed camera behind the start watches the
+// which opens on the level's third stick of dynamite; a fixed camera up the path watches the
 // drop.
 #include "tools/demo_content/level01_mailbox.h"
 
@@ -14,8 +14,8 @@ constexpr int STICK_RES = 160, DYNAMITE_CLASS = 2, DYNAMITE_MODEL = 33;   // the
 constexpr int STICK_FUSE_MS = 5000;
 constexpr Vec3 MAILBOX_AT{-6.5f, 0.0f, -15.0f};
 constexpr Vec3 STICK_AT{-7.4f, 3.5f, -13.9f};   // held 3.5 m up: its box falls from there
-constexpr Vec3 SHOT_EYE{-3.0f, 2.4f, -18.8f};
-constexpr Vec3 SHOT_TARGET{-7.0f, 1.0f, -14.3f};
+constexpr Vec3 SHOT_EYE{-2.0f, 2.6f, -11.5f};
+constexpr Vec3 SHOT_TARGET{-7.0f, 1.0f, -14.4f};
 
 }  // namespace
 

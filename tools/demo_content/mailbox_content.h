@@ -19,7 +19,7 @@ inline constexpr const char* BOX_OPEN_SOUND = "252";   // the box model's cue as
 inline constexpr const char* DROP_SOUND_FILE = "assets/audio/sfx/thud.wav";
 inline constexpr const char* BOX_OPEN_SOUND_FILE = "assets/audio/sfx/plank_creak.wav";
 inline constexpr int WAIT_MS = 1500;   // "0x34": the wolf waits a little after its strike
-inline constexpr float FOCAL = 300.0f;
+inline constexpr float FOCAL = 640.0f;   // a 62-degree view
 
 // The mailbox's collision: its post and box, 0.44 m wide, 0.5 m deep and 1.4 m high.
 inline json mailbox_boxes() { return json::array({raw_box(Vec3(-0.22f, 0, -0.25f), Vec3(0.22f, 1.4f, 0.25f), 0)}); }
