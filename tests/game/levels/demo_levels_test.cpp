@@ -1237,5 +1237,40 @@ TEST_F(DemoLevel03Test, TheMailboxsSealedBoxLandsOnTheSeesawAndWeighsOnIt) {
     EXPECT_NEAR(box->bottom(), board->surface_height(box->global_position()), 0.02f);
 }
 
+// With its box sealed on the pivot, the seesaw still throws the sheep over the wall when the wolf
+// rolls the boulder off the ledge onto the board's near end.
+TEST_F(DemoLevel03Test, TheSealedBoxOnThePivotDoesNotSpoilTheSeesawsThrow) {
+    auto* mailbox = level_->get_node_as<OriginalMailbox>("Mailbox_62");
+    ASSERT_NE(mailbox, nullptr);
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(mailbox->global_position() + engine::Vec3(0.75f, 0.1f, 0.0f));
+    wolf_->set_skeleton_yaw(-engine::PI / 2);
+    tree_.run_frames(20);
+    press_action(*inventory, mailbox);
+    tree_.run_frames(60 * 4);
+    ASSERT_EQ(mailbox->live_boxes().size(), 1u);
+    ASSERT_EQ(mailbox->live_boxes()[0]->state(), OriginalDeliveryBox::SEALED);
+    std::vector<OriginalSheep*> flock = sheep_of(*level_);
+    ASSERT_EQ(flock.size(), 1u);
+    // On the ledge the wolf walks up against the boulder, and the action key held rolls it off the edge.
+    wolf_->set_global_position(engine::Vec3(0.0f, 1.7f, -8.5f));
+    wolf_->set_skeleton_yaw(0.0f);
+    tree_.run_frames(30);
+    engine::Input& input = tree_.service<engine::Input>();
+    const uint64_t now = input.physics_steps_done();
+    engine::InputScript push;
+    push.press(now + 1, "move_forward").release(now + 90, "move_forward");
+    push.key(now + 110, engine::Key::E, true).key(now + 350, engine::Key::E, false);
+    input.set_replay(std::move(push));
+    float farthest = flock[0]->global_position().z;
+    for (int i = 0; i < 60 * 7; ++i) {
+        tree_.run_frames(1);
+        farthest = std::max(farthest, flock[0]->global_position().z);
+    }
+    EXPECT_GT(farthest, 6.0f) << "the sheep flew over the wall (z 4.2)";
+    EXPECT_GT(flock[0]->global_position().z, 7.0f) << "and came down in the goal (z 7 to 12)";
+    EXPECT_EQ(mailbox->live_boxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace woolbane
