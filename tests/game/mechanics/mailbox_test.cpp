@@ -383,5 +383,39 @@ TEST_F(Mailbox, ABoxOverTheVoidGivesItsItemBackAtItsDropPoint) {
     EXPECT_NEAR(glm::length(stick->global_position() - drop), 0.0f, 1e-4f);
 }
 
+// A strike cut short before the wolf's swat lands delivers nothing; cut short later, the delivery
+// stands. Either way the view goes back from the drop's camera to the one it left.
+TEST_F(Mailbox, AStrikeCutShortBeforeTheSwatDeliversNothingAndEitherWayTheViewComesBack) {
+    struct Case {
+        const char* name;
+        double cut_at;   // seconds into the strike
+        bool delivered;
+    };
+    const Case cases[] = {{"during the swat", 0.5 * STRIKE_LENGTH, false}, {"after it", 1.5 * STRIKE_LENGTH, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Camera* own = wolf->follow_camera();
+        ASSERT_NE(own, nullptr);
+        own->make_current();
+        DynamiteItem* stick = place_dynamite(c.name, Vec3(3, 1, 3));
+        OriginalMailbox* mailbox = add_mailbox(Vec3(0, 0, 1.2f), {stick},
+                                               {{"camera", {{"eye", {300, -200, -300}}, {"rotation", {0, 0, 0}}, {"focal", 384}}}});
+        ASSERT_TRUE(mailbox->interact(*wolf));
+        steps(int(c.cut_at * 60));
+        if (c.delivered) {
+            EXPECT_TRUE(mailbox->delivery_camera()->is_current());
+            EXPECT_NEAR(mailbox->delivery_camera()->fov(), 90.0f, 1e-3f);
+        }
+        wolf->companions().item_actions()->cancel();
+        steps(1);
+        EXPECT_EQ(mailbox->opened, c.delivered);
+        EXPECT_EQ(mailbox->live_boxes().size(), c.delivered ? 1u : 0u);
+        EXPECT_TRUE(own->is_current());
+        for (engine::Node* node : std::vector<engine::Node*>{mailbox, stick}) node->queue_free();
+        for (OriginalDeliveryBox* box : mailbox->live_boxes()) box->queue_free();
+        steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace items_test
