@@ -47,7 +47,8 @@ void OriginalDeliveryBox::on_enter_tree() {
         box_ = std::make_pair(box->lower, box->upper);
         add_shape(engine::Shape::box(box->size() * 0.5f), engine::Transform(engine::Basis(1.0f), (box->lower + box->upper) * 0.5f));
     } else {
-        engine::Log::warning("Delivery box " + name() + ": bad field boxes (no first box with a size); it cannot land");
+        engine::Log::warning("Delivery box " + name() + ": " + (source.empty() ? std::string("its record") : source) +
+                             ": bad field boxes (no first box with a size); it cannot land");
     }
     // 3. Off the world layer, still meeting it; the wolf passes through.
     set_collision_layer_value(int(WORLD_LAYER), false);

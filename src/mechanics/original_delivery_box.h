@@ -47,6 +47,8 @@ public:
     nlohmann::json definition = nlohmann::json::object();   // its delivery box record
     PropSoundTable::Table sounds;              // the mailbox's sound table
     bool held_for_rock = false;
+    // The data file its record comes from, for warnings.
+    std::string source;
     // Where it was dropped (the item's place); none: where it stands when it enters.
     std::optional<engine::Vec3> drop_point;
 

@@ -302,6 +302,7 @@ OriginalDeliveryBox* OriginalMailbox::make_box(size_t item, const json& box_reco
     made->item = items[item];
     made->definition = box_record;
     made->sounds = sounds;
+    made->source = source;
     made->held_for_rock = held;
     made->drop_point = item < spawn_positions.size() ? spawn_positions[item] : at;
     if (resource) {

@@ -142,7 +142,8 @@ TEST_F(Mailbox, TheWaitAfterTheStrikeCoversTheFallOfTheHighestItem) {
 // letter clip and marks its rock's box delivered, and makes no box.
 TEST_F(Mailbox, OwnedItemsAreNotOfferedAndAnEmptyMailboxOpensOnceWithNoBox) {
     DynamiteItem* owned = place_dynamite("owned", Vec3(3, 0, 3));
-    OriginalMailbox* full = add_mailbox(Vec3(0, 0, 1.2f), {owned});
+    OriginalMailbox* full = add_mailbox(Vec3(0, 1.5f, 1.2f), {owned});
+    EXPECT_NEAR(full->global_position().y, 0.0f, 1e-3f) << "it stands on the ground under it";
     ASSERT_TRUE(full->can_interact(*wolf));
     ASSERT_TRUE(inventory->add_item(owned->record(), owned, false));
     EXPECT_FALSE(full->can_interact(*wolf));
