@@ -16,8 +16,8 @@ inline constexpr const char* MAILBOX_DIRECTORY = "assets/models/mailbox";
 inline constexpr const char* BOX_DIRECTORY = "assets/models/delivery_box";
 inline constexpr const char* DROP_SOUND = "251";       // the mailbox's, as the delivery starts
 inline constexpr const char* BOX_OPEN_SOUND = "252";   // the box model's cue as it opens
-inline constexpr const char* DROP_SOUND_FILE = "assets/audio/sfx/thud.wav";
-inline constexpr const char* BOX_OPEN_SOUND_FILE = "assets/audio/sfx/plank_creak.wav";
+inline constexpr const char* DROP_SOUND_FILE = "assets/audio/sfx/mailbox_clang.wav";
+inline constexpr const char* BOX_OPEN_SOUND_FILE = "assets/audio/sfx/box_open.wav";
 inline constexpr int WAIT_MS = 1500;   // "0x34": the wolf waits a little after its strike
 inline constexpr float FOCAL = 640.0f;   // a 62-degree view
 
