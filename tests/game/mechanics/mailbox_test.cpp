@@ -418,5 +418,22 @@ TEST_F(Mailbox, AStrikeCutShortBeforeTheSwatDeliversNothingAndEitherWayTheViewCo
     }
 }
 
+// The camera that was current before the drop has gone by the end of the strike: the view goes to the
+// wolf's own camera rather than staying on the drop.
+TEST_F(Mailbox, WithTheEarlierCameraGoneTheViewGoesBackToTheWolfsOwn) {
+    auto* earlier = scene->add_new_child<engine::Camera>("Earlier");
+    earlier->make_current();
+    DynamiteItem* stick = place_dynamite("gone", Vec3(3, 1, 3));
+    OriginalMailbox* mailbox = add_mailbox(Vec3(0, 0, 1.2f), {stick},
+                                           {{"camera", {{"eye", {300, -200, -300}}, {"rotation", {0, 0, 0}}, {"focal", 384}}}});
+    ASSERT_TRUE(mailbox->interact(*wolf));
+    steps(int(1.2 * STRIKE_LENGTH * 60));
+    ASSERT_TRUE(mailbox->delivery_camera()->is_current());
+    earlier->queue_free();
+    steps(int((STRIKE_LENGTH + mailbox->delivery_wait_seconds() + 0.5) * 60));
+    EXPECT_FALSE(wolf->companions().actions_busy());
+    EXPECT_TRUE(wolf->follow_camera()->is_current());
+}
+
 }  // namespace
 }  // namespace items_test
