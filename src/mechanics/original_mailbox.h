@@ -6,10 +6,14 @@
 // land sealed. A checkpoint commits an opened mailbox; a respawn before that takes the delivery back
 // (the boxes go, the items are stored and hidden again), so it can be ordered again.
 //
+// A record's placed boxes beyond its items are ignored with a warning; a box of the shared definition
+// saves the index of its item, which is what brings it back; a drop camera whose earlier camera has
+// gone hands the view to the wolf's own.
+//
 // States: closed (opened false) -> opened (the delivery, at the end of the strike) -> committed
 // (commit); opened -> closed (rollback). A snapshot restore writes opened and committed itself.
 //
-// [SECTION] entering      on_enter_tree, snap_and_build
+// [SECTION] entering      on_enter_tree, read_placed_boxes, snap_to_ground, build_collision
 // [SECTION] the wolf      can_interact, interact, delivery_wait_seconds
 // [SECTION] delivery      deliver, make_box, camera release
 // [SECTION] checkpoints   commit, rollback, restore_containers, containers
