@@ -280,7 +280,7 @@ void OriginalMailbox::deliver(WolfBody* wolf) {
     const bool held = rock_resource().has_value();
     for (size_t i = 0; i < items.size(); ++i) {
         const GameItemContract* item = game_item(items[i]);
-        if (!item || (inventory && inventory->has_item(item->item_id()))) continue;
+        if (!item || i >= spawn_positions.size() || (inventory && inventory->has_item(item->item_id()))) continue;
         const bool placed = i < placed_boxes_.size();
         std::optional<int64_t> resource;
         if (placed && placed_boxes_[i].is_object() && placed_boxes_[i].contains("res"))
