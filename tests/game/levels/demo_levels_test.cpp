@@ -1250,8 +1250,11 @@ TEST_F(DemoLevel03Test, TheSealedBoxOnThePivotDoesNotSpoilTheSeesawsThrow) {
     tree_.run_frames(60 * 4);
     ASSERT_EQ(mailbox->live_boxes().size(), 1u);
     ASSERT_EQ(mailbox->live_boxes()[0]->state(), OriginalDeliveryBox::SEALED);
-    std::vector<OriginalSheep*> flock = sheep_of(*level_);
-    ASSERT_EQ(flock.size(), 1u);
+    // The sheep on the seesaw's far end.
+    OriginalSheep* thrown = nullptr;
+    for (OriginalSheep* sheep : sheep_of(*level_))
+        if (std::fabs(sheep->global_position().x) < 1.0f && std::fabs(sheep->global_position().z - 1.6f) < 1.0f) thrown = sheep;
+    ASSERT_NE(thrown, nullptr);
     // On the ledge the wolf walks up against the boulder, and the action key held rolls it off the edge.
     wolf_->set_global_position(engine::Vec3(0.0f, 1.7f, -8.5f));
     wolf_->set_skeleton_yaw(0.0f);
@@ -1262,13 +1265,13 @@ TEST_F(DemoLevel03Test, TheSealedBoxOnThePivotDoesNotSpoilTheSeesawsThrow) {
     push.press(now + 1, "move_forward").release(now + 90, "move_forward");
     push.key(now + 110, engine::Key::E, true).key(now + 350, engine::Key::E, false);
     input.set_replay(std::move(push));
-    float farthest = flock[0]->global_position().z;
+    float farthest = thrown->global_position().z;
     for (int i = 0; i < 60 * 7; ++i) {
         tree_.run_frames(1);
-        farthest = std::max(farthest, flock[0]->global_position().z);
+        farthest = std::max(farthest, thrown->global_position().z);
     }
     EXPECT_GT(farthest, 6.0f) << "the sheep flew over the wall (z 4.2)";
-    EXPECT_GT(flock[0]->global_position().z, 7.0f) << "and came down in the goal (z 7 to 12)";
+    EXPECT_GT(thrown->global_position().z, 7.0f) << "and came down in the goal (z 7 to 12)";
     EXPECT_EQ(mailbox->live_boxes().size(), 1u);
 }
 
