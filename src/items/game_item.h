@@ -110,7 +110,7 @@ public:
     virtual void item_step(double delta) {}
     // Plays a sound file on the item's player, unless another is still playing (a sound never
     // interrupts the item's current sound) or no resource exists at the path.
-    void play_item_sound(const std::string& path, bool loop = false);
+    void play_item_sound(const std::string& path, bool loop = false) override;
     // Plays a sound file on the item's player, stopping whatever it was playing; nothing (and the
     // current sound goes on) when no resource exists at the path.
     void play_item_sound_replacing(const std::string& path, bool loop = false);
