@@ -439,7 +439,6 @@ TEST_F(DefusableMine, ACheckpointLoadKeepsTheCarriedMineAndArmsTheOthersAtTheirS
         {{"elapsed", -1.0}, {"reset_position", {1.0, 0.0, 1.0}}, {"enabled", false}},
         json::array({1, 2}),
     };
-    const Vec3 level_place = other->reset_position();
     for (const json& record : bad) {
         SCOPED_TRACE(record.dump());
         other->restore_world_state({{"reset_position", {-12.0, 0.02, -9.0}}});   // a good one first
@@ -450,7 +449,6 @@ TEST_F(DefusableMine, ACheckpointLoadKeepsTheCarriedMineAndArmsTheOthersAtTheirS
         EXPECT_TRUE(other->enabled());
         EXPECT_NEAR(glm::length(other->global_position() - Vec3(-10, 0.02f, -10)), 0.0f, 1e-3f);
     }
-    (void)level_place;
 }
 
 // A mine made without a usable record (the level build never hands one) warns, shows no model and
