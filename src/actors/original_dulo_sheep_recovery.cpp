@@ -312,6 +312,16 @@ void OriginalDuloSheepRecovery::attach(engine::Node* actor) {
 }
 
 void OriginalDuloSheepRecovery::update_attachments() {
+    const engine::Vec3 here = guard_.global_position();
+    for (auto it = overlapping_.begin(); it != overlapping_.end();) {
+        auto* body = dynamic_cast<engine::CollisionObject*>(it->get());
+        if (body && OriginalDulo::horizontal_distance(body->global_position(), here) < PUT_DOWN_CLEARANCE) {
+            ++it;
+            continue;
+        }
+        if (body) guard_.remove_collision_exception_with(body);
+        it = overlapping_.erase(it);
+    }
     const OriginalCinematicActor* v = guard_.visual();
     const LegacySkinRenderer* skin = v ? v->legacy_skin.get() : nullptr;
     if (!skin) return;
@@ -329,7 +339,6 @@ void OriginalDuloSheepRecovery::release(engine::Node* actor, const engine::Vec3&
     auto* node = spatial(actor);
     if (!node) return;
     auto* body = dynamic_cast<engine::CollisionObject*>(actor);
-    if (body) guard_.remove_collision_exception_with(body);
     engine::Vec3 at = point;
     if (guard_.physics_) {
         if (const auto hit = guard_.physics_->ray(point + engine::Vec3(0.0f, RELEASE_ABOVE, 0.0f),
@@ -347,6 +356,10 @@ void OriginalDuloSheepRecovery::release(engine::Node* actor, const engine::Vec3&
     }
     node->set_global_transform(placed);
     zero_velocity(actor);
+    if (body) {
+        if (OriginalDulo::horizontal_distance(at, guard_.global_position()) < PUT_DOWN_CLEARANCE) overlapping_.emplace_back(body);
+        else guard_.remove_collision_exception_with(body);
+    }
     saved_.erase(std::remove_if(saved_.begin(), saved_.end(), [actor](const Saved& s) { return s.actor.get() == actor; }),
                  saved_.end());
     if (is_wolf(actor)) {

@@ -5,6 +5,10 @@
 // While it runs it holds the guard's physics step (the guard stands in INVESTIGATE), moves the guard
 // with the guard's own planner and holds the carried bodies on the guard's joints 14 and 20.
 //
+// What it puts down may stand where the guard stands (the drop offsets lie within the guard's reach of
+// the drop point): the guard keeps ignoring each released body until they are PUT_DOWN_CLEARANCE
+// apart, so neither is shoved aside by the other.
+//
 // A leg of the way that makes no progress for STALL_GIVE_UP seconds (an unreachable sheep or drop
 // point) puts everything down beside the guard and ends the recovery, so nothing stays held for ever.
 #include <map>
@@ -42,6 +46,7 @@ public:
     static constexpr float RELEASE_BELOW = 6.0f;
     static constexpr float RELEASE_LIFT = 0.02f;
     static constexpr uint32_t WORLD_LAYER = 1;
+    static constexpr float PUT_DOWN_CLEARANCE = 1.0f;           // horizontal
     // Giving up a leg that gets no nearer to its end.
     static constexpr float STALL_PROGRESS = 0.1f;               // horizontal metres nearer...
     static constexpr double STALL_GIVE_UP = 5.0;                // ...within this time
@@ -103,6 +108,7 @@ private:
     OriginalDulo& guard_;
     std::vector<Snapshot> snapshots_;
     std::vector<Saved> saved_;
+    std::vector<engine::WeakRef<engine::Node>> overlapping_;   // released, still ignored by the guard
 };
 
 }  // namespace woolbane
