@@ -16,6 +16,11 @@ float ease(float t, float d) {
 }
 
 constexpr int DULO_FOOTSTEP = 301;
+// The head's place at rest, in the body's own axes, and the portrait camera's target height: the
+// portrait pose moves the body by their difference.
+constexpr Vec3 REST_HEAD{0.0f, 0.63f, 0.38f};
+constexpr float PORTRAIT_HEAD_Y = 0.245f;
+constexpr Vec3 PORTRAIT_SHIFT{REST_HEAD.x, REST_HEAD.y - PORTRAIT_HEAD_Y, REST_HEAD.z};
 
 }  // namespace
 
@@ -112,10 +117,13 @@ void add_dulo_reaction_clips(ModelSpec& dulo, const DuloBody& b) {
              arms(1.0f, p);
              p.rotations[size_t(b.chest)].x -= 0.1f;
          }},
-        // The portrait: the head raised and still.
+        // The portrait: the head raised and still, the body lowered and drawn back so that the head
+        // sits where the portrait's camera looks, PORTRAIT_HEAD.
         {"default", 1.0f, {}, [=](float, float, Pose& p) {
              p.rotations[size_t(b.neck)].x = -0.35f;
              p.rotations[size_t(b.tail)].x = -0.5f;
+             p.has_root_position = true;
+             p.root_position = Vec3(0, root_y, -0.18f) - PORTRAIT_SHIFT;
          }},
     };
     dulo.clips.insert(dulo.clips.end(), clips.begin(), clips.end());
