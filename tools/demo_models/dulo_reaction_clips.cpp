@@ -18,7 +18,7 @@ float ease(float t, float d) {
 constexpr int DULO_FOOTSTEP = 301;
 // The head's place at rest, in the body's own axes, and the portrait camera's target height: the
 // portrait pose moves the body by their difference.
-constexpr Vec3 REST_HEAD{0.0f, 0.63f, 0.38f};
+constexpr Vec3 REST_HEAD{0.0f, 0.73f, 0.38f};
 constexpr float PORTRAIT_HEAD_Y = 0.245f;
 constexpr Vec3 PORTRAIT_SHIFT{REST_HEAD.x, REST_HEAD.y - PORTRAIT_HEAD_Y, REST_HEAD.z};
 
