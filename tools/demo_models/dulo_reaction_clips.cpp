@@ -35,11 +35,13 @@ void add_dulo_reaction_clips(ModelSpec& dulo, const DuloBody& b) {
         p.has_root_position = true;
         p.root_position = Vec3(0, root_y - 0.3f * amount, -0.18f);
     };
-    // Forelegs held up in front, holding what it carries (amount 0..1), the body upright.
+    // Forelegs held up in front, holding what it carries (amount 0..1), the body upright. The lower
+    // forelegs, which carry the sheep, hang straight down again, so a carried sheep stays upright.
     auto arms = [=](float amount, Pose& p) {
-        p.rotations[size_t(b.chest)].x = -0.35f * amount;
-        p.rotations[size_t(b.fl_up)].x = p.rotations[size_t(b.fr_up)].x = -1.2f * amount;
-        p.rotations[size_t(b.fl_low)].x = p.rotations[size_t(b.fr_low)].x = -0.5f * amount;
+        constexpr float CHEST_TILT = -0.35f, UPPER_RAISE = -1.2f;
+        p.rotations[size_t(b.chest)].x = CHEST_TILT * amount;
+        p.rotations[size_t(b.fl_up)].x = p.rotations[size_t(b.fr_up)].x = UPPER_RAISE * amount;
+        p.rotations[size_t(b.fl_low)].x = p.rotations[size_t(b.fr_low)].x = -(CHEST_TILT + UPPER_RAISE) * amount;
         p.rotations[size_t(b.neck)].x = -0.3f * amount;
     };
     // Bent down to the ground in front (amount 0..1).
@@ -127,6 +129,16 @@ void add_dulo_reaction_clips(ModelSpec& dulo, const DuloBody& b) {
          }},
     };
     dulo.clips.insert(dulo.clips.end(), clips.begin(), clips.end());
+}
+
+void add_sheep_held_by_dulo_clip(ModelSpec& sheep, int head, int fl, int fr, int bl, int br) {
+    sheep.clips.push_back({"carry1b", 1.2f, {}, [=](float ph, float, Pose& p) {
+        p.rotations[size_t(fl)].x = 0.35f + 0.35f * std::sin(2 * ph);
+        p.rotations[size_t(fr)].x = 0.35f - 0.35f * std::sin(2 * ph);
+        p.rotations[size_t(bl)].x = -0.35f - 0.3f * std::sin(2 * ph + 1.0f);
+        p.rotations[size_t(br)].x = -0.35f + 0.3f * std::sin(2 * ph + 1.0f);
+        p.rotations[size_t(head)].y = 0.4f * std::sin(ph);
+    }});
 }
 
 void add_dulo_carry_joint(ModelSpec& dulo) {

@@ -17,6 +17,9 @@ struct DuloBody {
 // "walk4", "walk5" (picking sheep up, lifting, putting down, carrying) and "default" (the portrait).
 void add_dulo_reaction_clips(ModelSpec& dulo, const DuloBody& body);
 
+// The sheep's "carry1b": carried in the guard's arms, it kicks its legs and looks about.
+void add_sheep_held_by_dulo_clip(ModelSpec& sheep, int head, int fl, int fr, int bl, int br);
+
 // Joint 20, the second carried sheep's, mirroring joint 14 on the other foreleg; called on the body
 // in its final joint order, whose joint 13 is the other lower foreleg.
 void add_dulo_carry_joint(ModelSpec& dulo);

@@ -329,6 +329,7 @@ ModelSpec sheep() {
          }},
         {"run2", 0.35f, {}, walk(1.0f, 0.0f)},
     };
+    demo::add_sheep_held_by_dulo_clip(m, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR);
     return m;
 }
 
