@@ -165,5 +165,36 @@ TEST_F(GuardRecovery, AKnockoutDropsWhatTheGuardCarries) {
     EXPECT_EQ(guard->state, State::STUNNED);
 }
 
+TEST_F(GuardRecovery, ASlowGuardFetchesAtWalkingPaceAndAFastOneCarriesAtAQuickerStep) {
+    struct Case {
+        const char* name;
+        int64_t extra_mode;
+        float speed;
+        double carry_clip_speed;
+    };
+    const Case cases[] = {{"fast", 0, 11.0f, 4.0}, {"slow walker", DuloRules::SLOW_WALKER, 2.0f, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (guard) guard->queue_free();
+        for (const auto& child : level->children())
+            if (dynamic_cast<OriginalSheep*>(child.get()) || dynamic_cast<FakeWolf*>(child.get())) child->queue_free();
+        steps(1);
+        json rules = recovery_rules();
+        rules["mode"] = DuloRules::PEN_GUARD | c.extra_mode;
+        auto* recovery = add_recovery_guard(rules);
+        ASSERT_NE(recovery, nullptr);
+        OriginalSheep* sheep = add_real_sheep(Vec3(0, 0, 15));
+        ASSERT_TRUE(noticed_after_nudge(sheep, Vec3(0, 0, 0.01f), recovery));
+        EXPECT_EQ(guard->clip, "run2");   // the first leg is run, whatever the pace
+        const Vec3 from = guard->global_position();
+        steps(30);
+        EXPECT_NEAR(OriginalDulo::horizontal_distance(guard->global_position(), from), c.speed * 0.5f, c.speed * 0.1f);
+        for (int i = 0; i < 1200 && recovery->phase != "return"; ++i) steps(1);
+        ASSERT_EQ(recovery->phase, "return");
+        EXPECT_EQ(guard->clip, "walk4");
+        EXPECT_DOUBLE_EQ(recovery->clip_speed(), c.carry_clip_speed);
+    }
+}
+
 }  // namespace
 }  // namespace guard_test
