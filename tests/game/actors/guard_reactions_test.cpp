@@ -3,6 +3,7 @@
 // the blast's blackening, and the stall rule in the guard's own step (round a wall, round a sheep).
 #include "actors/original_dulo_indicator.h"
 #include "guard_fixture.h"
+#include "mechanics/original_triggered_stone.h"
 
 namespace guard_test {
 namespace {
@@ -62,6 +63,37 @@ TEST_F(GuardReactions, ARockKnocksTheGuardOutForItsTimeAndEveryCrushStartsOver) 
     }
     EXPECT_NEAR(lying * DT, 3.0, 2.5 * DT);   // knockout_seconds of the rules
     EXPECT_EQ(guard->state, State::CHASE);     // it gets up chasing; the far wolf then sends it home
+}
+
+// The level's falling stone, dropped by a switch, on the real guard: it keeps the guard down through
+// its whole crush window, and the guard gets up its knockout time after the stone's last hit.
+TEST_F(GuardReactions, AFallingStoneKeepsTheGuardDownThroughItsCrushWindow) {
+    add_guard(Vec3(6, 0, 0), 0.0f, watching_rules());
+    auto made = std::make_unique<woolbane::OriginalTriggeredStone>();
+    made->apply_settings({{"definition",
+                           {{"res", 52},
+                            {"directory", "assets/models/falling_stone"},
+                            {"boxes", json::array({box(Vec3(-0.5f), Vec3(0.5f))})},
+                            {"trigger_delay_ms", 100},
+                            {"crush_fraction", 0.5},
+                            {"crush_zones", json::array({box(Vec3(5, -1, -1), Vec3(7, 2, 1))})}}}});
+    auto* stone = static_cast<woolbane::OriginalTriggeredStone*>(level->add_child(std::move(made)));
+    stone->set_global_position(Vec3(6, 3, 0));
+    steps(1);
+    stone->set_switch(*level, true);
+    // A hit restarts "squash": a frame later its time is a single frame in.
+    int restarts = 0, last_restart = -1, step = 0;
+    for (; step < 600 && (restarts == 0 || guard->state == State::STUNNED); ++step) {
+        steps(1);
+        if (guard->state == State::STUNNED && guard->clip == "squash" && guard->clip_time < 1.5 * DT) {
+            ++restarts;
+            last_restart = step;
+        }
+    }
+    EXPECT_GE(restarts, 10);   // hit on every step of the crush window
+    EXPECT_EQ(guard->state, State::CHASE);
+    // "squash", the lying time and "squash2" after the last hit.
+    EXPECT_NEAR((step - last_restart) * DT, 0.5 + 3.0 + 0.5, 4 * DT);
 }
 
 TEST_F(GuardReactions, ACrushFreesAGrabbedWolfClearOfTheGuardButNotAHitOne) {
