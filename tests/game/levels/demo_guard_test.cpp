@@ -1,6 +1,6 @@
-// Level 01's guard with the real wolf, sheep and flute: a stray sheep on the ramp is fetched and carried
-// back beside the flock, the flute draws the guard after the wolf, and a blast blackens the guard and
-// its alert portrait.
+// Level 01's guard with the real wolf, sheep, flute and dynamite: a stray sheep on the ramp is fetched
+// and carried back beside the flock, the flute draws the guard after the wolf, a blast blackens the
+// guard and its alert portrait, and a stick set beside it also puts it on alert.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +23,7 @@
 #include "flow/entry_controller.h"
 #include "game/register_game_classes.h"
 #include "data/level_object_registry.h"
+#include "items/dynamite_item.h"
 #include "items/flute_item.h"
 #include "levels/imported_level.h"
 #include "models/legacy_skin_renderer.h"
@@ -139,6 +140,38 @@ TEST_F(DemoGuard, TheFluteDrawsTheGuardAfterTheWolfAndABlastBlackensIt) {
     tree_.run_frames(2);
     EXPECT_FLOAT_EQ(tint_of(guard_->visual()), 0.0f);
     EXPECT_FLOAT_EQ(tint_of(guard_->indicator()->portrait()), 0.0f);
+}
+
+TEST_F(DemoGuard, AStickSetBesideTheGuardBlackensItAndPutsItOnAlert) {
+    auto* stick = level_->get_node_as<DynamiteItem>("Dynamite_104");
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(inventory, nullptr);
+    wolf_->set_global_position(stick->home_position() + Vec3(0.6f, 0.05f, 0));
+    tree_.run_frames(20);
+    ASSERT_TRUE(stick->collect(*inventory));
+    for (int i = 0; i < 240 && !inventory->has_item(stick->item_id()); ++i) tree_.run_frames(1);
+    tree_.run_frames(60);
+    inventory->state.select_class(DynamiteItem::CLASS_ID);
+    inventory->equip_world_item(inventory->selected_record());
+    ASSERT_EQ(stick->holder(), wolf_);
+    // Behind the guard's back, standing still, and set down there.
+    wolf_->set_global_position(guard_->global_position() + Vec3(2.0f, 0.1f, 0.0f));
+    wolf_->velocity = Vec3(0.0f);
+    tree_.run_frames(20);
+    ASSERT_EQ(guard_->state, S::GUARD);
+    ASSERT_TRUE(inventory->use_selected());
+    for (int i = 0; i < 120 && stick->state() != DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
+    ASSERT_EQ(stick->state(), DynamiteItem::State::Lit);
+    // The wolf runs off, out of the guard's watch, before the bang.
+    wolf_->set_global_position(Vec3(0.0f, 0.1f, -14.0f));
+    wolf_->velocity = Vec3(0.0f);
+    for (int i = 0; i < 60 * 6 && stick->state() == DynamiteItem::State::Lit; ++i) tree_.run_frames(1);
+    ASSERT_EQ(stick->state(), DynamiteItem::State::Explosion);
+    EXPECT_TRUE(guard_->burnt);
+    EXPECT_FLOAT_EQ(tint_of(guard_->visual()), 1.0f);
+    EXPECT_TRUE(guard_->forced_alert);
+    EXPECT_EQ(guard_->state, S::GUARD);   // not stunned, still guarding
 }
 
 }  // namespace
