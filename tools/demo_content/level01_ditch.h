@@ -1,5 +1,5 @@
 #pragma once
-// Level 01's ditch, right of the lane a little before the checkpoint: a trench 2.5 m deep, too deep to
+// Level 01's ditch, right of the start as the pit lies left of it: a trench 2.5 m deep, too deep to
 // climb out of. Its fall zone kills the wolf that drops in; a jump across it is spared. Hooks for
 // main.cpp.
 #include <filesystem>

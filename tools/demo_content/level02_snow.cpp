@@ -32,7 +32,7 @@ constexpr Vec3 CRUST_AT{-5.0f, 0.0f, 9.4f};
 constexpr Vec3 CRUST_HALF{1.0f, 0.7f, 0.35f};
 // The minefield left of the start, and its safe path along x between the flags.
 constexpr Vec3 FIELD_LOWER{4.5f, -1.0f, -7.6f}, FIELD_UPPER{10.0f, 2.0f, -4.6f};
-constexpr float PATH_Z0 = -6.6f, PATH_Z1 = -5.6f;
+constexpr float PATH_Z0 = -6.9f, PATH_Z1 = -5.3f;
 constexpr float FLAG_STEP = 1.1f;
 
 constexpr const char* EXPLOSION_DIRECTORY = "assets/items/dynamite/explosion";

@@ -1193,7 +1193,7 @@ TEST_F(DemoLevel02Test, AStepOffTheMinefieldsFlaggedPathBlowsTheWolfUp) {
     tree_.run_frames(30);
     EXPECT_FALSE(field->exploding);
     EXPECT_NE(wolf_->current_state(), WolfState::BLAST_DEATH);
-    wolf_->set_global_position(engine::Vec3(7.0f, 0.01f, -7.1f));    // a step beside it
+    wolf_->set_global_position(engine::Vec3(7.0f, 0.01f, -7.3f));    // a step beside it
     tree_.run_frames(3);
     EXPECT_TRUE(field->exploding);
     EXPECT_EQ(wolf_->current_state(), WolfState::BLAST_DEATH);
