@@ -183,6 +183,30 @@ TEST_F(Ground, ASlabWithoutItsModelBreaksInOneStepAndStaysBusyForNothing) {
     EXPECT_FALSE(crust->breaking);
 }
 
+// A real sheep standing on a sliding block rides it: moved by the block, anchored to it, and let go
+// once it is off.
+TEST_F(Ground, ASheepOnASlidingBlockRidesItAndIsLetGoOffIt) {
+    auto made = std::make_unique<OriginalSlidingIce>();
+    const json record = {{"boxes", json::array({raw_box(Vec3(-0.6f, 0, -0.6f), Vec3(0.6f, 1.2f, 0.6f))})}, {"props", {{"0x4", 1}}}};
+    made->apply_settings(json{{"definition", record}});
+    made->set_position(Vec3(0, 0.01f, 0));
+    auto* ice = static_cast<OriginalSlidingIce*>(scene->add_child(std::move(made)));
+    steps(2);
+    woolbane::OriginalSheep* sheep = add_sheep(Vec3(0, 1.25f, 0));
+    steps(10);
+    ASSERT_TRUE(ice->is_rider(*sheep));
+    ASSERT_TRUE(ice->start_slide(Vec3(1, 0, 0)));
+    const float ice_x = ice->global_position().x, sheep_x = sheep->global_position().x;
+    steps(8);
+    const float moved = ice->global_position().x - ice_x;
+    EXPECT_GT(moved, 0.8f);
+    EXPECT_NEAR(sheep->global_position().x - sheep_x, moved, 0.05f);
+    EXPECT_EQ(sheep->moving_anchor.get(), ice);
+    sheep->set_global_position(Vec3(-6, 0.05f, 0));
+    steps(3);
+    EXPECT_FALSE(sheep->moving_anchor.get()) << "off the block, no longer anchored";
+}
+
 // ------------------------------------------------------------------------------------------------
 // Buried mines
 
