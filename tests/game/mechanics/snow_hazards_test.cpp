@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "mechanics/original_breakable_ground.h"
 #include "mechanics/original_buried_mines.h"
+#include "mechanics/original_fall_zone.h"
 #include "mechanics/original_ice_thaw.h"
 #include "mechanics/original_sliding_ice.h"
 #include "models/original_cinematic_actor.h"
@@ -207,6 +208,18 @@ TEST_F(Ground, ASheepOnASlidingBlockRidesItAndIsLetGoOffIt) {
     EXPECT_FALSE(sheep->moving_anchor.get()) << "off the block, no longer anchored";
 }
 
+// A free sheep inside a fall zone's rectangle and below its height is lost by the fall.
+TEST_F(Ground, AFreeSheepBelowAFallZonesHeightIsLost) {
+    auto made = std::make_unique<woolbane::OriginalFallZone>();
+    made->apply_settings({{"minimum", {8, -2}}, {"maximum", {12, 2}}, {"fall_height", 1.0}});
+    scene->add_child(std::move(made));
+    woolbane::OriginalSheep* outside = add_sheep(Vec3(6, 0.05f, 0));
+    woolbane::OriginalSheep* inside = add_sheep(Vec3(10, 0.05f, 0));
+    steps(5);
+    EXPECT_TRUE(inside->dead());
+    EXPECT_FALSE(outside->dead());
+}
+
 // ------------------------------------------------------------------------------------------------
 // Buried mines
 
@@ -282,6 +295,18 @@ TEST_F(Mines, TheBlastReachesEachTargetOnceAndSkipsMembersWithoutAHook) {
     player->set_global_position(Vec3(14, 0, 0));
     field->detonate_at(Vec3(10, 0, 0));
     EXPECT_EQ(player->blasts, 1) << "out of reach, whatever lies near the blast";
+}
+
+TEST_F(Mines, AFieldWithoutItsExplosionModelIsDoneInOneStep) {
+    auto made = std::make_unique<OriginalBuriedMines>();
+    made->apply_settings({{"definition", field_record()}});
+    OriginalBuriedMines* field = static_cast<OriginalBuriedMines*>(scene->add_child(std::move(made)));
+    steps(1);
+    field->detonate_at(Vec3(0, 0, 20));
+    ASSERT_TRUE(field->exploding);
+    steps(1);
+    EXPECT_FALSE(field->exploding);
+    EXPECT_DOUBLE_EQ(field->cooldown, OriginalBuriedMines::COOLDOWN);
 }
 
 TEST_F(Mines, AFieldStaysQuiet20sAfterItsClipAndARespawnRearmsIt) {
