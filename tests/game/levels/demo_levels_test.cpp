@@ -1183,6 +1183,9 @@ TEST_F(DemoLevel02Test, TheSnowballBreaksTheThinIceAndTheDynamiteTheCrust) {
     stick->ignite(crust->global_position() + engine::Vec3(0, 0, -1.2f));
     for (int i = 0; i < 60 * 6 && !(crust->breaking || crust->broken); ++i) tree_.run_frames(1);
     EXPECT_TRUE(crust->breaking || crust->broken) << "blown open";
+    wolf_->respawned().emit();
+    EXPECT_FALSE(crust->breaking || crust->broken) << "whole again after a respawn";
+    EXPECT_TRUE(sheet->broken) << "thin ice stays broken";
 }
 
 TEST_F(DemoLevel02Test, AStepOffTheMinefieldsFlaggedPathBlowsTheWolfUp) {
