@@ -70,7 +70,8 @@ void OriginalBreakableGround::on_enter_tree() {
     const json& boxes = definition.contains("boxes") ? definition["boxes"] : json();
     if (const auto first = boxes.is_array() && !boxes.empty() ? GameSpace::original_box(boxes[0]) : std::nullopt) bounds = *first;
     else engine::Log::warning(where + ": bad field boxes; nothing rests on it");
-    json own{{"class_name", definition.value("class_name", std::string("BreakableGround"))},
+    const bool named = definition.contains("class_name") && definition["class_name"].is_string();
+    json own{{"class_name", named ? definition["class_name"] : json("BreakableGround")},
              {"res", definition.contains("res") ? definition["res"] : json(0)},
              {"position", {0, 0, 0}},
              {"boxes", boxes.is_array() ? boxes : json::array()}};

@@ -51,7 +51,9 @@ void OriginalBuriedMines::on_enter_tree() {
     read_record();
     if (engine::Node* level = parent()) wolf = engine::WeakRef<engine::Node>(level->find_child(WolfContract::NODE_NAME));
     const json explosion = assets.value("explosion", json::object());
-    if (explosion.is_object() && explosion.contains("directory") && explosion["directory"].is_string()) {
+    const bool usable = explosion.is_object() && explosion.contains("directory") && explosion["directory"].is_string();
+    if (!usable) engine::Log::warning("mines.json: bad field explosion.directory; minefield " + name() + " blows up unseen");
+    if (usable) {
         explosion_ = engine::WeakRef<engine::Node>(
             add_child(OriginalCinematicActor::instantiate_model(explosion["directory"].get<std::string>() + "/worn")));
         if (auto* actor = dynamic_cast<OriginalCinematicActor*>(explosion_.get())) actor->idle("");
