@@ -7,7 +7,7 @@ namespace demo {
 namespace {
 
 // (x, z), whole 2 m ground cells; the camera looks along +z, so -x is on the player's right.
-constexpr Vec2 LOWER{-10.0f, -16.0f}, UPPER{-6.0f, -12.0f};
+constexpr Vec2 LOWER{-14.0f, -18.0f}, UPPER{-10.0f, -14.0f};
 constexpr float DEPTH = 2.5f, WALL = 0.5f, SINK = 0.05f;
 constexpr float FALL_HEIGHT = -1.2f;   // lower than any jump from the rim can carry the wolf back up
 constexpr int FIRST_RES = 281;

@@ -1,6 +1,6 @@
 #pragma once
-// Level 01's ditch, right of the start as the pit lies left of it: a trench 2.5 m deep, too deep to
-// climb out of. Its fall zone kills the wolf that drops in; a jump across it is spared. Hooks for
+// Level 01's ditch, right of the start beyond the mailbox, toward the near fence: a trench 2.5 m deep,
+// too deep to climb out of. Its fall zone kills the wolf that drops in; a jump across it is spared. Hooks for
 // main.cpp.
 #include <filesystem>
 
