@@ -1,8 +1,6 @@
 // Breakable ground: the slab's record, its weight test, its breaking clip and its checkpoint record.
 #include "mechanics/original_breakable_ground.h"
 
-#include <functional>
-
 #include "contracts/crushing_rock_contract.h"
 #include "contracts/game_item_contract.h"
 #include "contracts/ice_cube.h"
@@ -13,8 +11,8 @@
 #include "engine/audio/audio_player_3d.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
-#include "engine/physics/collision_object.h"
 #include "engine/scene/scene_tree.h"
+#include "mechanics/solid_switch.h"
 #include "models/original_cinematic_actor.h"
 
 namespace woolbane {
@@ -23,11 +21,6 @@ using nlohmann::json;
 
 namespace {
 constexpr const char* AUDIO_BANK = "ai_audio.json";
-
-void for_each_collision(engine::Node& root, const std::function<void(engine::CollisionObject&)>& visit) {
-    if (auto* object = dynamic_cast<engine::CollisionObject*>(&root)) visit(*object);
-    for (const auto& child : root.children()) for_each_collision(*child, visit);
-}
 }  // namespace
 
 OriginalBreakableGround::OriginalBreakableGround() : engine::Node3D("BreakableGround") {}
@@ -100,22 +93,13 @@ void OriginalBreakableGround::pose(const char* clip, double time) {
 
 bool OriginalBreakableGround::collision_enabled() const {
     engine::Node* holder = body_.get();
-    bool on = false;
-    if (holder)
-        for_each_collision(*holder, [&](engine::CollisionObject& object) {
-            for (int i = 0; i < object.shape_count(); ++i) on = on || !object.is_shape_disabled(i);
-        });
-    return on;
+    return holder && SolidSwitch::any_enabled(*holder);
 }
 
 void OriginalBreakableGround::set_collision(bool on) {
     auto apply = [self = engine::WeakRef<engine::Node>(this), on] {
         auto* ground = static_cast<OriginalBreakableGround*>(self.get());
-        engine::Node* holder = ground ? ground->body_.get() : nullptr;
-        if (!holder) return;
-        for_each_collision(*holder, [&](engine::CollisionObject& object) {
-            for (int i = 0; i < object.shape_count(); ++i) object.set_shape_disabled(i, !on);
-        });
+        if (engine::Node* holder = ground ? ground->body_.get() : nullptr) SolidSwitch::set_enabled(*holder, on);
     };
     if (engine::SceneTree* t = tree()) t->call_deferred(apply);
     else apply();
