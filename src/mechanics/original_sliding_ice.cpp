@@ -17,6 +17,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
+#include "mechanics/looping_stream.h"
 #include "mechanics/original_pressure_button.h"
 #include "models/original_cinematic_actor.h"
 
@@ -411,12 +412,8 @@ void OriginalSlidingIce::play_slide(bool moving) {
     if (slide_sound->is_playing()) return;
     const std::string path = sound_file(SLIDE_SOUND);
     if (path.empty()) return;
-    const std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::load(path);
-    if (!stream) return;
-    std::shared_ptr<engine::AudioStream> looping = stream->duplicate();
-    looping->set_loop_mode(engine::AudioStream::LoopMode::Forward);
-    looping->set_loop_begin(0);
-    looping->set_loop_end(int64_t(std::llround(looping->length() * looping->mix_rate())));
+    std::shared_ptr<engine::AudioStream> looping = LoopingStream::load(path);
+    if (!looping) return;
     slide_sound->set_stream(looping);
     slide_sound->play();
 }
