@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/dulo_reaction_clips.h"
 #include "tools/demo_models/bush_clips.h"
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/elastic_models.h"
@@ -331,6 +332,7 @@ ModelSpec sheep() {
          }},
         {"run2", 0.35f, {}, walk(1.0f, 0.0f)},
     };
+    demo::add_sheep_held_by_dulo_clip(m, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR);
     return m;
 }
 
@@ -884,7 +886,7 @@ void reorder_and_turn(ModelSpec& m) {
             Pose w;
             w.rotations.assign(p.rotations.size(), Vec3(0.0f));
             wolf_pose(ph, t, w);
-            for (size_t i = 0; i < p.rotations.size(); ++i) {
+            for (size_t i = 0; i < p.rotations.size() && i < size_t(N); ++i) {
                 const Vec3 r = w.rotations[size_t(DULO_ORDER[i])];
                 p.rotations[i] = Vec3(-r.x, r.y, -r.z);   // a half turn about y flips pitch and roll
             }
@@ -968,7 +970,9 @@ ModelSpec dulo() {
         {"win", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
         {"win_after_hit", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
     };
+    demo::add_dulo_reaction_clips(m, {PELVIS, CHEST, NECK, HEAD, TAIL, FL_UP, FL_LOW, FR_UP, FR_LOW, BL_UP, BL_LOW, BR_UP, BR_LOW, ROOT_Y});
     reorder_and_turn(m);
+    demo::add_dulo_carry_joint(m);
     return m;
 }
 
