@@ -21,11 +21,13 @@ public:
 };
 
 struct CameraShotRequest {
-    enum class Kind { SWITCH, LAUNCH };
+    // CRANE: a frozen river's crane lifting the wolf, blended in from the current view and back out to
+    // the wolf's camera.
+    enum class Kind { SWITCH, LAUNCH, CRANE };
     Kind kind = Kind::SWITCH;
     const nlohmann::json* definition = nullptr;   // the record's camera shot
     engine::Node* button = nullptr;               // SWITCH: the button it watches
-    engine::Node* player = nullptr;               // LAUNCH: the wolf
+    engine::Node* player = nullptr;               // LAUNCH, CRANE: the wolf
     bool no_freeze = false;                       // LAUNCH: the wolf keeps moving
 };
 
