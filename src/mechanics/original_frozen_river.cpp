@@ -296,7 +296,7 @@ void OriginalFrozenRiver::step_crane(double delta) {
     if (OriginalCinematicActor* model = crane_model()) model->sample_animation(clip, crane_time);
     play_cues(clip, previous, crane_time);
     if (hook_attached) place_on_hook();
-    if (crane_time < clip_seconds(clip)) return;
+    if (crane_time + TIME_TOLERANCE < clip_seconds(clip)) return;
     crane_time = 0.0;
     const int ended = stage++;
     engine::Node* actor = crane_cargo.get();

@@ -69,6 +69,7 @@ public:
     static constexpr float SOUND_RANGE = 50.0f;      // the characters' distance gain
     static constexpr float SOUND_REFERENCE = 2.0f;
     static constexpr double MIN_CLIP_SECONDS = 1.0 / 60.0;   // a missing clip still ends
+    static constexpr double TIME_TOLERANCE = 1e-6;           // sums of 1/60 s fall a little short
 
     struct Cargo {
         engine::WeakRef<engine::Node> actor;
