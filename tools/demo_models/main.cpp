@@ -46,6 +46,7 @@
 #include "tools/demo_models/climb_cover_records.h"
 #include "tools/demo_models/frozen_models.h"
 #include "tools/demo_models/snow_hazard_models.h"
+#include "tools/demo_models/raft_models.h"
 #include "tools/demo_models/seesaw_models.h"
 #include "tools/demo_models/switch_models.h"
 
@@ -1672,6 +1673,7 @@ int main(int argc, char** argv) {
     ok = demo::write_elastic_records(root, wolf_model) && ok;
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::snow_hazard_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::raft_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;
