@@ -110,10 +110,7 @@ void OriginalRaft::on_enter_tree() {
     emitter->size_start = WAKE_SIZE_START;
     emitter->size_end = WAKE_SIZE_END;
     emitter->world_space = true;
-    LevelRoot* level = level_of(this);
-    std::vector<std::string> paths;
-    for (const std::string& f : wake_frames) paths.push_back(level ? level->asset_path(f) : f);
-    emitter->configure(paths, WAKE_CAPACITY);
+    emitter->configure(wake_frames, WAKE_CAPACITY);
     // The sprites lie flat on the water.
     emitter->set_basis(engine::Basis(engine::Vec3(1.0f, 0.0f, 0.0f), engine::Vec3(0.0f, 0.0f, -1.0f), engine::Vec3(0.0f, 1.0f, 0.0f)));   // -90° about x
     wake = static_cast<OriginalSpriteEmitter*>(add_child(std::move(emitter)));

@@ -18,8 +18,10 @@ constexpr float DEPTH = 1.6f, BANK = 1.0f, SURFACE = -0.3f;
 constexpr int64_t SLOW_CURRENT = int64_t(1) << 23, TOWARD_MINUS_Z = int64_t(1) << 30;
 constexpr int RAFT_CLASS = 53, RAFT_RES = 190, RAFT_MODEL = 49;
 constexpr int FAN_CLASS = 7, FAN_MODEL = 47, FAN_RES = 163;
-constexpr Vec3 RAFT_AT{16.75f, -0.12f, -3.0f};   // the deck's top, just above the water
-constexpr float DECK_HALF = 0.9f, DECK_THICKNESS = 0.3f;
+// The raft's origin lies just under the water's top, where it reads the current; its deck rises 0.2 m
+// above that.
+constexpr Vec3 RAFT_AT{16.75f, -0.35f, -3.0f};
+constexpr float DECK_HALF = 0.9f, DECK_TOP = 0.2f, DECK_BOTTOM = -0.15f;
 constexpr Vec3 FAN_AT{13.8f, 0.0f, -6.2f};
 constexpr const char* WAKE_FRAMES[] = {"assets/levels/lvl_02/textures/wake_0", "assets/levels/lvl_02/textures/wake_1"};
 constexpr int FRAME_SIZE = 16;
@@ -73,7 +75,7 @@ bool write_level02_raft(const std::filesystem::path& root) {
     const json raft = {
         {"res", RAFT_RES},
         {"directory", "assets/models/raft"},
-        {"boxes", json::array({raw_box(Vec3(-DECK_HALF, -DECK_THICKNESS, -DECK_HALF), Vec3(DECK_HALF, 0.0f, DECK_HALF))})},
+        {"boxes", json::array({raw_box(Vec3(-DECK_HALF, DECK_BOTTOM, -DECK_HALF), Vec3(DECK_HALF, DECK_TOP, DECK_HALF))})},
         {"wake_frames", json::array({WAKE_FRAMES[0], WAKE_FRAMES[1]})},
         {"fan_speed", 3.5},
         {"reset_position", true}};

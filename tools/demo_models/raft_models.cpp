@@ -17,14 +17,14 @@ ModelSpec raft() {
     m.folder = "assets/models/raft";
     m.scene_root = "Raft";
     m.joints = {{-1, {0, 0, 0}}};
-    // The deck's top is the model's origin: logs 0.34 m across, their tops at y 0.
+    // The model's origin lies under the water line: logs 0.34 m across, their tops at y 0.2.
     for (int i = 0; i < 5; ++i) {
         const float x = -0.72f + 0.36f * float(i);
-        m.parts.push_back({0, {x, -0.17f, 0}, {0.34f, 0.3f, 1.8f}, i % 2 ? LOG_DARK : LOG});
+        m.parts.push_back({0, {x, 0.03f, 0}, {0.34f, 0.3f, 1.8f}, i % 2 ? LOG_DARK : LOG});
     }
     for (float z : {-0.6f, 0.6f}) {
-        m.parts.push_back({0, {0, -0.34f, z}, {1.9f, 0.1f, 0.18f}, LOG_DARK});
-        m.parts.push_back({0, {0, 0.01f, z}, {1.82f, 0.02f, 0.06f}, ROPE});
+        m.parts.push_back({0, {0, -0.14f, z}, {1.9f, 0.1f, 0.18f}, LOG_DARK});
+        m.parts.push_back({0, {0, 0.21f, z}, {1.82f, 0.02f, 0.06f}, ROPE});
     }
     m.clips = {
         {"stand1", 3.0f, {}, [](float ph, float, Pose& p) {
