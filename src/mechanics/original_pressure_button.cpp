@@ -156,6 +156,12 @@ void OriginalPressureButton::send_to_targets() {
                 if (auto* receiver = dynamic_cast<SwitchReceiver*>(child.get())) receiver->set_switch(*this, pressed);
 }
 
+bool OriginalPressureButton::plate_occupied_by(const engine::Node& body) const {
+    for (const engine::WeakRef<engine::Node>& o : occupants)
+        if (o.get() == &body) return true;
+    return false;
+}
+
 void OriginalPressureButton::physics_process(double) {
     count_occupants();
     const bool now = !occupants.empty();
