@@ -49,6 +49,10 @@ bool OriginalSwitchCamera::unavailable() const {
 void OriginalSwitchCamera::update_view() {
     auto* w = dynamic_cast<WolfBody*>(wolf_.get());
     if (!w) return;
+    const WolfCameraRig rig = WolfCameraRig::of(w);
+    // A shot that interrupted this one gives its view back to the camera it found, the gate's: the
+    // gate's camera would then hold the view with nothing left to end it. It goes back to the wolf.
+    if (engine::Camera* gate = camera_.get(); !active_ && gate && gate->is_current()) rig.restore_view(previous_.get());
     if (!occupied()) {
         close();
         interrupted_ = false;
@@ -58,7 +62,6 @@ void OriginalSwitchCamera::update_view() {
         close();
         return;
     }
-    const WolfCameraRig rig = WolfCameraRig::of(w);
     engine::Camera* camera = camera_.get();
     if (!camera) return;
     // The shot keeps its place while the button (its parent) sinks and rises.

@@ -5,7 +5,8 @@
 //
 // Entering: finds the wolf (the first of the group "player"), places "GateCamera" by the record
 // without making it current; the wolf's respawn closes it.
-// update_view(): the wolf off the plate closes it and forgets an interruption; unavailable (assists
+// update_view(): its camera current while it is inactive (handed back by a shot that interrupted it)
+// gives the view back to the wolf; the wolf off the plate closes it and forgets an interruption; unavailable (assists
 // off, the wolf held by a movie or a launch, fading in or dying) closes it; active, another camera
 // taking the view interrupts and closes it; inactive and not interrupted, with the wolf's own camera
 // current, it saves the arm's rotation and takes the view.
