@@ -1,7 +1,8 @@
 // The camera assists with the real wolf: the zones' angle limits and path snapping, their blends in
 // and out (a return interrupted by re-entry, a respawn, the assists switched off), a path-pinned eye;
-// the launch shot's first second, its tracked body and its bad records; and the gate's switch shot
-// opened by the real pressure button, interrupted by a launch shot.
+// the launch shot's first second, its tracked body and its bad records, and the shot the real level
+// environment opens on the wolf's seesaw flight; and the gate's switch shot opened by the real
+// pressure button, interrupted by a launch shot.
 #include <cmath>
 
 #include "../mechanics/seesaw_fixture.h"
@@ -12,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_event_action.h"
 #include "engine/render/render_scene.h"
+#include "mechanics/original_level_environment.h"
 #include "mechanics/original_pressure_button.h"
 #include "text/game_localization.h"
 
@@ -293,6 +295,34 @@ TEST_F(LaunchShots, ATrackedBodyEndsTheShotOnlyOnceItHasFlownAndLanded) {
     GameLocalization::camera_assists = false;
     steps(1);
     EXPECT_EQ(second.get(), nullptr);
+    EXPECT_EQ(current(), own);
+    EXPECT_FALSE(wolf->launch_controls_locked());
+}
+
+// The level environment opens the shot of a wolf thrown from a seesaw through the installed maker;
+// the shot ends once the wolf has landed and stands, a second after it opened at the earliest.
+TEST_F(LaunchShots, TheLevelEnvironmentsShotFollowsTheWolfsFlightUntilItStandsAgain) {
+    CameraShotFactory::install(&CameraShotMaker::make);
+    auto* environment = static_cast<woolbane::OriginalLevelEnvironment*>(
+        scene->add_child(std::make_unique<woolbane::OriginalLevelEnvironment>()));
+    steps(2);
+    environment->start_launch_camera(record, false, *wolf);
+    auto* shot = dynamic_cast<OriginalLaunchCamera*>(tree.first_in_group(OriginalLaunchCamera::GROUP));
+    ASSERT_NE(shot, nullptr);
+    const engine::WeakRef<engine::Node> alive(shot);
+    EXPECT_EQ(current(), shot->camera());
+    EXPECT_TRUE(wolf->launch_controls_locked());
+    environment->launch(*wolf, {raw_point(Vec3(0)), raw_point(Vec3(1.5f, 2, 0)), raw_point(Vec3(3, 0, 0))});
+    EXPECT_TRUE(shot->following_player_launch);
+    int frames = 0;
+    while (alive.get() && frames < 300) {
+        steps(1);
+        ++frames;
+    }
+    EXPECT_EQ(alive.get(), nullptr);
+    EXPECT_GE(frames, 60);
+    EXPECT_FALSE(wolf->seesaw_launching);
+    EXPECT_TRUE(wolf->is_on_floor());
     EXPECT_EQ(current(), own);
     EXPECT_FALSE(wolf->launch_controls_locked());
 }
