@@ -526,6 +526,12 @@ struct GlRenderer::Impl {
         return surface.min_alpha * item.modulate.a * texture_alpha < cut + CUT_OUT_MARGIN;
     }
 
+    // Whether every pixel of a screen batch of the default screen shader comes out with full alpha.
+    bool opaque_all_over(const Batch2D& b) {
+        if (b.material || texture_min_alpha(b.texture.get()) < 1.0f) return false;
+        return std::all_of(b.vertices.begin(), b.vertices.end(), [](const Vertex2D& v) { return v.color.a >= 1.0f; });
+    }
+
     GpuMesh& gpu_mesh(const Mesh& mesh) {
         GpuMesh& g = meshes[mesh.id()];
         g.last_used = frame;
@@ -903,7 +909,9 @@ void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
             glBindSampler(GLuint(p.u_texture), g.sampler(b.linear_filter, true));
         }
         RenderState state;
-        state.blend = b.blend;
+        // Mixed with what lies under it, a batch that is opaque all over shows only its own colours:
+        // drawn without the blend, the rasteriser need not read those pixels back (the edge bars).
+        state.blend = b.blend == BlendMode::Alpha && g.opaque_all_over(b) ? BlendMode::Opaque : b.blend;
         state.depth_test = false;
         state.depth_write = false;
         apply_state(state, false);
