@@ -1,10 +1,11 @@
-// Registration of the level mechanics: the level environment, the climb file's zones (both level
+// Registration of the level mechanics: the level environment, the mailboxes of both level builds, the climb file's zones (both level
 // builds run the installer), a cover rock for every entity of class 35, the props and foliage:
 // rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191),
 // a pushable rock for every entity of class 16, a snowball for every entity of class 75 and a bush
 // for every entity of class 48.
 // Pressure buttons (24), the falling gates they open (26) and the wooden lifts they raise (36), from
 // the level's switch records, and the mobile platforms they drive along their paths (118).
+// Weighted platforms (40) and the stones a button drops (52), from the same records.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -19,6 +20,8 @@
 #include "mechanics/original_level_environment.h"
 #include "mechanics/original_telescope.h"
 #include "mechanics/original_wooden_lift.h"
+#include "mechanics/original_triggered_stone.h"
+#include "mechanics/original_weighted_platform.h"
 #include "mechanics/original_time_keeper.h"
 #include "mechanics/original_climb_zone.h"
 #include "mechanics/original_pushable_rock.h"
@@ -26,6 +29,8 @@
 #include "mechanics/original_seesaw.h"
 #include "mechanics/original_snowball.h"
 #include "mechanics/original_hidden_rock.h"
+#include "mechanics/original_mailbox.h"
+#include "mechanics/original_delivery_box.h"
 
 namespace woolbane {
 
@@ -38,6 +43,8 @@ constexpr int PRESSURE_BUTTON_CLASS = 24;
 constexpr int FALLING_GATE_CLASS = 26;
 constexpr int WOODEN_LIFT_CLASS = 36;
 constexpr int MOBILE_PLATFORM_CLASS = 118;
+constexpr int WEIGHTED_PLATFORM_CLASS = 40;
+constexpr int TRIGGERED_STONE_CLASS = 52;
 
 // An object of type T handed the build's fields.
 template <typename T>
@@ -58,6 +65,22 @@ std::unique_ptr<engine::Node> make_rock(const EntitySpawn& spawn) {
     if (!fields.contains("visual_scene")) fields["visual_scene"] = spawn.worn_scene;
     rock->apply_settings(fields);
     return rock;
+}
+
+// A mailbox of either level build, handed its records, the sound table and its items; warnings name
+// the data file its record comes from (mechanics.json in level 01, runtime.json otherwise).
+std::unique_ptr<engine::Node> make_mailbox(LevelRoot& level, const MailboxSetup& setup) {
+    auto mailbox = std::make_unique<OriginalMailbox>();
+    mailbox->definition = setup.definition;
+    mailbox->box_definition = setup.box_definition;
+    if (const auto* built = dynamic_cast<const ImportedLevel*>(&level)) {
+        const auto own = built->mechanics.find("mailbox");
+        const bool from_mechanics = own != built->mechanics.end() && &*own == &setup.definition;
+        mailbox->source = built->data_path(from_mechanics ? "mechanics.json" : "runtime.json");
+    }
+    mailbox->sounds = PropSoundTable::parse(setup.sounds, mailbox->source);
+    for (engine::Node* item : setup.items) mailbox->items.emplace_back(item);
+    return mailbox;
 }
 
 // The telescope's record names its model folder; the entity's own folder stands in when it does not.
@@ -87,6 +110,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
         return environment;
     });
     registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
+    // Mailboxes and the delivery boxes they drop.
+    registry.register_type<OriginalMailbox>(OriginalMailbox::TYPE_NAME);
+    registry.register_type<OriginalDeliveryBox>(OriginalDeliveryBox::TYPE_NAME);
+    LevelObjectRegistry::set_mailbox_factory(&make_mailbox);
     registry.register_type<OriginalHiddenRock>(OriginalHiddenRock::TYPE_NAME);
     LevelObjectRegistry::register_installer(LevelObjectRegistry::CLIMB_ZONES, &OriginalClimbZone::install);
     registry.register_type<OriginalBridge>(OriginalBridge::TYPE_NAME);
@@ -127,6 +154,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(WOODEN_LIFT_CLASS, &with_fields<OriginalWoodenLift>);
     registry.register_type<OriginalMobilePlatform>(OriginalMobilePlatform::TYPE_NAME);
     LevelObjectRegistry::register_entity(MOBILE_PLATFORM_CLASS, &with_fields<OriginalMobilePlatform>);
+    registry.register_type<OriginalWeightedPlatform>(OriginalWeightedPlatform::TYPE_NAME);
+    LevelObjectRegistry::register_entity(WEIGHTED_PLATFORM_CLASS, &with_fields<OriginalWeightedPlatform>);
+    registry.register_type<OriginalTriggeredStone>(OriginalTriggeredStone::TYPE_NAME);
+    LevelObjectRegistry::register_entity(TRIGGERED_STONE_CLASS, &with_fields<OriginalTriggeredStone>);
 }
 
 }  // namespace woolbane
