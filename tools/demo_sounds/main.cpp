@@ -22,6 +22,7 @@
 #include "tools/demo_sounds/blower_sounds.h"
 #include "tools/demo_sounds/switch_sounds.h"
 #include "tools/demo_sounds/tool_sounds.h"
+#include "tools/demo_sounds/mine_sounds.h"
 
 namespace {
 
@@ -742,6 +743,9 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    // Level 02's pressure plate: its click (54), a short thud.
+    for (const Effect& e : effects)
+        if (std::string(e.file) == "thud.wav") ok = write_wav(root / "assets/levels/lvl_02/audio/54.wav", e.samples, MAX_SFX_BYTES) && ok;
     // Level 02's elastic band: its stretch (284) and its snap (235).
     for (auto& [id, samples] : demo_sounds::elastic_band_sounds(RATE)) {
         normalise(samples, TONE_PEAK);
@@ -767,6 +771,11 @@ int main(int argc, char** argv) {
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
     ok = demo_sounds::write_tool_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
+    ok = demo_sounds::write_mine_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
         normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
         if (!loop) fade_ends(samples);
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
