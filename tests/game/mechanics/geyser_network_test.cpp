@@ -205,7 +205,7 @@ TEST_F(Geysers, TheWolfWalkedIntoAnOpenEntryIsDrawnInHiddenAndShotUpTheOutputsLi
     steps(30);
     EXPECT_NEAR(wolf->global_position().y, 0.0f, 0.05f);
     EXPECT_NEAR(wolf->global_position().x, 10.0f, 0.05f);
-    steps(33);   // 1.05 s: the ramp is over about 4.5 m up
+    steps(31);   // just past the ramp, about 4.3 m up
     const float before = wolf->global_position().y;
     EXPECT_LT(before, 5.0f);
     steps(1);
