@@ -42,6 +42,7 @@
 #include "data/game_space.h"
 #include "tools/demo_models/climb_cover_records.h"
 #include "tools/demo_models/frozen_models.h"
+#include "tools/demo_models/geyser_models.h"
 #include "tools/demo_models/seesaw_models.h"
 
 namespace {
@@ -830,6 +831,7 @@ ModelSpec wolf() {
     add_swim_clips(m);
     demo::add_elastic_pull_clips(m);
     demo::add_frozen_clips(m);
+    demo::add_geyser_clips(m);
     demo::add_prop_clips(m);
     demo::add_blower_clips(
         m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
@@ -1378,6 +1380,7 @@ std::vector<GeneratedRecord> generated_records() {
         {"tovik_slope_data.json", {"slope_slide", "sheep_carry_slide"}, nullptr},
         {"tovik_frozen_data.json", {"frozen_float"}, nullptr},
         {"tovik_frozen_escape_data.json", {"frozen_shake_start", "frozen_shake", "frozen_break", "frozen_shiver"}, nullptr},
+        {"tovik_geyser_data.json", {"geyser_in", "geyser_out"}, nullptr},
     };
 }
 constexpr double DURATION_TOLERANCE = 1e-6;
@@ -1657,6 +1660,7 @@ int main(int argc, char** argv) {
     ok = write_water_records(root, wolf_model) && ok;
     ok = demo::write_elastic_records(root, wolf_model) && ok;
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::geyser_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;
