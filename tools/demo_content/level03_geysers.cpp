@@ -31,7 +31,7 @@ constexpr float BOULDER_RADIUS = 0.7f;
 constexpr Vec3 BOULDER{6.0f, BOULDER_RADIUS, -17.3f};
 // The pool in the back right with its whirlpool, and the whirlpool's output nearer the wall.
 constexpr Vec3 POOL{-12.0f, 0.0f, 10.0f};
-constexpr float POOL_HALF = 1.6f;
+constexpr float POOL_HALF = 1.9f;       // the water inside the rim
 constexpr float WHIRLPOOL_TOP = 2.05f;      // the vortex sits 2 m below the top of its box: on the water
 constexpr Vec3 POOL_OUTPUT{-12.0f, 0.0f, 4.5f};
 constexpr float POOL_JET = 6.0f;
