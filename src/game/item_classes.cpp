@@ -1,9 +1,8 @@
-// Registration of the items. The catalogue's dynamite, lettuce, fan, perfume, flute, rocket and magnet are the real
-// items, and so are the elastic band with its trees and the level build's hair dryer, mine detector and umbrella; the sheep and
-// ghost costumes are the real costumes, with the costume model and the change puff; the other item
-// classes of the catalogue stay stand-in items that can be picked up, chosen on the wheel and held
-// until each has its own. The breakable rock heap and the magnet's metal objects are built here too,
-// and so are the followers that keep a placed item on the moving body under it.
+// Registration of the items. Every class of the catalogue is a real item: the dynamite, lettuce, fan,
+// perfume, flute, rocket and magnet, the elastic band with its trees, the level build's hair dryer,
+// mine detector and umbrella, and the sheep and ghost costumes with the costume model and the change
+// puff. The breakable rock heap and the magnet's metal objects are built here too, and so are the
+// followers that keep a placed item on the moving body under it.
 #include "game/item_classes.h"
 
 #include <array>
@@ -38,7 +37,6 @@
 #include "items/perfume_item.h"
 #include "items/rocket_item.h"
 #include "items/sheep_costume_item.h"
-#include "items/stand_in_item.h"
 #include "items/umbrella_item.h"
 #include "player/original_placement.h"
 
@@ -46,8 +44,6 @@ namespace woolbane {
 
 namespace {
 
-// None: every class of the catalogue is a real item now.
-constexpr std::array<int, 0> STAND_IN_CLASSES{};
 // The catalogue's items made from the build's fields alone: lettuce, fan, perfume, magnet.
 constexpr std::array<int, 4> CATALOG_CLASSES{LettuceItem::CLASS_ID, FanItem::CLASS_ID, PerfumeItem::CLASS_ID,
                                              MagnetItem::CLASS_ID};
@@ -58,16 +54,6 @@ constexpr int ELASTIC_TREE_CLASS = 45;
 
 std::string spawn_item_id(const EntitySpawn& spawn) {
     return spawn.level.level_id() + ":" + std::to_string(spawn.entity.res);
-}
-
-std::unique_ptr<engine::Node> make_stand_in(const EntitySpawn& spawn) {
-    auto item = std::make_unique<StandInItem>();
-    item->set_class_id(spawn.entity.class_id);
-    item->set_item_id(spawn_item_id(spawn));
-    item->visual_scene = spawn.worn_scene;
-    // The build's own fields (an item id of its own, the model scene) win.
-    item->apply_settings(spawn.fields);
-    return item;
 }
 
 // The build's fields: the item id, the fuse from the entity's props and, outside level 01, the model.
@@ -167,7 +153,6 @@ std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
-    registry.register_type<StandInItem>(StandInItem::TYPE_NAME);
     registry.register_type<GameItem>(GameItem::TYPE_NAME);
     registry.register_type<DynamiteItem>(DynamiteItem::TYPE_NAME);
     registry.register_type<ImportedPreviewItem>(ImportedPreviewItem::TYPE_NAME);
@@ -186,7 +171,6 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<GhostCostumeItem>(GhostCostumeItem::TYPE_NAME);
     registry.register_type<CostumeVisual>(CostumeVisual::TYPE_NAME);
     registry.register_type<CostumeChangePuff>(CostumeChangePuff::TYPE_NAME);
-    for (int class_id : STAND_IN_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_stand_in);
     for (int class_id : COSTUME_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_costume);
     LevelObjectRegistry::register_entity(DynamiteItem::CLASS_ID, &make_dynamite);
     for (int class_id : CATALOG_CLASSES) LevelObjectRegistry::register_entity(class_id, &make_catalog_item);

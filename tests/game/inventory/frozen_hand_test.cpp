@@ -10,7 +10,7 @@ namespace {
 using FrozenHand = InventoryWorld;
 
 TEST_F(FrozenHand, FreezingEmptiesTheHandAtOnceAndClearsTheWheelsChoice) {
-    StandInItem* stick = give("stick 1", DYNAMITE);
+    GameItem* stick = give("stick 1", DYNAMITE);
     steps(2);
     ASSERT_EQ(inventory->equipped_id(), "stick 1");
     ASSERT_EQ(stick->holder(), wolf);

@@ -64,10 +64,10 @@ private:
     Node* zone_;
 };
 
-// A stand-in whose use answers what the test says.
-class UsableItem : public StandInItem {
+// A plain item whose use answers what the test says.
+class UsableItem : public GameItem {
 public:
-    using StandInItem::StandInItem;
+    using GameItem::GameItem;
     ItemUseResult use_item(Node&) override {
         ++uses;
         return result;
@@ -96,8 +96,8 @@ TEST_F(InventoryComponentTest, LettingGoOfTheInventoryKeyEquipsWhatTheWheelShows
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         inventory->state.reset();
-        StandInItem* stick = give("stick", DYNAMITE);
-        StandInItem* flute = give("flute", FLUTE);
+        GameItem* stick = give("stick", DYNAMITE);
+        GameItem* flute = give("flute", FLUTE);
         ASSERT_EQ(inventory->equipped_node(), flute);
         ASSERT_EQ(stick->holder(), nullptr);
 
@@ -116,9 +116,9 @@ TEST_F(InventoryComponentTest, LettingGoOfTheInventoryKeyEquipsWhatTheWheelShows
         EXPECT_FALSE(wolf->companions().item_actions()->busy());
         EXPECT_EQ(inventory->equipped_id(), c.in_hand);
         EXPECT_EQ(inventory->state.selected_class(), c.selected);
-        StandInItem* held = c.in_hand == "stick" ? stick : c.in_hand == "flute" ? flute : nullptr;
+        GameItem* held = c.in_hand == "stick" ? stick : c.in_hand == "flute" ? flute : nullptr;
         EXPECT_EQ(inventory->equipped_node(), held);
-        for (StandInItem* item : {stick, flute}) {
+        for (GameItem* item : {stick, flute}) {
             EXPECT_EQ(item->holder(), item == held ? wolf : nullptr);
             EXPECT_EQ(item->visible(), item == held);
             item->queue_free();
@@ -221,7 +221,7 @@ TEST_F(InventoryComponentTest, APickupAtTwoPointFourMetresIsInReachAndAtTwoPoint
 
 TEST_F(InventoryComponentTest, AnItemIsOfferedOnlyWithinAMetreAndHalfAMetreOfAWolfOnTheFloor) {
     const Vec3 at = wolf->global_position();
-    StandInItem* item = place_item("lvl_01:9", DYNAMITE, at);
+    GameItem* item = place_item("lvl_01:9", DYNAMITE, at);
     struct Case {
         Vec3 offset;
         bool offered;
@@ -249,7 +249,7 @@ TEST_F(InventoryComponentTest, TheUseKeyCountsASuccessfulUseAndUsesUpTheRecordIn
         in_hand->set_class_id(DYNAMITE);
         in_hand->result = c.result;
         ASSERT_TRUE(inventory->add_item(in_hand->record(), in_hand, true));
-        StandInItem* newest = place_item("stick 2", DYNAMITE, Vec3(20, 0, 20));
+        GameItem* newest = place_item("stick 2", DYNAMITE, Vec3(20, 0, 20));
         ASSERT_TRUE(inventory->add_item(newest->record(), newest, false));
 
         EXPECT_EQ(inventory->use_selected(), c.counted);
@@ -311,7 +311,7 @@ TEST_F(InventoryComponentTest, TheActionKeyPicksAnItemUpStagedAndARespawnPutsItB
     give("old stick", DYNAMITE);
     inventory->state.commit_at_checkpoint();
     const Vec3 lay = wolf->global_position() + Vec3(0.6f, 0.0f, 0.3f);
-    StandInItem* flute = place_item("lvl_01:106", FLUTE, lay);
+    GameItem* flute = place_item("lvl_01:106", FLUTE, lay);
     ASSERT_EQ(inventory->interaction_target(), flute);
     EXPECT_EQ(flute->item_label(), "Flauta");   // from the item definitions
 

@@ -26,7 +26,7 @@
 #include "game/inventory_classes.h"
 #include "player/inventory_component.h"
 #include "inventory/original_inventory_wheel.h"
-#include "items/stand_in_item.h"
+#include "items/game_item.h"
 #include "text/game_localization.h"
 #include "player/original_item_actions.h"
 #include "player/original_action_prompt.h"
@@ -38,7 +38,7 @@ using namespace wolf_test;
 using woolbane::InventoryComponent;
 using woolbane::InventoryRecord;
 using woolbane::InventoryState;
-using woolbane::StandInItem;
+using woolbane::GameItem;
 
 inline constexpr int DYNAMITE = 2;
 inline constexpr int FAN = 7;
@@ -129,19 +129,19 @@ protected:
         engine::UserData::set_root_for_tests("");
     }
 
-    // A stand-in item of a class lying at a point of the floor.
-    StandInItem* place_item(const std::string& id, int class_id, Vec3 at) {
-        auto item = std::make_unique<StandInItem>("Item_" + id);
+    // A plain item of a class lying at a point of the floor (its use does nothing).
+    GameItem* place_item(const std::string& id, int class_id, Vec3 at) {
+        auto item = std::make_unique<GameItem>("Item_" + id);
         item->set_item_id(id);
         item->set_class_id(class_id);
-        auto* placed = static_cast<StandInItem*>(scene->add_child(std::move(item)));
+        auto* placed = static_cast<GameItem*>(scene->add_child(std::move(item)));
         placed->set_global_position(at);
         placed->set_home_position(at);
         return placed;
     }
     // A record of a class, added with its world object and put in hand at once.
-    StandInItem* give(const std::string& id, int class_id) {
-        StandInItem* item = place_item(id, class_id, Vec3(20, 0, 20));
+    GameItem* give(const std::string& id, int class_id) {
+        GameItem* item = place_item(id, class_id, Vec3(20, 0, 20));
         EXPECT_TRUE(inventory->add_item(item->record(), item, true));
         return item;
     }

@@ -127,7 +127,7 @@ TEST_F(Costumes, AnInterruptDuringThePuffPutsTheCostumeOnAndThePuffIsGoneThatFra
 
 TEST_F(Costumes, AWheelSwapTakesTheCostumeOffAtThePeakAndGoesOnWithTheNewItem) {
     SheepCostumeItem* costume = wear_sheep();
-    StandInItem* flute = place_item("flute", FLUTE, Vec3(20, 0, 20));
+    GameItem* flute = place_item("flute", FLUTE, Vec3(20, 0, 20));
     ASSERT_TRUE(inventory->add_item(flute->record(), flute, false));
     ASSERT_TRUE(actions()->equip(flute, costume));
     steps(1);

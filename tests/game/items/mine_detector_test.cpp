@@ -19,10 +19,10 @@ protected:
                                       {{"source_level", level}, {"native_text_list", 62}});
     }
     // A defusable mine, not built yet: an item in the mines' group.
-    StandInItem* mine(Vec3 at) {
-        auto made = std::make_unique<StandInItem>("Mine");
+    GameItem* mine(Vec3 at) {
+        auto made = std::make_unique<GameItem>("Mine");
         made->add_to_group(woolbane::BuriedMinefield::DEFUSABLE_GROUP);
-        auto* placed = static_cast<StandInItem*>(scene->add_child(std::move(made)));
+        auto* placed = static_cast<GameItem*>(scene->add_child(std::move(made)));
         placed->set_global_position(at);
         return placed;
     }
@@ -53,7 +53,7 @@ TEST_F(MineDetector, FindsAMineAheadWithinSixtyDegreesAndAMetreOfHeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StandInItem* m = mine(c.where);
+        GameItem* m = mine(c.where);
         if (c.held) m->set_holder(wolf);
         const float reading = item->scan(origin, facing);
         if (std::isinf(c.reading)) EXPECT_TRUE(std::isinf(reading));

@@ -5,7 +5,7 @@
 #include "engine/physics/animatable_body.h"
 #include "engine/physics/character_body.h"
 #include "player/original_placement.h"
-#include "items/stand_in_item.h"
+#include "items/game_item.h"
 #include "wolf_fixture.h"
 
 namespace wolf_test {
@@ -174,7 +174,7 @@ TEST_F(Placement, FollowSupportRidesMovingBodiesAndRetiresAnEarlierFollower) {
         ++made;
         return std::make_unique<Node>("Follower");
     };
-    auto* object = scene->add_new_child<woolbane::StandInItem>("Lettuce");
+    auto* object = scene->add_new_child<woolbane::GameItem>("Lettuce");
     auto* raft = scene->add_new_child<AnimatableBody>("Raft");
     auto* floor = scene->find_child("Floor");
     // What is not an item (a sheep set down) rides nothing this way.

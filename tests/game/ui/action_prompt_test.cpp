@@ -81,8 +81,8 @@ TEST_F(ActionPromptTest, EachKindOfTargetGetsItsLabel) {
     auto* sheep = add<Sheep>();
     auto* carried = add<Sheep>();
     carried->carrier = wolf;
-    StandInItem* lying = place_item("lying", DYNAMITE, Vec3(3, 0, 0));
-    StandInItem* held = give("held", DYNAMITE);
+    GameItem* lying = place_item("lying", DYNAMITE, Vec3(3, 0, 0));
+    GameItem* held = give("held", DYNAMITE);
     struct Case {
         Node* target;
         std::string label;
@@ -189,7 +189,7 @@ TEST_F(ActionPromptTest, TheBoxWobblesInAndOutWithTheTargetAndVanishesWhenTheWhe
 }
 
 TEST_F(ActionPromptTest, AHeldLettuceWithNothingInReachIsTheTargetWithItsIcon) {
-    StandInItem* lettuce = give("lettuce", OriginalActionPrompt::LETTUCE_CLASS);
+    GameItem* lettuce = give("lettuce", OriginalActionPrompt::LETTUCE_CLASS);
     lettuce->set_icon_path("assets/ui/inventory/icon_2.png");
     steps(1);
     EXPECT_EQ(prompt->target(), lettuce);
@@ -202,7 +202,7 @@ TEST_F(ActionPromptTest, AHeldLettuceWithNothingInReachIsTheTargetWithItsIcon) {
 }
 
 TEST_F(ActionPromptTest, TheBoxIsDrawnFromTheTopLeftCornerInBoxUnits) {
-    StandInItem* item = place_item("stick", DYNAMITE, wolf->global_position() + Vec3(0.5f, 0, 0));
+    GameItem* item = place_item("stick", DYNAMITE, wolf->global_position() + Vec3(0.5f, 0, 0));
     item->set_icon_path("assets/ui/inventory/icon_2.png");
     steps(31);
     ASSERT_EQ(prompt->text(), "text 39");

@@ -45,7 +45,7 @@ TEST_F(InventoryScreens, TheOpenWheelAndThePromptMatchTheStoredPicture) {
     ASSERT_TRUE(inventory->add_item({"flute", FLUTE, "Flauta", "", true}, nullptr, false));
     inventory->state.select_class(DYNAMITE);
     inventory->set_wheel_open(true);   // as the staged pick-up shows a new item
-    StandInItem* stick = place_item("lying", DYNAMITE, wolf->global_position() + Vec3(0.5f, 0, 0));
+    GameItem* stick = place_item("lying", DYNAMITE, wolf->global_position() + Vec3(0.5f, 0, 0));
     stick->set_icon_path("assets/ui/inventory/icon_2.png");
     steps(31);   // the wheel open, the prompt still
 
