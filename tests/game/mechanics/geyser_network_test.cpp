@@ -7,6 +7,7 @@
 
 #include "contracts/frozen_river_contract.h"
 #include "engine/core/log.h"
+#include "items/game_item.h"
 #include "mechanics/geyser_jet_rules.h"
 #include "mechanics/original_geyser_network.h"
 #include "mechanics/original_pushable_rock.h"
@@ -278,6 +279,28 @@ TEST_F(Geysers, AnActorLetGoCannotBeTakenAgainFor04s) {
     const int again = steps_until_true([&] { return network->jet(wolf) != nullptr; }, 120);
     EXPECT_GE(again, 24);
     EXPECT_LE(again, 25);
+}
+
+TEST_F(Geysers, AnItemRidesAJetAndTakesWhereItIsLetGoAsItsHomeAHeldItemStaysWhereItIs) {
+    add_model(OUTPUT, Vec3(0, 0, 5));
+    add_network(json::array({output_record(OUTPUT, Vec3(0, 0, 5), 10, true, 5)}));
+    auto make_item = [&](Vec3 at) {
+        auto made = std::make_unique<woolbane::GameItem>();
+        made->apply_settings({{"item_id", "lvl_01:3"}, {"class_id", 3}});
+        auto* item = static_cast<woolbane::GameItem*>(scene->add_child(std::move(made)));
+        item->set_global_position(at);
+        return item;
+    };
+    woolbane::GameItem* loose = make_item(Vec3(0, 0.2f, 5));
+    woolbane::GameItem* held = make_item(Vec3(0.5f, 0.2f, 5));
+    held->set_holder(wolf);
+    steps(1);
+    ASSERT_NE(network->jet(loose), nullptr);
+    EXPECT_EQ(network->jet(held), nullptr);
+    ASSERT_GT(steps_until_true([&] { return network->jet(loose) == nullptr; }, 120), 0);   // out of the top
+    EXPECT_GT(loose->global_position().y, 5.0f);
+    EXPECT_EQ(loose->home_position(), loose->global_position());
+    EXPECT_TRUE(network->cooling(loose));
 }
 
 class Whirlpool : public Geysers {
