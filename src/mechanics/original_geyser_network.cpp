@@ -389,7 +389,13 @@ void OriginalGeyserNetwork::capture(engine::Node& actor, size_t index) {
 }
 
 void OriginalGeyserNetwork::step_passengers(double delta) {
-    std::erase_if(passengers, [](const Passenger& p) { return !p.actor.get(); });
+    // A passenger freed while inside is dropped, and its entry closes instead of waiting for it.
+    std::erase_if(passengers, [this](const Passenger& p) {
+        if (p.actor.get()) return false;
+        sites[p.entry].phase = IDLE;
+        sites[p.entry].time = 0.0;
+        return true;
+    });
     for (size_t i = 0; i < passengers.size();) {
         Passenger& p = passengers[i];
         engine::Node& actor = *p.actor.get();

@@ -303,6 +303,24 @@ TEST_F(Geysers, AnItemRidesAJetAndTakesWhereItIsLetGoAsItsHomeAHeldItemStaysWher
     EXPECT_TRUE(network->cooling(loose));
 }
 
+TEST_F(Geysers, AnEntryWhoseActorIsFreedInsideClosesInsteadOfWaitingForIt) {
+    add_model(ENTRY, Vec3(0, 0, 5));
+    add_model(OUTPUT, Vec3(10, 0, 0));
+    add_network(json::array({entry_record(ENTRY, Vec3(0, 0, 5), OUTPUT, 0.0, 4.0),
+                             output_record(OUTPUT, Vec3(10, 0, 0), 10, false, 12)}));
+    auto made = std::make_unique<woolbane::GameItem>();
+    made->apply_settings({{"item_id", "lvl_01:3"}, {"class_id", 3}});
+    auto* item = static_cast<woolbane::GameItem*>(scene->add_child(std::move(made)));
+    item->set_global_position(Vec3(0, 0.2f, 5));
+    steps(2);
+    ASSERT_NE(network->passenger(item), nullptr);
+    ASSERT_EQ(site(ENTRY).phase, "suck");
+    item->queue_free();
+    steps(2);
+    EXPECT_TRUE(network->passengers.empty());
+    EXPECT_NE(site(ENTRY).phase, "suck");
+}
+
 class Whirlpool : public Geysers {
 protected:
     void add_pool(bool frozen_river) {
