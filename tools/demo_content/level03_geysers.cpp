@@ -13,9 +13,10 @@ namespace {
 constexpr const char* DATA_DIR = "assets/levels/lvl_03/data";
 constexpr const char* AUDIO_DIR = "assets/levels/lvl_03/audio";
 
-constexpr int GEYSER_MODEL = 70, WHIRLPOOL_MODEL = 71, POOL_MODEL = 72, BOULDER_MODEL = 42, SHEEP_MODEL = 40;
-constexpr int ENTRY_RES = 701, LEDGE_OUTPUT_RES = 702, WHIRLPOOL_RES = 703, POOL_OUTPUT_RES = 704;
-constexpr int POOL_RES = 705, SHEEP_RES = 706, BOULDER_RES = 707;
+// Ids of their own (the level's other content takes low ones).
+constexpr int GEYSER_MODEL = 491, WHIRLPOOL_MODEL = 492, POOL_MODEL = 493, ENTRY_MODEL = 494, BOULDER_MODEL = 42, SHEEP_MODEL = 40;
+constexpr int ENTRY_RES = 4901, LEDGE_OUTPUT_RES = 4902, WHIRLPOOL_RES = 4903, POOL_OUTPUT_RES = 4904;
+constexpr int POOL_RES = 4905, SHEEP_RES = 4906, BOULDER_RES = 4907;
 constexpr int POOL_CLASS = 250;   // a plain model: the pool's rim
 
 // The entry on the quarry floor left of the start; it idles 3 s and stays open 4 s.
@@ -88,10 +89,11 @@ bool write_level03_geysers(const std::filesystem::path& root) {
     json& models = manifest["models"];
     models[std::to_string(GEYSER_MODEL)] = {{"directory", "assets/models/geyser"}, {"idle", "stand0"}};
     models[std::to_string(WHIRLPOOL_MODEL)] = {{"directory", "assets/models/whirlpool"}, {"idle", "stand"}};
+    models[std::to_string(ENTRY_MODEL)] = {{"directory", "assets/models/geyser_entry"}, {"idle", "stand0"}};
     models[std::to_string(POOL_MODEL)] = {{"directory", "assets/models/geyser_pool"}, {"idle", ""}};
 
     json entities = read_json(data / "entities.json", json::array());
-    put(entities, entity(72, "Geyser", GEYSER_MODEL, ENTRY_RES, ENTRY));
+    put(entities, entity(72, "Geyser", ENTRY_MODEL, ENTRY_RES, ENTRY));
     put(entities, entity(73, "Geyser", GEYSER_MODEL, LEDGE_OUTPUT_RES, LEDGE_OUTPUT));
     put(entities, entity(POOL_CLASS, "GeyserPool", POOL_MODEL, POOL_RES, POOL));
     put(entities, entity(186, "Whirlpool", WHIRLPOOL_MODEL, WHIRLPOOL_RES, POOL + Vec3(0, WHIRLPOOL_TOP - 2.0f, 0)));

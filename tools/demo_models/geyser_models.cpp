@@ -28,11 +28,12 @@ void column(Pose& p, float height, float wobble) {
     p.scales.push_back({1, Vec3(1.0f + wobble, std::max(CLOSED, height), 1.0f - wobble)});
 }
 
-// A ring of cut stone round a hole, and the water column on joint 1.
-ModelSpec geyser() {
+// A ring of cut stone round a hole, and the water column on joint 1 at `open` of its full height
+// when it stands open: an output spouts its whole column, an entry only steams.
+ModelSpec geyser(const char* folder, const char* root, float open) {
     ModelSpec m;
-    m.folder = "assets/models/geyser";
-    m.scene_root = "Geyser";
+    m.folder = folder;
+    m.scene_root = root;
     m.joints = {{-1, {0, 0, 0}}, {0, {0, 0, 0}}};
     m.parts.push_back({0, {0, 0.01f, 0}, {1.3f, 0.02f, 1.3f}, HOLE});
     m.parts.push_back({0, {0.85f, 0.12f, 0}, {0.4f, 0.24f, 2.1f}, STONE});
@@ -44,14 +45,14 @@ ModelSpec geyser() {
     m.parts.push_back({1, {0, JET_HEIGHT, 0}, {1.3f, 0.4f, 1.3f}, STEAM});
     m.clips = {
         {"stand0", 2.0f, {}, [](float ph, float, Pose& p) { column(p, CLOSED + 0.01f * (1 + std::sin(ph)), 0.0f); }},
-        {"torna3", 0.6f, {}, [](float, float t, Pose& p) { column(p, CLOSED + (1.0f - CLOSED) * ease(t, 0.6f), 0.0f); }},
-        {"tostand2", 0.5f, {}, [](float ph, float, Pose& p) { column(p, 1.0f + 0.04f * std::sin(ph), 0.06f * std::sin(2 * ph)); }},
-        {"torna4", 0.5f, {}, [](float, float t, Pose& p) { column(p, 1.0f - (1.0f - CLOSED) * ease(t, 0.5f), 0.0f); }},
-        {"tostand1", 0.8f, {}, [](float ph, float, Pose& p) {
-             column(p, ENTRY_OPEN + 0.05f * std::sin(ph), 0.1f * std::sin(2 * ph));
+        {"torna3", 0.6f, {}, [=](float, float t, Pose& p) { column(p, CLOSED + (open - CLOSED) * ease(t, 0.6f), 0.0f); }},
+        {"tostand2", 0.5f, {}, [=](float ph, float, Pose& p) { column(p, open * (1.0f + 0.04f * std::sin(ph)), 0.06f * std::sin(2 * ph)); }},
+        {"torna4", 0.5f, {}, [=](float, float t, Pose& p) { column(p, open - (open - CLOSED) * ease(t, 0.5f), 0.0f); }},
+        {"tostand1", 0.8f, {}, [=](float ph, float, Pose& p) {
+             column(p, open * (1.0f + 0.15f * std::sin(ph)), 0.1f * std::sin(2 * ph));
              p.rotations[1].y = ph;
          }},
-        {"torna4a", 0.5f, {}, [](float, float t, Pose& p) { column(p, ENTRY_OPEN - (ENTRY_OPEN - CLOSED) * ease(t, 0.5f), 0.0f); }},
+        {"torna4a", 0.5f, {}, [=](float, float t, Pose& p) { column(p, open - (open - CLOSED) * ease(t, 0.5f), 0.0f); }},
     };
     return m;
 }
@@ -103,7 +104,10 @@ constexpr int FL_UP = 10, FR_UP = 12, BL_UP = 14, BR_UP = 16, TAIL = 8;
 
 }  // namespace
 
-std::vector<ModelSpec> geyser_models() { return {geyser(), whirlpool(), pool()}; }
+std::vector<ModelSpec> geyser_models() {
+    return {geyser("assets/models/geyser", "Geyser", 1.0f), geyser("assets/models/geyser_entry", "GeyserEntry", ENTRY_OPEN),
+            whirlpool(), pool()};
+}
 
 void add_geyser_clips(ModelSpec& m) {
     auto tucked = [](Pose& p, float amount) {
