@@ -4,6 +4,7 @@
 // found with dynamic_cast on the level root's "Player" or on the member of the group "player".
 #include <string>
 
+#include "contracts/rock_crush_target.h"
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 #include "engine/scene/signal.h"
@@ -41,7 +42,7 @@ inline bool is_death_state(WolfState s) {
     return s == WolfState::PIT_FALL || s == WolfState::BLAST_DEATH || s == WolfState::DULO_DEATH;
 }
 
-class WolfContract {
+class WolfContract : public RockCrushTarget {
 public:
     // The wolf's group (it is its only member) and its node's name under the level root.
     static constexpr const char* GROUP = "player";
@@ -103,7 +104,7 @@ public:
     virtual bool on_bull_attack(engine::Node* bull) = 0;
     // A falling rock lands on the wolf: it dies crushed ("crush_death"); refused (false) while it is
     // already dying or locked in a cinematic.
-    virtual bool on_rock_crush(engine::Node* rock) { return false; }
+    bool on_rock_crush(engine::Node* rock) override { return false; }
     // True while an elastic controller holds the wolf on its band above the void.
     virtual bool protected_from_void() const = 0;
 };

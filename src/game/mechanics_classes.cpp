@@ -5,6 +5,7 @@
 // for every entity of class 48.
 // Pressure buttons (24), the falling gates they open (26) and the wooden lifts they raise (36), from
 // the level's switch records, and the mobile platforms they drive along their paths (118).
+// Weighted platforms (40) and the stones a button drops (52), from the same records.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -19,6 +20,8 @@
 #include "mechanics/original_level_environment.h"
 #include "mechanics/original_telescope.h"
 #include "mechanics/original_wooden_lift.h"
+#include "mechanics/original_triggered_stone.h"
+#include "mechanics/original_weighted_platform.h"
 #include "mechanics/original_time_keeper.h"
 #include "mechanics/original_climb_zone.h"
 #include "mechanics/original_pushable_rock.h"
@@ -39,6 +42,8 @@ constexpr int PRESSURE_BUTTON_CLASS = 24;
 constexpr int FALLING_GATE_CLASS = 26;
 constexpr int WOODEN_LIFT_CLASS = 36;
 constexpr int MOBILE_PLATFORM_CLASS = 118;
+constexpr int WEIGHTED_PLATFORM_CLASS = 40;
+constexpr int TRIGGERED_STONE_CLASS = 52;
 
 // An object of type T handed the build's fields.
 template <typename T>
@@ -132,6 +137,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(WOODEN_LIFT_CLASS, &with_fields<OriginalWoodenLift>);
     registry.register_type<OriginalMobilePlatform>(OriginalMobilePlatform::TYPE_NAME);
     LevelObjectRegistry::register_entity(MOBILE_PLATFORM_CLASS, &with_fields<OriginalMobilePlatform>);
+    registry.register_type<OriginalWeightedPlatform>(OriginalWeightedPlatform::TYPE_NAME);
+    LevelObjectRegistry::register_entity(WEIGHTED_PLATFORM_CLASS, &with_fields<OriginalWeightedPlatform>);
+    registry.register_type<OriginalTriggeredStone>(OriginalTriggeredStone::TYPE_NAME);
+    LevelObjectRegistry::register_entity(TRIGGERED_STONE_CLASS, &with_fields<OriginalTriggeredStone>);
 }
 
 }  // namespace woolbane

@@ -1,6 +1,7 @@
 // OriginalPressureButton: the plate's record, its occupancy and the switch it sends.
 #include "mechanics/original_pressure_button.h"
 
+#include "contracts/camera_shot_factory.h"
 #include "contracts/sheep_contract.h"
 #include "contracts/switch_receiver.h"
 #include "contracts/wolf_body.h"
@@ -95,7 +96,21 @@ void OriginalPressureButton::on_enter_tree() {
     }
     add_to_group(SheepAttractor::GROUP);
     add_to_group(GROUP);
+    open_switch_camera();
     set_physics_process(true);
+}
+
+// The switch camera comes from the camera assists; none while they make no shots.
+void OriginalPressureButton::open_switch_camera() {
+    if (!definition.contains("camera") || !definition["camera"].is_object()) return;
+    CameraShotRequest request;
+    request.kind = CameraShotRequest::Kind::SWITCH;
+    request.definition = &definition["camera"];
+    request.button = this;
+    std::unique_ptr<engine::Node> shot = CameraShotFactory::make(request);
+    if (!shot) return;
+    shot->set_name(SWITCH_CAMERA_NAME);
+    switch_camera_ = engine::WeakRef<engine::Node>(add_child(std::move(shot)));
 }
 
 void OriginalPressureButton::on_ready() {
@@ -149,6 +164,7 @@ void OriginalPressureButton::physics_process(double) {
         pose(pressed ? ON : OFF);
         if (sound_ && sound_->has_sound()) sound_->play();
     }
+    if (auto* shot = dynamic_cast<CameraShot*>(switch_camera_.get())) shot->update_view();
     send_to_targets();
 }
 

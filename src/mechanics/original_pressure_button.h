@@ -40,6 +40,7 @@ public:
     static constexpr const char* ROCK_CLASS = "Rock";
     static constexpr const char* SMALL_ROCK_CLASS = "SmallRock";
     static constexpr const char* ICE_TYPE = "OriginalSlidingIce";
+    static constexpr const char* SWITCH_CAMERA_NAME = "OriginalSwitchCamera";
 
     OriginalPressureButton();
     const char* type_name() const override { return TYPE_NAME; }
@@ -80,9 +81,11 @@ private:
     void count_occupants();
     void pose(const char* clip);
     void send_to_targets();
+    void open_switch_camera();
 
     engine::WeakRef<engine::Node> model_;
     engine::AudioPlayer3D* sound_ = nullptr;
+    engine::WeakRef<engine::Node> switch_camera_;   // the camera assists' shot, when they made one
     bool entered_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_switches.h"
 
 namespace demo {
 namespace {
@@ -140,6 +141,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_block(things, Vec3(8.5f, 0.0f, -3.5f), Vec3(10.5f, 0.015f, 11.5f), GRAVEL, GRAVEL);
     add_block(things, Vec3(2.5f, 0.0f, 9.5f), Vec3(8.5f, 0.015f, 11.5f), GRAVEL, GRAVEL);
     add_goal_frame(things);
+    add_level03_switch_scenery(things);
     things.commit(*mesh, retro_material(), "props");
     return mesh;
 }
@@ -161,17 +163,21 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
 }
 
 json manifest(size_t triangles) {
-    return {{"level", "lvl_03"},
+    json made = {{"level", "lvl_03"},
             {"models",
              {{std::to_string(SHEEP_MODEL), {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
               {std::to_string(BOULDER_MODEL), {{"directory", "assets/models/boulder"}, {"idle", ""}}}}},
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
+    add_level03_switch_models(made["models"]);
+    return made;
 }
 
 json entities() {
-    return json::array({entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP, 0),
-                        entity(16, "Rock", BOULDER_MODEL, BOULDER_RES, BOULDER, 0)});
+    json list = json::array({entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP, 0),
+                             entity(16, "Rock", BOULDER_MODEL, BOULDER_RES, BOULDER, 0)});
+    add_level03_switch_entities(list);
+    return list;
 }
 
 json solid_boxes() {
@@ -181,6 +187,7 @@ json solid_boxes() {
         list.push_back({{"class_name", s.name}, {"res", s.res}, {"position", export_point(at)},
                         {"boxes", json::array({raw_box(s.lower - at, s.upper - at)})}});
     }
+    add_level03_switch_solids(list);
     return list;
 }
 
@@ -278,6 +285,7 @@ bool write_level03(const std::filesystem::path& root) {
     ok &= write_json(data / "player_boundaries.json", player_boundaries());
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {200, 208, 226}}});
     ok &= write_json(root / SCENE_FILE, scene());
+    ok &= write_level03_switches(data);
     std::printf("%s level 03 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
                 triangles);
     return ok;

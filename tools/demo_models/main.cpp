@@ -44,6 +44,7 @@
 #include "tools/demo_models/frozen_models.h"
 #include "tools/demo_models/geyser_models.h"
 #include "tools/demo_models/seesaw_models.h"
+#include "tools/demo_models/switch_models.h"
 
 namespace {
 
@@ -1649,6 +1650,7 @@ int main(int argc, char** argv) {
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::seesaw_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::switch_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
