@@ -57,6 +57,8 @@ public:
     virtual bool append_equip_stages(ActionStages& stages, engine::Node& actor) { return false; }
     // Puts the item in hand at once when a staged take-out is cancelled; false: not offered.
     virtual bool finish_equip(engine::Node& actor) { return false; }
+    // Plays a sound file on the item's own player unless that player is busy; nothing when not offered.
+    virtual void play_item_sound(const std::string& path, bool loop = false) {}
 };
 
 }  // namespace woolbane

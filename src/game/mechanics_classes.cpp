@@ -1,4 +1,4 @@
-// Registration of the level mechanics: the level environment, the climb file's zones (both level
+// Registration of the level mechanics: the level environment, the mailboxes of both level builds, the climb file's zones (both level
 // builds run the installer), a cover rock for every entity of class 35, the props and foliage:
 // rope bridge halves (6), telescopes (28), secret clocks (38), leaf heaps (54) and ambient leaves (191),
 // a pushable rock for every entity of class 16, a snowball for every entity of class 75 and a bush
@@ -30,6 +30,8 @@
 #include "mechanics/original_snowball.h"
 #include "mechanics/original_hidden_rock.h"
 #include "mechanics/original_geyser_network.h"
+#include "mechanics/original_mailbox.h"
+#include "mechanics/original_delivery_box.h"
 
 namespace woolbane {
 
@@ -66,6 +68,22 @@ std::unique_ptr<engine::Node> make_rock(const EntitySpawn& spawn) {
     return rock;
 }
 
+// A mailbox of either level build, handed its records, the sound table and its items; warnings name
+// the data file its record comes from (mechanics.json in level 01, runtime.json otherwise).
+std::unique_ptr<engine::Node> make_mailbox(LevelRoot& level, const MailboxSetup& setup) {
+    auto mailbox = std::make_unique<OriginalMailbox>();
+    mailbox->definition = setup.definition;
+    mailbox->box_definition = setup.box_definition;
+    if (const auto* built = dynamic_cast<const ImportedLevel*>(&level)) {
+        const auto own = built->mechanics.find("mailbox");
+        const bool from_mechanics = own != built->mechanics.end() && &*own == &setup.definition;
+        mailbox->source = built->data_path(from_mechanics ? "mechanics.json" : "runtime.json");
+    }
+    mailbox->sounds = PropSoundTable::parse(setup.sounds, mailbox->source);
+    for (engine::Node* item : setup.items) mailbox->items.emplace_back(item);
+    return mailbox;
+}
+
 // The telescope's record names its model folder; the entity's own folder stands in when it does not.
 std::unique_ptr<engine::Node> make_telescope(const EntitySpawn& spawn) {
     auto telescope = std::make_unique<OriginalTelescope>();
@@ -97,6 +115,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_object(LevelObjectRegistry::GEYSER_NETWORK,
                                          [](LevelRoot&) { return std::make_unique<OriginalGeyserNetwork>(); });
     registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
+    // Mailboxes and the delivery boxes they drop.
+    registry.register_type<OriginalMailbox>(OriginalMailbox::TYPE_NAME);
+    registry.register_type<OriginalDeliveryBox>(OriginalDeliveryBox::TYPE_NAME);
+    LevelObjectRegistry::set_mailbox_factory(&make_mailbox);
     registry.register_type<OriginalHiddenRock>(OriginalHiddenRock::TYPE_NAME);
     LevelObjectRegistry::register_installer(LevelObjectRegistry::CLIMB_ZONES, &OriginalClimbZone::install);
     registry.register_type<OriginalBridge>(OriginalBridge::TYPE_NAME);

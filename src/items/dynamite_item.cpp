@@ -32,6 +32,20 @@ namespace woolbane {
 
 namespace {
 
+// A sound id of the level's table: a plain decimal number from 0 to 65535 (sound ids run past the
+// item class ids, the mailbox's drop is 251).
+std::optional<int> sound_id_from_key(std::string_view key) {
+    constexpr size_t MAX_DIGITS = 5;
+    constexpr int MAX_SOUND_ID = 65535;
+    if (key.empty() || key.size() > MAX_DIGITS || (key.size() > 1 && key[0] == '0')) return std::nullopt;
+    int value = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value <= MAX_SOUND_ID ? std::optional<int>(value) : std::nullopt;
+}
+
 constexpr const char* PLAYER_GROUP = "player";
 
 OriginalCinematicActor* cinematic(const engine::WeakRef<engine::Node>& ref) {
@@ -116,7 +130,7 @@ void DynamiteItem::read_level_data() {
         engine::CappedWarnings warnings(MECHANICS_FILE);
         if (mechanics->contains("sounds") && (*mechanics)["sounds"].is_object()) {
             for (const auto& field : (*mechanics)["sounds"].items()) {
-                const std::optional<int> id = InventoryState::class_from_key(field.key());
+                const std::optional<int> id = sound_id_from_key(field.key());
                 const auto path = engine::JsonAccess::as_string(field.value());
                 if (!id || !path) {
                     warnings.warn_line("Sound skipped", std::string(MECHANICS_FILE) + ": field 'sounds." + field.key() +

@@ -110,7 +110,7 @@ public:
     virtual void item_step(double delta) {}
     // Plays a sound file on the item's player, unless another is still playing (a sound never
     // interrupts the item's current sound) or no resource exists at the path.
-    void play_item_sound(const std::string& path, bool loop = false);
+    void play_item_sound(const std::string& path, bool loop = false) override;
     // The label from the definition, translated again.
     void reload_localization() override;
 

@@ -30,6 +30,7 @@
 #include "tools/demo_content/level01_climb.h"
 #include "tools/demo_content/level01_disguises.h"
 #include "tools/demo_content/level01_life.h"
+#include "tools/demo_content/level01_mailbox.h"
 #include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
 #include "tools/demo_content/level02.h"
@@ -849,6 +850,7 @@ int main(int argc, char** argv) {
     ok &= demo::write_level01_life(data);
     ok &= demo::write_level01_climb(data);
     ok &= demo::write_level01_props(data);
+    ok &= demo::write_level01_mailbox(data);
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

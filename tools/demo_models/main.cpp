@@ -32,6 +32,7 @@
 #include "tools/demo_models/item_models.h"
 #include "tools/demo_models/cover_rock_model.h"
 #include "tools/demo_models/prop_models.h"
+#include "tools/demo_models/mailbox_models.h"
 #include "tools/demo_models/lure_models.h"
 #include "tools/demo_models/tool_models.h"
 #include "tools/demo_models/model_spec.h"
@@ -834,6 +835,7 @@ ModelSpec wolf() {
     demo::add_frozen_clips(m);
     demo::add_geyser_clips(m);
     demo::add_prop_clips(m);
+    demo::add_mailbox_clips(m);
     demo::add_blower_clips(
         m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
         [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
@@ -1666,5 +1668,6 @@ int main(int argc, char** argv) {
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::mailbox_models()) ok = write_model(root, m) && ok;
     return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/disguise_sounds.h"
+#include "tools/demo_sounds/mailbox_sounds.h"
 #include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
 #include "tools/demo_sounds/geyser_sounds.h"
@@ -781,6 +782,11 @@ int main(int argc, char** argv) {
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
     ok = demo_sounds::write_disguise_sounds(root, RATE, [](const fs::path& path, const Samples& s) { return write_wav(path, s, MAX_SFX_BYTES); }) && ok;
+    ok = demo_sounds::write_mailbox_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;

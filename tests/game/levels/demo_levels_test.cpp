@@ -23,6 +23,10 @@
 #include "actors/original_sheep.h"
 #include "actors/original_shark.h"
 #include "mechanics/original_hidden_rock.h"
+#include "mechanics/original_delivery_box.h"
+#include "mechanics/original_mailbox.h"
+#include "mechanics/original_pushable_rock.h"
+#include "mechanics/original_seesaw.h"
 #include "models/original_cinematic_actor.h"
 #include "engine/app/platform_modules.h"
 #include "engine/audio/audio_player_3d.h"
@@ -1132,6 +1136,143 @@ TEST_F(DemoToolsTest, TheDetectorRocketAndUmbrellaAreRealAndTheUmbrellaGlidesThe
     EXPECT_TRUE(wolf_->is_on_floor());
     EXPECT_GE(fastest, -5.0f - 1e-3f);
     EXPECT_EQ(umbrella->phase(), UmbrellaItem::OPEN);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The mailboxes, struck with the action key as a player would: level 01's holds back the third stick
+// of dynamite, level 03's drops a sealed box onto the seesaw.
+
+TEST_F(DemoLevel01Test, TheMailboxsStickIsTakenBackByARespawnBeforeTheCheckpointNotAfter) {
+    auto* mailbox = level_->get_node_as<OriginalMailbox>("Mailbox_61");
+    ASSERT_NE(mailbox, nullptr);
+    auto* stick = level_->get_node_as<DynamiteItem>("Dynamite_160");
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(stick->available());
+    EXPECT_FALSE(stick->visible());
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    ASSERT_NE(inventory, nullptr);
+    auto* manager = level_->get_node_as<OriginalCheckpointManager>(OriginalCheckpointManager::NODE_NAME);
+    ASSERT_NE(manager, nullptr);
+    // Beside the mailbox, facing it (-x), the action key strikes it; the box drops and opens on the stick.
+    auto strike_and_take = [&] {
+        wolf_->set_global_position(mailbox->global_position() + engine::Vec3(0.75f, 0.1f, 0.0f));
+        wolf_->set_skeleton_yaw(-engine::PI / 2);
+        tree_.run_frames(20);
+        press_action(*inventory, mailbox);
+        tree_.run_frames(60);
+        ASSERT_TRUE(mailbox->opened);
+        ASSERT_EQ(mailbox->live_boxes().size(), 1u);
+        EXPECT_TRUE(mailbox->delivery_camera()->is_current()) << "the shot of the drop";
+        tree_.run_frames(60 * 3);
+        EXPECT_TRUE(wolf_->follow_camera()->is_current());
+        EXPECT_TRUE(mailbox->live_boxes().empty()) << "opened and gone";
+        ASSERT_TRUE(stick->available());
+        EXPECT_LT(stick->global_position().y - mailbox->global_position().y, 0.2f) << "on the ground";
+        wolf_->set_global_position(stick->global_position() + engine::Vec3(0.6f, 0.1f, 0.0f));
+        tree_.run_frames(20);
+        press_action(*inventory, stick);
+        tree_.run_frames(90);
+        ASSERT_TRUE(inventory->has_item(stick->item_id()));
+    };
+    strike_and_take();
+    wolf_->respawn_at_checkpoint();
+    tree_.run_frames(2);
+    EXPECT_FALSE(inventory->has_item(stick->item_id()));
+    EXPECT_FALSE(stick->available());
+    EXPECT_FALSE(stick->visible());
+    EXPECT_FALSE(mailbox->opened);
+    // Ordered again, taken again, and then the wolf reaches the first checkpoint: now it keeps the stick.
+    strike_and_take();
+    wolf_->set_global_position(manager->destination_point(*manager->entries.front().wolf) + engine::Vec3(0, 0.05f, 0));
+    tree_.run_frames(int(OriginalCheckpointManager::QUIET_SECONDS * 60.0) + 30);
+    EXPECT_TRUE(mailbox->committed);
+    wolf_->respawn_at_checkpoint();
+    tree_.run_frames(2);
+    EXPECT_TRUE(inventory->has_item(stick->item_id()));
+    EXPECT_TRUE(mailbox->opened);
+}
+
+class DemoLevel03Test : public DemoLevelTest {
+protected:
+    void SetUp() override { load("scenes/levels/Level03"); }
+};
+
+// Tied to the boulder, level 03's mailbox drops its box sealed onto the seesaw's pivot: the boulder's
+// box counts as delivered, the lettuce stays shut in, and the box is a load on the board, which tilts
+// when the box is moved out along it.
+TEST_F(DemoLevel03Test, TheMailboxsSealedBoxLandsOnTheSeesawAndWeighsOnIt) {
+    auto* mailbox = level_->get_node_as<OriginalMailbox>("Mailbox_62");
+    ASSERT_NE(mailbox, nullptr);
+    auto* lettuce = dynamic_cast<PickupContract*>(level_->find_child("Salad_161"));
+    ASSERT_NE(lettuce, nullptr);
+    OriginalPushableRock* boulder = nullptr;
+    for (engine::Node* node : tree_.group_members(SeesawRider::ROCKS_GROUP))
+        if (auto* rock = dynamic_cast<OriginalPushableRock*>(node)) boulder = rock;
+    ASSERT_NE(boulder, nullptr);
+    auto* environment = level_->get_node_as<OriginalLevelEnvironment>(LevelObjectRegistry::LEVEL_ENVIRONMENT);
+    ASSERT_NE(environment, nullptr);
+    ASSERT_EQ(environment->boards().size(), 1u);
+    OriginalSeesaw* board = environment->boards()[0];
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(mailbox->global_position() + engine::Vec3(0.75f, 0.1f, 0.0f));
+    wolf_->set_skeleton_yaw(-engine::PI / 2);
+    tree_.run_frames(20);
+    press_action(*inventory, mailbox);
+    tree_.run_frames(60 * 4);
+    ASSERT_EQ(mailbox->live_boxes().size(), 1u);
+    OriginalDeliveryBox* box = mailbox->live_boxes()[0];
+    EXPECT_EQ(box->state(), OriginalDeliveryBox::SEALED);
+    EXPECT_TRUE(boulder->box_delivered);
+    EXPECT_FALSE(lettuce->available());
+    EXPECT_NEAR(box->bottom(), board->surface_height(box->global_position()), 0.02f) << "on the board";
+    // With the sheep taken off the board, the box at the pivot leaves it level...
+    for (OriginalSheep* sheep : sheep_of(*level_)) sheep->set_global_position(engine::Vec3(6.0f, 0.1f, -12.0f));
+    tree_.run_frames(60 * 3);
+    EXPECT_NEAR(board->tilt, 0.0f, 1.0f) << "at the pivot it does not turn the board";
+    // ...and moved out to the near end it weighs that end down, still sealed and on the board.
+    box->set_global_position(box->global_position() + engine::Vec3(0, 0, -2.0f));
+    tree_.run_frames(60 * 2);
+    EXPECT_GT(board->tilt, 5.0f);
+    EXPECT_EQ(box->state(), OriginalDeliveryBox::SEALED);
+    EXPECT_NEAR(box->bottom(), board->surface_height(box->global_position()), 0.02f);
+}
+
+// With its box sealed on the pivot, the seesaw still throws the sheep over the wall when the wolf
+// rolls the boulder off the ledge onto the board's near end.
+TEST_F(DemoLevel03Test, TheSealedBoxOnThePivotDoesNotSpoilTheSeesawsThrow) {
+    auto* mailbox = level_->get_node_as<OriginalMailbox>("Mailbox_62");
+    ASSERT_NE(mailbox, nullptr);
+    auto* inventory = dynamic_cast<InventoryComponent*>(wolf_->companions().inventory());
+    wolf_->set_global_position(mailbox->global_position() + engine::Vec3(0.75f, 0.1f, 0.0f));
+    wolf_->set_skeleton_yaw(-engine::PI / 2);
+    tree_.run_frames(20);
+    press_action(*inventory, mailbox);
+    tree_.run_frames(60 * 4);
+    ASSERT_EQ(mailbox->live_boxes().size(), 1u);
+    ASSERT_EQ(mailbox->live_boxes()[0]->state(), OriginalDeliveryBox::SEALED);
+    // The sheep on the seesaw's far end.
+    OriginalSheep* thrown = nullptr;
+    for (OriginalSheep* sheep : sheep_of(*level_))
+        if (std::fabs(sheep->global_position().x) < 1.0f && std::fabs(sheep->global_position().z - 1.6f) < 1.0f) thrown = sheep;
+    ASSERT_NE(thrown, nullptr);
+    // On the ledge the wolf walks up against the boulder, and the action key held rolls it off the edge.
+    wolf_->set_global_position(engine::Vec3(0.0f, 1.7f, -8.5f));
+    wolf_->set_skeleton_yaw(0.0f);
+    tree_.run_frames(30);
+    engine::Input& input = tree_.service<engine::Input>();
+    const uint64_t now = input.physics_steps_done();
+    engine::InputScript push;
+    push.press(now + 1, "move_forward").release(now + 90, "move_forward");
+    push.key(now + 110, engine::Key::E, true).key(now + 350, engine::Key::E, false);
+    input.set_replay(std::move(push));
+    float farthest = thrown->global_position().z;
+    for (int i = 0; i < 60 * 7; ++i) {
+        tree_.run_frames(1);
+        farthest = std::max(farthest, thrown->global_position().z);
+    }
+    EXPECT_GT(farthest, 6.0f) << "the sheep flew over the wall (z 4.2)";
+    EXPECT_GT(thrown->global_position().z, 7.0f) << "and came down in the goal (z 7 to 12)";
+    EXPECT_EQ(mailbox->live_boxes().size(), 1u);
 }
 
 }  // namespace
