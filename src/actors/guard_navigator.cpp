@@ -167,8 +167,9 @@ void GuardNavigator::count_down(double delta) {
 }
 
 void GuardNavigator::check_stall(const engine::Vec3& position, double delta) {
-    // Without route nodes there is nothing to block and no other way to force: the check is skipped.
-    if (graph.empty()) return;
+    // Without route nodes nothing is blocked, but the plan is still forced: the forced plan finds no
+    // nodes and comes out empty, and the fresh plan REPATH_SECONDS later goes straight again with a
+    // new detour round the sheep that stand in the way now.
     stall_time += delta;
     if (horizontal_distance(position, stall_anchor) >= STALL_PROGRESS) {
         stall_anchor = position;
@@ -176,7 +177,7 @@ void GuardNavigator::check_stall(const engine::Vec3& position, double delta) {
         return;
     }
     if (stall_time < STALL_SECONDS) return;
-    if (!path.empty()) blocked_nodes[nearest_node(path.front())] = BLOCK_SECONDS;
+    if (!path.empty() && !graph.empty()) blocked_nodes[nearest_node(path.front())] = BLOCK_SECONDS;
     force_nodes = true;
 }
 

@@ -11,8 +11,8 @@ public:
     virtual bool active() const = 0;
     // Its own step, first in the guard's; true when it moved the guard itself this step.
     virtual bool step(double delta) = 0;
-    // Watching the flock while the guard stands guard; may begin a recovery.
-    virtual void observe() = 0;
+    // Watching the flock while the guard stands guard; true when it began a recovery.
+    virtual bool observe() = 0;
     // Factor on the guard's clip time while it is active.
     virtual double clip_speed() const = 0;
     // Puts a carried sheep onto the guard's joints after the pose.

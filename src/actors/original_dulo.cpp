@@ -7,6 +7,8 @@
 
 #include "actors/dulo_flock_navigation.h"
 #include "actors/guard_sheep_recovery.h"
+#include "actors/original_dulo_indicator.h"
+#include "actors/original_dulo_sheep_recovery.h"
 #include "actors/resource_seed.h"
 #include "audio/original_character_audio.h"
 #include "models/clip_cue_tracker.h"
@@ -107,6 +109,9 @@ void OriginalDulo::on_enter_tree() {
     add_child(std::move(voice));
     if (WolfContract* wolf = player()) wolf->respawned().connect(this, [this] { reset_guard(); });
     if (engine::SceneTree* t = tree()) t->call_deferred(this, [this] { remember_home(); });
+    auto shown = std::make_unique<OriginalDuloIndicator>(this);
+    indicator_ = shown.get();
+    add_child(std::move(shown));
     if (OriginalCinematicActor* v = visual()) {
         v->idle_clip.clear();
         v->set_process(false);
@@ -116,6 +121,12 @@ void OriginalDulo::on_enter_tree() {
 
 void OriginalDulo::apply_rules(DuloRules next) {
     rules = std::move(next);
+    if (rules.has(DuloRules::PEN_GUARD)) {
+        if (!sheep_recovery) sheep_recovery = std::make_unique<OriginalDuloSheepRecovery>(*this);
+    } else if (sheep_recovery) {
+        sheep_recovery->reset();
+        sheep_recovery.reset();
+    }
     navigator_.set_authorized(rules.authorized);
     navigator_.build_graph(rules.routes);
 }
@@ -226,8 +237,7 @@ void OriginalDulo::reset_guard() {
     head_phase = 0.0;
     catch_punched = false;
     forced_alert = false;
-    burnt = false;
-    if (OriginalCinematicActor* v = visual()) OriginalBurntTint::apply(v->legacy_skin.get(), false);
+    set_burnt(false);
     for (const Voice& voice : voices_)
         if (OriginalCharacterAudio* p = voice.player.get()) p->stop();
     enter(S::GUARD, idle);
@@ -303,8 +313,10 @@ void OriginalDulo::physics_process(double delta) {
     } else {
         step_state(delta);
     }
-    slide(delta);
+    // The motion asked for is noted before the slide, which zeroes it against whatever blocks the way
+    // head-on (a sheep, a gate): that is exactly the stall the check is for.
     const bool moving = velocity.x * velocity.x + velocity.z * velocity.z > MOVING_SQUARED;
+    slide(delta);
     if (moving && (state == S::CHASE || state == S::RETURN_HOME)) navigator_.check_stall(global_position(), delta);
 }
 
@@ -319,9 +331,9 @@ void OriginalDulo::step_state(double delta) {
         case S::CHASE:
         case S::RETURN_HOME: step_movement(delta); break;
         case S::CATCH: step_catch(); break;
-        // The reactions' own steps (hypnosis, knockout) and the recovery's state come with them.
-        case S::HYPNOTIZED:
-        case S::STUNNED:
+        case S::HYPNOTIZED: step_hypnosis(delta); break;
+        case S::STUNNED: step_knockout(delta); break;
+        // Only while a recovery holds the step, which it does itself.
         case S::INVESTIGATE: break;
     }
 }

@@ -18,6 +18,11 @@
 #include "actors/guard_navigator.h"
 #include "actors/original_grounded_actor.h"
 #include "actors/world_guard_physics.h"
+#include "contracts/blast_target.h"
+#include "contracts/flute_encounter_guard.h"
+#include "contracts/flute_listener.h"
+#include "contracts/loud_noise_receiver.h"
+#include "contracts/rock_crush_target.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 
@@ -25,9 +30,15 @@ namespace woolbane {
 
 class GuardSheepRecovery;
 class OriginalCharacterAudio;
+class OriginalDuloIndicator;
 class WolfContract;
 
-class OriginalDulo : public OriginalGroundedActor {
+class OriginalDulo : public OriginalGroundedActor,
+                     public FluteListener,
+                     public BlastTarget,
+                     public LoudNoiseReceiver,
+                     public RockCrushTarget,
+                     public FluteEncounterGuard {
 public:
     static constexpr const char* TYPE_NAME = "OriginalDulo";
     static constexpr const char* GUARDS_GROUP = "dulo_guards";
@@ -59,6 +70,14 @@ public:
     static constexpr float MOVING_SQUARED = 0.01f;         // a horizontal speed that counts as motion
     static constexpr float FLOOR_SNAP = 0.4f;
     static constexpr double HIT_ZONE_GRACE = 0.2;          // a chase ends outside `hit` only after this
+    // --- reactions ---
+    static constexpr float FREED_CLEARANCE = 1.0f;         // a freed wolf is set down this far in front
+    static constexpr int DYNAMITE_CLASS = 2;               // the noise source that puts the guard on alert
+    static constexpr double FLUTE_REFRESH_SECONDS = 1.0;   // hypnosis defaults
+    static constexpr double FLUTE_SPEED = 2.0;
+    static constexpr double FLUTE_STOP_DISTANCE = 2.0;
+    static constexpr double FLUTE_STOP_DELAY = 0.2;
+    static constexpr float MIN_TOWARD_SQUARED = 0.0001f;
     // --- the catch ---
     static constexpr float CATCH_REACH = 1.0f;             // horizontal
     static constexpr float CATCH_LOWEST = -1.0f;           // the wolf's height above the guard, exclusive
@@ -114,6 +133,16 @@ public:
     float patrol_speed = 2.0f;
     KnockoutPhase knockout_phase = KnockoutPhase::FALL;
     double knockout_remaining = 0.0;
+    // The flute's hypnosis record as the guard reads it (every value checked, defaults filled in).
+    struct FluteRules {
+        double refresh_seconds = FLUTE_REFRESH_SECONDS;
+        double speed = FLUTE_SPEED;
+        double stop_distance = FLUTE_STOP_DISTANCE;
+        double stop_delay_seconds = FLUTE_STOP_DELAY;
+    };
+    FluteRules flute_rules;
+    nlohmann::json flute_zones = nlohmann::json::array();
+    bool flute_encounter_pending = false;
     // The guard's own random stream (the grab's odds), seeded from the run and its resource id.
     engine::Rng rng;
     // Fetching stray sheep; none until that capability provides one.
@@ -146,10 +175,23 @@ public:
     void enter(State next, const std::string& clip_name);
     // On the wolf's respawn: back home, standing guard (or on patrol).
     void reset_guard();
-    void configure_patrol(std::vector<engine::Vec3> points, float speed);
     void catch_player();
     void play_original_sound(int identity);
     float movement_speed() const;
+
+    // [SECTION] reactions
+    bool on_rock_crush(engine::Node* rock) override;
+    void step_knockout(double delta);
+    void on_flute(const engine::Vec3& origin, const nlohmann::json& zones, const nlohmann::json& hypnosis) override;
+    void step_hypnosis(double delta);
+    void on_blast(const engine::Vec3& origin) override;
+    void on_loud_noise(const engine::Vec3& origin, float radius, int source_class) override;
+    engine::Signal<>& flute_cinematic_requested() override { return flute_cinematic_requested_; }
+    void configure_patrol(std::vector<engine::Vec3> points, float speed) override;
+    // The hypnosis record with every missing, mistyped or negative value at its default.
+    static FluteRules read_flute_rules(const nlohmann::json& hypnosis);
+    // The alert portrait, once the guard has made it.
+    OriginalDuloIndicator* indicator() const;
 
 protected:
     void on_enter_tree() override;
@@ -170,6 +212,9 @@ private:
     void remember_home();
     void pose_head();
     std::vector<engine::Vec3> sheep_in_the_way() const;
+    void set_burnt(bool on);
+    void free_grabbed_wolf();
+    friend class OriginalDuloSheepRecovery;
 
     std::unique_ptr<GuardPhysics> physics_;
     WorldGuardPhysics* world_physics_ = nullptr;   // while physics_ is the world's
@@ -181,6 +226,8 @@ private:
     };
     std::vector<Voice> voices_;
     bool set_up_ = false;
+    engine::Signal<> flute_cinematic_requested_;
+    engine::WeakRef<OriginalDuloIndicator> indicator_;
 };
 
 }  // namespace woolbane

@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
+#include "contracts/level_movie.h"
 #include "contracts/localization_contract.h"
 
 namespace woolbane {
@@ -31,7 +32,7 @@ namespace woolbane {
 class WolfContract;
 class WolfMovieContract;
 
-class OriginalSequence : public engine::Node, public LocalizationContract {
+class OriginalSequence : public engine::Node, public LocalizationContract, public LevelMovie {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSequence";
     static constexpr const char* DEFAULT_SEQUENCE_PATH = "assets/cinematics/tutorial_intro/sequence.json";
@@ -117,6 +118,7 @@ public:
 
     engine::Signal<> started;
     engine::Signal<bool> finished;
+    engine::Signal<bool>& movie_finished() override { return finished; }
 
 protected:
     void on_enter_tree() override;

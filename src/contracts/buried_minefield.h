@@ -8,7 +8,7 @@ namespace woolbane {
 class BuriedMinefield {
 public:
     static constexpr const char* GROUP = "buried_minefields";
-    // The defusable mines the detector also finds (their nodes; a held one is never found).
+    // The defusable mines the detector also finds (their nodes; a held or hidden one is never found).
     static constexpr const char* DEFUSABLE_GROUP = "defusable_mines";
 
     virtual ~BuriedMinefield() = default;

@@ -9,6 +9,7 @@
 // node derives from it; callers find it with dynamic_cast.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "contracts/inventory_record.h"
 
@@ -30,6 +31,10 @@ public:
     // Removes the record with this item id (an item set down, lit or spent by its own use); false when
     // none has it.
     virtual bool remove_item(const std::string& id) { return false; }
+    // Every record, in the order they were taken.
+    virtual std::vector<InventoryRecord> records() const { return {}; }
+    // The world object of an item taken into the inventory (its pickup), or nullptr.
+    virtual engine::Node* pickup_node(const std::string& id) const { return nullptr; }
     // The record with this item id, or none.
     virtual std::optional<InventoryRecord> record_of(const std::string& id) const { return std::nullopt; }
     // Puts an item's record back quietly (no pick-up notice): `pickup` becomes its world object, and the

@@ -2,7 +2,8 @@
 // perfume, flute, rocket and magnet, the elastic band with its trees, the level build's hair dryer,
 // mine detector and umbrella, and the sheep and ghost costumes with the costume model and the change
 // puff. The breakable rock heap and the magnet's metal objects are built here too, and so are the
-// followers that keep a placed item on the moving body under it.
+// followers that keep a placed item on the moving body under it and the level build's defusable mine
+// with its rhythm panel.
 #include "game/item_classes.h"
 
 #include <array>
@@ -33,6 +34,8 @@
 #include "items/original_elastic_item.h"
 #include "items/original_elastic_tree.h"
 #include "items/original_breakable_rocks.h"
+#include "items/original_defusable_mine.h"
+#include "items/original_mine_panel.h"
 #include "items/original_world_note.h"
 #include "items/perfume_item.h"
 #include "items/rocket_item.h"
@@ -150,6 +153,14 @@ std::unique_ptr<engine::Node> make_world_note(const EntitySpawn& spawn) {
     return note;
 }
 
+// A defusable mine: the build's record, the whole mines.json, the level's sound bank, item id and level.
+std::unique_ptr<engine::Node> make_defusable_mine(const EntitySpawn& spawn) {
+    auto mine = std::make_unique<OriginalDefusableMine>();
+    mine->set_item_id(spawn_item_id(spawn));
+    mine->apply_settings(spawn.fields);
+    return mine;
+}
+
 }  // namespace
 
 void register_item_classes(engine::ClassRegistry& registry) {
@@ -188,6 +199,9 @@ void register_item_classes(engine::ClassRegistry& registry) {
     registry.register_type<MineDetectorItem>(MineDetectorItem::TYPE_NAME);
     LevelObjectRegistry::register_entity(MineDetectorItem::CLASS_ID, &make_mine_detector);
     LevelObjectRegistry::register_entity(OriginalWorldNote::CLASS_ID, &make_world_note);
+    registry.register_type<OriginalDefusableMine>(OriginalDefusableMine::TYPE_NAME);
+    registry.register_type<OriginalMinePanel>(OriginalMinePanel::TYPE_NAME);
+    LevelObjectRegistry::register_entity(OriginalDefusableMine::CLASS_ID, &make_defusable_mine);
     // A placed item rides the moving body it was set on.
     OriginalPlacement::follower_factory() = [](engine::Node& support) -> std::unique_ptr<engine::Node> {
         auto follower = std::make_unique<MovingSupport>();

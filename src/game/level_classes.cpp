@@ -6,6 +6,7 @@
 #include "game/level_collision_classes.h"
 #include "game/level_flow_classes.h"
 #include "data/level_object_registry.h"
+#include "levels/original_dulo_flute_encounter.h"
 #include "levels/original_early_polish.h"
 #include "levels/original_slope_zones.h"
 #include "levels/original_snow_effects.h"
@@ -18,6 +19,10 @@ void register_level_ground_objects() {
     LevelObjectRegistry::register_installer(LevelObjectRegistry::EARLY_POLISH, [](LevelRoot& level, const std::string& path) {
         if (auto* built = dynamic_cast<ImportedLevel*>(&level)) OriginalEarlyPolish::install(*built, path);
     });
+    LevelObjectRegistry::register_record_object(LevelObjectRegistry::FLUTE_ENCOUNTER,
+                                                [](LevelRoot&, const nlohmann::json& record) -> std::unique_ptr<engine::Node> {
+                                                    return std::make_unique<OriginalDuloFluteEncounter>(record);
+                                                });
 }
 
 void register_level_classes(engine::ClassRegistry& registry) {

@@ -268,10 +268,14 @@ void GameItem::physics_process(double delta) {
     item_step(delta);
 }
 
-void GameItem::play_item_sound(const std::string& path, bool loop) {
+void GameItem::play_item_sound(const std::string& path, bool loop) { start_item_sound(path, loop, false); }
+
+void GameItem::play_item_sound_replacing(const std::string& path, bool loop) { start_item_sound(path, loop, true); }
+
+void GameItem::start_item_sound(const std::string& path, bool loop, bool replacing) {
     engine::AudioPlayer3D* player = sound_.get();
     if (!player || path.empty() || !engine::ResourceFS::exists(path)) return;
-    if (player->is_playing()) return;
+    if (player->is_playing() && !replacing) return;
     std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::load(path);
     if (!stream) return;
     if (loop) {
@@ -279,6 +283,7 @@ void GameItem::play_item_sound(const std::string& path, bool loop) {
         stream = stream->duplicate();
         stream->set_loop(true);
     }
+    player->stop();
     player->set_stream(std::move(stream));
     player->play();
 }

@@ -111,6 +111,9 @@ public:
     // Plays a sound file on the item's player, unless another is still playing (a sound never
     // interrupts the item's current sound) or no resource exists at the path.
     void play_item_sound(const std::string& path, bool loop = false) override;
+    // Plays a sound file on the item's player, stopping whatever it was playing; nothing (and the
+    // current sound goes on) when no resource exists at the path.
+    void play_item_sound_replacing(const std::string& path, bool loop = false);
     // The label from the definition, translated again.
     void reload_localization() override;
 
@@ -155,6 +158,7 @@ protected:
 private:
     void read_definition();
     void make_children();
+    void start_item_sound(const std::string& path, bool loop, bool replacing);
 
     bool active_ = false;
     bool deployed_ = false;

@@ -109,7 +109,8 @@ float MineDetectorItem::scan(const engine::Vec3& origin, const engine::Vec3& fac
     }
     for (engine::Node* member : t->group_members(BuriedMinefield::DEFUSABLE_GROUP)) {
         auto* mine = dynamic_cast<engine::Node3D*>(member);
-        if (!mine || member->world() != world()) continue;
+        // A mine in the wolf's bag, blown up or not laid out yet lies nowhere to be found.
+        if (!mine || member->world() != world() || !member->is_visible_in_tree()) continue;
         if (auto* item = dynamic_cast<GameItemContract*>(member); item && item->holder()) continue;
         engine::Vec3 d = mine->global_position() - origin;
         if (std::abs(d.y) > MINE_HEIGHT) continue;

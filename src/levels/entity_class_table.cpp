@@ -7,6 +7,7 @@
 #include "engine/io/json_access.h"
 #include "levels/foundation_files.h"
 #include "data/game_space.h"
+#include "data/mine_record.h"
 #include "levels/imported_level.h"
 #include "text/game_localization.h"
 
@@ -205,8 +206,18 @@ std::optional<json> direct_item(const Input& in) {
                 {"native_text_list", CLASS_ID + 1}, {"original_scene", worn(in)}};
 }
 
+// A mine needs its own record, and one it can be built from; without one the plain model stands in.
 std::optional<json> defusable_mine(const Input& in) {
-    return json{{"mine_definition", record_for(in, in.files.mines, "mines", "mines.json")},
+    const json* record = in.files.record_by_res(in.files.mines, "mines", in.entity.res);
+    if (!record) {
+        warn(in, "Plain model", "no record of its resource in mines.json; built as a plain model");
+        return std::nullopt;
+    }
+    if (const std::string fault = MineRecord::fault(*record); !fault.empty()) {
+        warn(in, "Plain model", "mines.json: field '" + fault + "' of its record is missing or bad; built as a plain model");
+        return std::nullopt;
+    }
+    return json{{"mine_definition", *record},
                 {"mine_assets", in.files.mines},
                 {"sounds", runtime_sounds(in)},
                 {"item_id", item(in)},
@@ -276,7 +287,10 @@ std::optional<json> mobile_platform(const Input& in) {
 bool no_telescopes(const FoundationFiles& f) { return f.telescopes.empty(); }
 bool no_rafts(const FoundationFiles& f) { return f.rafts.empty(); }
 bool no_catapult_rules(const FoundationFiles& f) { return !f.catapults.contains("rules"); }
-bool no_mines(const FoundationFiles& f) { return f.mines.empty(); }
+bool no_mines(const FoundationFiles& f) {
+    const json& records = FoundationFiles::member(f.mines, "mines");
+    return !records.is_array() || records.empty();
+}
 bool no_snow(const FoundationFiles& f) { return f.snow.empty(); }
 
 // ------------------------------------------------------------------------------------------------

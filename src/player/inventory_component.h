@@ -52,7 +52,8 @@ public:
     const std::string& equipped_id() const { return equipped_id_; }
     engine::Node* equipped_node() const override { return equipped_node_.get(); }
     // The world object remembered for a record id; nullptr when none was given or it is gone.
-    engine::Node* pickup_node(const std::string& id) const;
+    engine::Node* pickup_node(const std::string& id) const override;
+    std::vector<InventoryRecord> records() const override { return state.items(); }
     // Seconds until the wheel may turn again.
     double turn_lockout() const { return turn_lockout_; }
 

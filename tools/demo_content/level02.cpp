@@ -21,6 +21,7 @@
 #include "tools/demo_content/level02_items.h"
 #include "tools/demo_content/level02_leaves.h"
 #include "tools/demo_content/level02_lures.h"
+#include "tools/demo_content/level02_mines.h"
 #include "tools/demo_content/level02_tools.h"
 #include "tools/demo_content/level02_water.h"
 #include "tools/demo_content/level02_ice.h"
@@ -497,6 +498,8 @@ bool write_level02(const std::filesystem::path& root) {
     add_level02_lure_entities(made_entities);
     add_level02_tool_models(made_manifest["models"]);
     add_level02_tool_entities(made_entities);
+    add_level02_mine_models(made_manifest["models"]);
+    add_level02_mine_entities(made_entities);
     ok &= write_json(data / "manifest.json", made_manifest);
     ok &= write_json(data / "entities.json", made_entities);
     ok &= write_json(data / "solid_boxes.json", made_solids);
@@ -520,6 +523,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
     ok &= write_level02_tool_data(root);
+    ok &= write_level02_mine_data(root);
     ok &= write_level02_metal_yard(root);
     ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());

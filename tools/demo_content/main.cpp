@@ -33,6 +33,7 @@
 #include "tools/demo_content/level01_mailbox.h"
 #include "tools/demo_content/level01_props.h"
 #include "tools/demo_content/level01_rocks.h"
+#include "tools/demo_content/level01_sheep_recovery.h"
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/level03.h"
 #include "tools/demo_content/level03_geysers.h"
@@ -631,7 +632,7 @@ json guard_rules() {
     const json loop = json::array({route_point(12, 6), route_point(18, 6), route_point(18.5f, 18), route_point(11, 18.5f),
                                    route_point(10, 11), route_point(12, 6)});
     const json ramp = json::array({route_point(12, 6), route_point(6, 6)});
-    return {{"green", zone(WATCH_LOWER, WATCH_UPPER)},
+    json rules = {{"green", zone(WATCH_LOWER, WATCH_UPPER)},
             {"orange", zone(PEN_LOWER, PEN_UPPER)},
             {"hiding", json::array()},
             {"hit", zone(WATCH_LOWER, WATCH_UPPER)},
@@ -642,6 +643,8 @@ json guard_rules() {
             {"head_speed", GUARD_HEAD_SPEED},
             {"max_angle", GUARD_MAX_ANGLE},
             {"head_directory", "assets/models/dulo"}};
+    demo::add_level01_recovery_zones(rules);
+    return rules;
 }
 
 // The sound bank of the guard's clip cues (footsteps, the bark of the catch, the howl of the win).

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../demo_content/demo_clips.h"
+#include "tools/demo_models/dulo_reaction_clips.h"
 #include "tools/demo_models/bush_clips.h"
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/elastic_models.h"
@@ -35,6 +36,7 @@
 #include "tools/demo_models/mailbox_models.h"
 #include "tools/demo_models/lure_models.h"
 #include "tools/demo_models/tool_models.h"
+#include "tools/demo_models/mine_models.h"
 #include "tools/demo_models/model_spec.h"
 #include "models/model_rig.h"
 #include "models/native_resource_builder.h"
@@ -331,6 +333,7 @@ ModelSpec sheep() {
          }},
         {"run2", 0.35f, {}, walk(1.0f, 0.0f)},
     };
+    demo::add_sheep_held_by_dulo_clip(m, HEAD, LEG_FL, LEG_FR, LEG_BL, LEG_BR);
     return m;
 }
 
@@ -842,6 +845,7 @@ ModelSpec wolf() {
     demo::add_tool_clips(
         m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); },
         [=](float ph, Pose& p) { gait(0.25f, 0.2f, 0.01f, 0.0f, 0.1f)(ph, 0.0f, p); });
+    demo::add_mine_clips(m, [=](float lift, float ph, Pose& p) { hold(lift, ph)(p); });
     add_push_clips(m);
     return m;
 }
@@ -885,7 +889,7 @@ void reorder_and_turn(ModelSpec& m) {
             Pose w;
             w.rotations.assign(p.rotations.size(), Vec3(0.0f));
             wolf_pose(ph, t, w);
-            for (size_t i = 0; i < p.rotations.size(); ++i) {
+            for (size_t i = 0; i < p.rotations.size() && i < size_t(N); ++i) {
                 const Vec3 r = w.rotations[size_t(DULO_ORDER[i])];
                 p.rotations[i] = Vec3(-r.x, r.y, -r.z);   // a half turn about y flips pitch and roll
             }
@@ -969,7 +973,9 @@ ModelSpec dulo() {
         {"win", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
         {"win_after_hit", 1.5f, {{0.2, DULO_HOWL}}, [=](float ph, float, Pose& p) { proud(ph, p); }},
     };
+    demo::add_dulo_reaction_clips(m, {PELVIS, CHEST, NECK, HEAD, TAIL, FL_UP, FL_LOW, FR_UP, FR_LOW, BL_UP, BL_LOW, BR_UP, BR_LOW, ROOT_Y});
     reorder_and_turn(m);
+    demo::add_dulo_carry_joint(m);
     return m;
 }
 
@@ -1384,6 +1390,7 @@ std::vector<GeneratedRecord> generated_records() {
         {"tovik_frozen_data.json", {"frozen_float"}, nullptr},
         {"tovik_frozen_escape_data.json", {"frozen_shake_start", "frozen_shake", "frozen_break", "frozen_shiver"}, nullptr},
         {"tovik_geyser_data.json", {"geyser_in", "geyser_out"}, nullptr},
+        {"tovik_mine_data.json", {"mine_idle", "mine_action"}, nullptr},
     };
 }
 constexpr double DURATION_TOLERANCE = 1e-6;
@@ -1657,6 +1664,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::tool_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::mine_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::elastic_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::disguise_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {piranha(), shark()}) ok = write_model(root, m) && ok;

@@ -32,6 +32,7 @@
 #include "../demo_content/demo_shapes.h"
 #include "tools/demo_shell/elastic_texts.h"
 #include "tools/demo_shell/tool_texts.h"
+#include "tools/demo_shell/mine_texts.h"
 #include "models/model_rig.h"
 #include "engine/render/clip_library.h"
 #include "engine/render/image.h"
@@ -490,6 +491,7 @@ int main(int argc, char** argv) {
     ok = demo_shell::write_level02_item_texts(root) && ok;
     ok = demo_shell::write_elastic_texts(root) && ok;
     ok = demo_shell::write_tool_texts(root) && ok;
+    ok = demo_shell::write_mine_texts(root) && ok;
     std::printf("%s the shell's demo content under %s\n", ok ? "Wrote" : "FAILED writing", root.string().c_str());
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "inventory_art.h"
 #include "lure_art.h"
 #include "tools/demo_ui/elastic_icon.h"
+#include "tools/demo_ui/mine_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,7 @@ bool write_inventory_art(const fs::path& root) {
                    {"125", {{"path", "assets/ui/inventory/icon_125.png"}}}}},
     };
     ok = write_lure_icons(root, look["icons"]) && ok;
+    ok = write_mine_art(root, look["icons"]) && ok;
     std::ofstream file(inventory / "original_ui.json", std::ios::binary | std::ios::trunc);
     file << look.dump(2) << "\n";
     ok = bool(file) && ok;

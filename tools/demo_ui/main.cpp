@@ -35,6 +35,7 @@
 #include "lure_art.h"
 #include "touch_icons.h"
 #include "telescope_mask.h"
+#include "dulo_head_border.h"
 
 namespace {
 
@@ -322,6 +323,7 @@ int main(int argc, char** argv) {
     ok = demo_ui::write_inventory_art(root) && ok;
     ok = demo_ui::write_touch_icons(root) && ok;
     ok = demo_ui::write_telescope_mask(root) && ok;
+    ok = demo_ui::write_dulo_head_border(root) && ok;
     ok = demo_ui::write_lure_prompt_art(root) && ok;
     return ok ? 0 : 1;
 }

@@ -190,11 +190,20 @@ TEST_F(GuardNavigation, AStalledGuardBlocksTheNodeAheadAndPlansThroughTheGraph) 
     EXPECT_EQ(nav->path.size(), 1u);
 }
 
-TEST_F(GuardNavigation, AStallWithoutRouteNodesIsSkipped) {
+TEST_F(GuardNavigation, AStallWithoutRouteNodesForcesAnEmptyPlanThenAFreshOne) {
     plan(Vec3(0, 0, 0), Vec3(0, 0, 3));
-    for (int i = 0; i < 30; ++i) nav->check_stall(Vec3(0, 0, 0), DT);
-    EXPECT_FALSE(nav->force_nodes);
+    for (int i = 0; i < 30 && !nav->force_nodes; ++i) nav->check_stall(Vec3(0, 0, 0), DT);
+    ASSERT_TRUE(nav->force_nodes);
     EXPECT_TRUE(nav->blocked_nodes.empty());
+    // The forced plan has no nodes to go through: the guard stands...
+    plan(Vec3(0, 0, 0), Vec3(0, 0, 3));
+    EXPECT_TRUE(nav->path.empty());
+    EXPECT_FALSE(nav->needs_plan(Vec3(0, 0, 3)));
+    // ...and plans afresh, straight again, once the re-plan time is out.
+    nav->count_down(GuardNavigator::REPATH_SECONDS);
+    ASSERT_TRUE(nav->needs_plan(Vec3(0, 0, 3)));
+    plan(Vec3(0, 0, 0), Vec3(0, 0, 3));
+    EXPECT_EQ(nav->path.size(), 1u);
 }
 
 TEST_F(GuardNavigation, PlansAreRenewedWhenDueOrWhenTheTargetMoves) {

@@ -65,6 +65,8 @@
 #include "items/dynamite_item.h"
 #include "items/flute_item.h"
 #include "items/mine_detector_item.h"
+#include "items/original_defusable_mine.h"
+#include "items/original_mine_panel.h"
 #include "items/original_detector_gauge.h"
 #include "items/rocket_item.h"
 #include "items/umbrella_item.h"
@@ -1136,6 +1138,27 @@ TEST_F(DemoToolsTest, TheDetectorRocketAndUmbrellaAreRealAndTheUmbrellaGlidesThe
     EXPECT_TRUE(wolf_->is_on_floor());
     EXPECT_GE(fastest, -5.0f - 1e-3f);
     EXPECT_EQ(umbrella->phase(), UmbrellaItem::OPEN);
+}
+
+TEST_F(DemoLevel02Test, TwoRealMinesOfThreeAndFourBeatsLieOnTheGroundWithTheirPanels) {
+    std::vector<size_t> beats;
+    for (engine::Node* node : tree_.group_members(OriginalDefusableMine::GROUP)) {
+        auto* mine = dynamic_cast<OriginalDefusableMine*>(node);
+        ASSERT_NE(mine, nullptr) << node->name();
+        EXPECT_TRUE(mine->ready_world());
+        EXPECT_NE(mine->original_visual(), nullptr);
+        EXPECT_NE(mine->explosion(), nullptr);
+        ASSERT_NE(mine->panel(), nullptr);
+        EXPECT_TRUE(mine->panel()->has_pictures());
+        EXPECT_EQ(mine->item_label(), "Mina");
+        const auto ground = level_->world()->ext<engine::PhysicsWorld>().intersect_ray(
+            mine->global_position() + engine::Vec3(0, 1, 0), mine->global_position() - engine::Vec3(0, 1, 0), 1);
+        ASSERT_TRUE(ground);
+        EXPECT_NEAR(mine->global_position().y, ground->point.y + OriginalDefusableMine::GROUND_LIFT, 1e-3f);
+        beats.push_back(mine->pattern().size());
+    }
+    std::sort(beats.begin(), beats.end());
+    EXPECT_EQ(beats, (std::vector<size_t>{3, 4}));
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -159,6 +159,9 @@ TEST_F(EntityClassTableTest, ThePlainModelStandsInForKindsWithoutTheirData) {
         bool warns;
     };
     const json snow = {{"records", {{{"res", 76}, {"boxes", json::array()}}}}};
+    auto mine = [](int res, json pattern) {
+        return json{{"res", res}, {"directory", "assets/models/mine"}, {"pattern", std::move(pattern)}, {"phase_seconds", 0.5}};
+    };
     const Case cases[] = {
         {"telescope without telescopes.json", 28, nullptr, {}, true, false},
         {"telescope with it", 28, &FoundationFiles::telescopes, {{{"res", 76}}}, false, false},
@@ -166,7 +169,12 @@ TEST_F(EntityClassTableTest, ThePlainModelStandsInForKindsWithoutTheirData) {
         {"catapult without rules", 56, &FoundationFiles::catapults, {{"catapults", json::array()}}, true, false},
         {"small rock without rules", 65, &FoundationFiles::catapults, {{"small_rocks", json::array()}}, true, false},
         {"mine without mines.json", 64, nullptr, {}, true, false},
-        {"mine with it", 64, &FoundationFiles::mines, {{"mines", json::array()}}, false, true},
+        {"mine with mines.json but no records", 64, &FoundationFiles::mines, {{"mines", json::array()}, {"explosion", {{"directory", "x"}}}}, true, false},
+        {"mine whose record is missing", 64, &FoundationFiles::mines, {{"mines", {mine(75, {0, 1})}}}, true, true},
+        {"mine with an empty pattern", 64, &FoundationFiles::mines, {{"mines", {mine(76, json::array())}}}, true, true},
+        {"mine with a direction beyond 3", 64, &FoundationFiles::mines, {{"mines", {mine(76, {0, 4})}}}, true, true},
+        {"mine without a directory", 64, &FoundationFiles::mines, {{"mines", {{{"res", 76}, {"pattern", {0}}}}}}, true, true},
+        {"mine with its record", 64, &FoundationFiles::mines, {{"mines", {mine(76, {0, 3, 2})}}}, false, false},
         {"ground without snow.json", 76, nullptr, {}, true, false},
         {"ground with its record", 76, &FoundationFiles::snow, snow, false, false},
         {"ice without its record", 79, &FoundationFiles::snow, {{"records", json::array()}}, true, true},

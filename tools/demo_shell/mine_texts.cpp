@@ -1,0 +1,54 @@
+// The mine's interface texts, merged into the interface table.
+#include "tools/demo_shell/mine_texts.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace demo_shell {
+
+namespace {
+
+constexpr const char* UI_TABLE = "assets/localization/ui.json";
+
+struct UiText {
+    const char* source;                  // the Spanish text the game asks for
+    std::array<const char*, 3> texts;    // English, Italian, Brazilian Portuguese
+};
+
+constexpr const char* LANGUAGES[] = {"en", "it", "pt_BR"};
+
+const UiText TEXTS[] = {
+    {"Mina", {"Mine", "Mina", "Mina"}},
+    {"Desactivar mina", {"Defuse mine", "Disinnesca la mina", "Desarmar mina"}},
+    {"Coger", {"Take", "Prendi", "Pegar"}},
+    {"Observa el ritmo", {"Watch the rhythm", "Osserva il ritmo", "Observe o ritmo"}},
+    {"Repite el ritmo", {"Repeat the rhythm", "Ripeti il ritmo", "Repita o ritmo"}},
+};
+
+}  // namespace
+
+bool write_mine_texts(const std::filesystem::path& root) {
+    const std::filesystem::path path = root / UI_TABLE;
+    nlohmann::ordered_json table = nlohmann::ordered_json::object();
+    if (std::ifstream in(path); in) {
+        table = nlohmann::ordered_json::parse(in, nullptr, false);
+        if (!table.is_object()) {
+            std::fprintf(stderr, "%s: not a table of texts; left alone\n", path.string().c_str());
+            return false;
+        }
+    }
+    for (size_t l = 0; l < std::size(LANGUAGES); ++l) {
+        nlohmann::ordered_json& language = table[LANGUAGES[l]];
+        if (!language.is_object()) language = nlohmann::ordered_json::object();
+        for (const UiText& text : TEXTS) language[text.source] = text.texts[l];
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << table.dump(2) << "\n";
+    if (out) std::printf("wrote %s\n", path.string().c_str());
+    return bool(out);
+}
+
+}  // namespace demo_shell
