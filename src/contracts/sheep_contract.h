@@ -34,6 +34,9 @@ public:
     virtual bool sleepy_now() const { return false; }
     // Held in its pen by its flock while another pen sheep is away: it cannot be lured.
     virtual bool restricted_by_flock() const { return false; }
+    // Anchored to a moving support (a raft, an ice block) that carries it by `radius` metres of slack;
+    // the sheep asks the support's is_rider on each of its steps. A sheep that cannot ride ignores it.
+    virtual void set_moving_anchor(engine::Node& support, float radius) {}
 };
 
 }  // namespace woolbane

@@ -6,6 +6,8 @@
 // Pressure buttons (24), the falling gates they open (26) and the wooden lifts they raise (36), from
 // the level's switch records, and the mobile platforms they drive along their paths (118).
 // Weighted platforms (40) and the stones a button drops (52), from the same records.
+// The snow hazards: sliding ice (79), breakable ground (76 thin ice, 77 crust), buried minefields
+// (88), the ice thaw the level-06 presenter makes, and the fall zones of fall_zones.json.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -32,6 +34,12 @@
 #include "mechanics/original_geyser_network.h"
 #include "mechanics/original_mailbox.h"
 #include "mechanics/original_delivery_box.h"
+#include "mechanics/original_sliding_ice.h"
+#include "mechanics/original_breakable_ground.h"
+#include "mechanics/original_buried_mines.h"
+#include "mechanics/original_ice_thaw.h"
+#include "mechanics/original_fall_zone.h"
+#include "contracts/level_root.h"
 
 namespace woolbane {
 
@@ -98,6 +106,20 @@ std::unique_ptr<engine::Node> make_leaf_zone(const EntitySpawn& spawn) {
     if (!zone->definition.contains("class_id")) zone->definition["class_id"] = spawn.entity.class_id;
     return zone;
 }
+constexpr int SLIDING_ICE_CLASS = 79;
+constexpr int THIN_ICE_CLASS = 76;
+constexpr int CRUST_CLASS = 77;
+constexpr int BURIED_MINES_CLASS = 88;
+
+// Breakable ground knows its kind from its record, else from its entity's class.
+std::unique_ptr<engine::Node> make_breakable_ground(const EntitySpawn& spawn) {
+    auto ground = std::make_unique<OriginalBreakableGround>();
+    nlohmann::json fields = spawn.fields;
+    if (fields.contains("definition") && fields["definition"].is_object() && !fields["definition"].contains("class_id"))
+        fields["definition"]["class_id"] = spawn.entity.class_id;
+    ground->apply_settings(fields);
+    return ground;
+}
 }  // namespace
 
 void register_mechanics_classes(engine::ClassRegistry& registry) {
@@ -163,6 +185,22 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(WEIGHTED_PLATFORM_CLASS, &with_fields<OriginalWeightedPlatform>);
     registry.register_type<OriginalTriggeredStone>(OriginalTriggeredStone::TYPE_NAME);
     LevelObjectRegistry::register_entity(TRIGGERED_STONE_CLASS, &with_fields<OriginalTriggeredStone>);
+    registry.register_type<OriginalSlidingIce>(OriginalSlidingIce::TYPE_NAME);
+    registry.register_type<OriginalBreakableGround>(OriginalBreakableGround::TYPE_NAME);
+    registry.register_type<OriginalBuriedMines>(OriginalBuriedMines::TYPE_NAME);
+    registry.register_type<OriginalIceThaw>(OriginalIceThaw::TYPE_NAME);
+    registry.register_type<OriginalFallZone>(OriginalFallZone::TYPE_NAME);
+    LevelObjectRegistry::register_entity(SLIDING_ICE_CLASS, &with_fields<OriginalSlidingIce>);
+    LevelObjectRegistry::register_entity(THIN_ICE_CLASS, &make_breakable_ground);
+    LevelObjectRegistry::register_entity(CRUST_CLASS, &make_breakable_ground);
+    LevelObjectRegistry::register_entity(BURIED_MINES_CLASS, &with_fields<OriginalBuriedMines>);
+    // A fall zone watches the level's wolf.
+    LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [](LevelRoot& level, const nlohmann::json& record) {
+        auto zone = std::make_unique<OriginalFallZone>();
+        zone->apply_settings(record);
+        zone->player = engine::WeakRef<engine::Node>(level.player_node());
+        return zone;
+    });
 }
 
 }  // namespace woolbane

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/blast_target.h"
+#include "contracts/deployable_mine.h"
 #include "contracts/world_interactable_contract.h"
 #include "items/game_item.h"
 
@@ -40,7 +41,10 @@ class OriginalCinematicActor;
 class OriginalMinePanel;
 class WolfBody;
 
-class OriginalDefusableMine : public GameItem, public BlastTarget, public WorldInteractableContract {
+class OriginalDefusableMine : public GameItem,
+                              public BlastTarget,
+                              public WorldInteractableContract,
+                              public DeployableMine {
 public:
     static constexpr const char* TYPE_NAME = "OriginalDefusableMine";
     static constexpr int CLASS_ID = 64;
@@ -145,7 +149,7 @@ public:
 
     // --- operations ---
     // Enables the mine at a point (its position, reset and home) and resets it.
-    void deploy_at(const engine::Vec3& point);
+    void deploy_at(const engine::Vec3& point) override;
     void on_blast(const engine::Vec3& origin) override;
     // Back to its reset position, armed, with no defuse running.
     void reset_mine();

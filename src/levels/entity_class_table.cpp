@@ -249,9 +249,17 @@ std::optional<json> snowball(const Input& in) {
     return json{{"definition", std::move(definition)}, {"visual_scene", worn(in)}, {"sound_path", runtime_sound(in, "123")}};
 }
 
+// A snow record whose first box is missing or malformed makes a plain model, with a warning.
+bool has_first_box(const Input& in, const json& record) {
+    const json& boxes = FoundationFiles::member(record, "boxes");
+    if (boxes.is_array() && !boxes.empty() && GameSpace::original_box(boxes[0])) return true;
+    warn(in, "Plain model", "snow.json: its record has no box; built as a plain model");
+    return false;
+}
+
 std::optional<json> breakable_ground(const Input& in) {
     auto record = snow_record(in);
-    if (!record) return std::nullopt;
+    if (!record || !has_first_box(in, *record)) return std::nullopt;
     return json{{"definition", std::move(*record)}};
 }
 
@@ -267,7 +275,7 @@ std::optional<json> note(const Input& in) {
 
 std::optional<json> sliding_ice(const Input& in) {
     auto record = snow_record(in);
-    if (!record) return std::nullopt;
+    if (!record || !has_first_box(in, *record)) return std::nullopt;
     return json{{"definition", std::move(*record)}, {"sounds", runtime_sounds(in)}};
 }
 

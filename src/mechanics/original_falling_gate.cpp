@@ -1,24 +1,16 @@
 // OriginalFallingGate: the switch rule, the moving clips and the collision that follows them.
 #include "mechanics/original_falling_gate.h"
 
-#include <functional>
-
 #include "data/original_solid_builder.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/physics/collision_object.h"
 #include "engine/scene/scene_tree.h"
+#include "mechanics/solid_switch.h"
 #include "models/original_cinematic_actor.h"
 
 namespace woolbane {
-
-namespace {
-void for_each_collision(engine::Node& root, const std::function<void(engine::CollisionObject&)>& visit) {
-    if (auto* object = dynamic_cast<engine::CollisionObject*>(&root)) visit(*object);
-    for (const auto& child : root.children()) for_each_collision(*child, visit);
-}
-}  // namespace
 
 OriginalFallingGate::OriginalFallingGate() : engine::Node3D("OriginalFallingGate") {}
 
@@ -33,15 +25,7 @@ engine::Node3D* OriginalFallingGate::collision_holder() const { return dynamic_c
 
 bool OriginalFallingGate::collision_disabled() const {
     engine::Node* holder = collision_.get();
-    if (!holder) return true;
-    bool any = false, all_off = true;
-    for_each_collision(*holder, [&](engine::CollisionObject& object) {
-        for (int i = 0; i < object.shape_count(); ++i) {
-            any = true;
-            all_off = all_off && object.is_shape_disabled(i);
-        }
-    });
-    return !any || all_off;
+    return !holder || !SolidSwitch::any_enabled(*holder);
 }
 
 void OriginalFallingGate::on_enter_tree() {
@@ -87,11 +71,7 @@ void OriginalFallingGate::align_collision() {
 void OriginalFallingGate::set_collision_disabled(bool disabled) {
     auto apply = [self = engine::WeakRef<engine::Node>(this), disabled] {
         auto* gate = static_cast<OriginalFallingGate*>(self.get());
-        engine::Node* holder = gate ? gate->collision_.get() : nullptr;
-        if (!holder) return;
-        for_each_collision(*holder, [&](engine::CollisionObject& object) {
-            for (int i = 0; i < object.shape_count(); ++i) object.set_shape_disabled(i, disabled);
-        });
+        if (engine::Node* holder = gate ? gate->collision_.get() : nullptr) SolidSwitch::set_enabled(*holder, !disabled);
     };
     if (engine::SceneTree* t = tree()) t->call_deferred(apply);
     else apply();

@@ -2,6 +2,7 @@
 #include "mechanics/original_pressure_button.h"
 
 #include "contracts/camera_shot_factory.h"
+#include "contracts/ice_cube.h"
 #include "contracts/sheep_contract.h"
 #include "contracts/switch_receiver.h"
 #include "contracts/wolf_body.h"
@@ -37,7 +38,7 @@ void OriginalPressureButton::apply_settings(const nlohmann::json& settings) {
 bool OriginalPressureButton::presses(engine::Node& body) {
     if (dynamic_cast<WolfBody*>(&body)) return true;
     if (auto* sheep = dynamic_cast<SheepContract*>(&body)) return !sheep->dead() && !sheep->carried_by();
-    if (std::string(body.type_name()) == ICE_TYPE) return true;
+    if (dynamic_cast<IceCube*>(&body)) return true;
     if (!dynamic_cast<engine::CharacterBody*>(&body)) return false;
     const engine::Variant* cls = body.get_meta("original_class");
     const std::optional<std::string> name = cls ? engine::variant_string(*cls) : std::nullopt;

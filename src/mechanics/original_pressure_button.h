@@ -39,7 +39,6 @@ public:
     static constexpr float GROUND_RAY_BELOW = 3.0f;
     static constexpr const char* ROCK_CLASS = "Rock";
     static constexpr const char* SMALL_ROCK_CLASS = "SmallRock";
-    static constexpr const char* ICE_TYPE = "OriginalSlidingIce";
     static constexpr const char* SWITCH_CAMERA_NAME = "OriginalSwitchCamera";
 
     OriginalPressureButton();

@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
+#include "mechanics/looping_stream.h"
 
 namespace woolbane {
 
@@ -241,12 +242,8 @@ void OriginalPushableRock::play_rolling(bool moving) {
         return;
     }
     if (sound->is_playing() || sound_path.empty()) return;
-    const std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::load(sound_path);
-    if (!stream) return;
-    std::shared_ptr<engine::AudioStream> looping = stream->duplicate();
-    looping->set_loop_mode(engine::AudioStream::LoopMode::Forward);
-    looping->set_loop_begin(0);
-    looping->set_loop_end(int64_t(std::llround(looping->length() * looping->mix_rate())));
+    std::shared_ptr<engine::AudioStream> looping = LoopingStream::load(sound_path);
+    if (!looping) return;
     sound->set_stream(looping);
     sound->play();
 }

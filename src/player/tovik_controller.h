@@ -27,6 +27,7 @@
 #include "contracts/blast_target.h"
 #include "contracts/wolf_band_body.h"
 #include "contracts/wolf_body.h"
+#include "contracts/wolf_fall_reading.h"
 
 namespace woolbane {
 
@@ -40,7 +41,8 @@ class TovikController : public engine::CharacterBody,
                         public WolfBody,
                         public WolfTakeovers,
                         public BlastTarget,
-                        public WolfBandBody {
+                        public WolfBandBody,
+                        public WolfFallReading {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
     using WolfContract::GROUP;   // "player", not the blast targets' group
@@ -238,6 +240,11 @@ public:
     void band_advance_state_time(double delta) override { state_time += delta; }
     void band_reset_idle() override { original_idle.reset(*this); }
     void band_clear_jump_origin() override { jump_origin_y.reset(); }
+    // --- WolfFallReading ---
+    WolfAirState air_state() const override {
+        return {jump_origin_y, last_ground_y, DOUBLE_JUMP_HEIGHT * jump_height_scale, jump_void_drop_margin,
+                jump_void_grace, coyote_remaining};
+    }
     void band_set_floor_probe_warmup(int steps) override { floor_probe_warmup = steps; }
 
     // The open umbrella and the water mode write the state each step without the state's rules.

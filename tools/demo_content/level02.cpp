@@ -25,6 +25,7 @@
 #include "tools/demo_content/level02_tools.h"
 #include "tools/demo_content/level02_water.h"
 #include "tools/demo_content/level02_ice.h"
+#include "tools/demo_content/level02_snow.h"
 
 namespace demo {
 namespace {
@@ -316,6 +317,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_pines(things);
     add_markers(things);
     add_level02_leaf_heap(things);
+    add_level02_snow_scenery(things);
     things.commit(*mesh, retro_material(), "props");
     add_level02_water_surfaces(*mesh);
     return mesh;
@@ -500,6 +502,8 @@ bool write_level02(const std::filesystem::path& root) {
     add_level02_tool_entities(made_entities);
     add_level02_mine_models(made_manifest["models"]);
     add_level02_mine_entities(made_entities);
+    add_level02_snow_models(made_manifest["models"]);
+    add_level02_snow_entities(made_entities);
     ok &= write_json(data / "manifest.json", made_manifest);
     ok &= write_json(data / "entities.json", made_entities);
     ok &= write_json(data / "solid_boxes.json", made_solids);
@@ -524,6 +528,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_level02_water(root);
     ok &= write_level02_tool_data(root);
     ok &= write_level02_mine_data(root);
+    ok &= write_level02_snow_data(root);
     ok &= write_level02_metal_yard(root);
     ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());

@@ -27,6 +27,7 @@
 #include "tools/demo_content/level02_tools.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/intro_movie.h"
+#include "tools/demo_content/level01_ditch.h"
 #include "tools/demo_content/level01_climb.h"
 #include "tools/demo_content/level01_disguises.h"
 #include "tools/demo_content/level01_life.h"
@@ -464,7 +465,9 @@ constexpr float TOWER_STEP_RISE = 1.5f, TOWER_STEP_DEPTH = 1.5f, TOWER_TOP_DEPTH
 constexpr Vec3 FALLS_CHECKPOINT{4.5f, 0.0f, -14.0f};
 constexpr int FALLS_CHECKPOINT_YAW_UNITS = -1024;   // facing +x, toward the pit and the tower
 
-bool in_pit(float x, float z) { return x > PIT_LOWER.x && x < PIT_UPPER.x && z > PIT_LOWER.y && z < PIT_UPPER.y; }
+bool in_pit(float x, float z) {
+    return (x > PIT_LOWER.x && x < PIT_UPPER.x && z > PIT_LOWER.y && z < PIT_UPPER.y) || in_level01_ditch(x, z);
+}
 
 struct FallBlock {
     int res;
@@ -499,6 +502,7 @@ const std::vector<FallBlock>& fall_blocks() {
 bool is_tower_step(const FallBlock& f) { return f.res < 270; }
 
 void add_falls(engine::MeshBuilder& b) {
+    add_level01_ditch(b);
     // The tower's steps are ledges like the others: pale tops with dark rims.
     for (const FallBlock& f : fall_blocks()) {
         if (is_tower_step(f)) add_ledge(b, f.lower, f.upper);
@@ -527,6 +531,7 @@ void add_falls(engine::MeshBuilder& b) {
 }
 
 void add_fall_solids(json& list) {
+    add_level01_ditch_solids(list);
     for (const FallBlock& f : fall_blocks()) {
         const Vec3 at((f.lower.x + f.upper.x) * 0.5f, f.lower.y, (f.lower.z + f.upper.z) * 0.5f);
         list.push_back({{"class_name", is_tower_step(f) ? "Tower" : "Pit"}, {"res", f.res}, {"position", export_point(at)},
@@ -848,6 +853,7 @@ int main(int argc, char** argv) {
     demo::add_level01_prop_sounds(level_sounds);
     ok &= write_json(data / "ai_audio.json", level_sounds);
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
+    ok &= write_level01_fall_zones(data);
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
     ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
     ok &= demo::write_level01_life(data);

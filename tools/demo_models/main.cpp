@@ -46,6 +46,7 @@
 #include "tools/demo_models/climb_cover_records.h"
 #include "tools/demo_models/frozen_models.h"
 #include "tools/demo_models/geyser_models.h"
+#include "tools/demo_models/snow_hazard_models.h"
 #include "tools/demo_models/seesaw_models.h"
 #include "tools/demo_models/switch_models.h"
 
@@ -1655,6 +1656,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     ModelSpec wolf_model = wolf();
     demo::add_bush_clips(wolf_model);
+    demo::add_ice_push_clips(wolf_model);
     for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
@@ -1673,6 +1675,7 @@ int main(int argc, char** argv) {
     ok = demo::write_elastic_records(root, wolf_model) && ok;
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::geyser_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::snow_hazard_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;

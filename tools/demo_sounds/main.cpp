@@ -744,6 +744,9 @@ int main(int argc, char** argv) {
         if (std::string(e.file) == "chomp.wav")
             for (const char* id : {"300", "293"})
                 ok = write_wav(root / ("assets/levels/lvl_02/audio/" + std::string(id) + ".wav"), e.samples, MAX_SFX_BYTES) && ok;
+    // Level 02's pressure plate: its click (54), a short thud.
+    for (const Effect& e : effects)
+        if (std::string(e.file) == "thud.wav") ok = write_wav(root / "assets/levels/lvl_02/audio/54.wav", e.samples, MAX_SFX_BYTES) && ok;
     // Level 02's elastic band: its stretch (284) and its snap (235).
     for (auto& [id, samples] : demo_sounds::elastic_band_sounds(RATE)) {
         normalise(samples, TONE_PEAK);

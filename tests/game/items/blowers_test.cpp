@@ -5,7 +5,10 @@
 #include "contracts/thaw_target.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/physics/shape.h"
+#include "engine/physics/static_body.h"
 #include "lures_fixture.h"
+#include "mechanics/original_ice_thaw.h"
 
 namespace items_test {
 namespace {
@@ -157,6 +160,27 @@ TEST_F(Blowers, TheDryersBlastStartsAtThePawAndReachesPastTheFansCone) {
     EXPECT_FALSE(dryer->is_active());
     EXPECT_EQ(sound_path(dryer), "");
     wolf->set_cinematic_controls_locked(false);
+}
+
+TEST_F(Blowers, TheDryerMeltsRealIceInASecondAndItThawsOnce) {
+    auto made = std::make_unique<HairDryerItem>();
+    made->set_item_id("dryer");
+    made->source_level = "lvl_02";
+    auto* dryer = held(static_cast<HairDryerItem*>(scene->add_child(std::move(made))));
+    auto* model = add_at(scene->add_new_child<Node3D>("IceModel"), ahead(3.0f, 0.85f));
+    auto* body = scene->add_new_child<engine::StaticBody>("IceBody");
+    body->add_shape(engine::Shape::box(Vec3(0.5f)));
+    auto* thaw = scene->add_new_child<woolbane::OriginalIceThaw>();
+    thaw->configure(*model, *body);
+    int thaws = 0;
+    thaw->thawed.connect(thaw, [&] { ++thaws; });
+    ASSERT_TRUE(dryer->use_item(*wolf).success);
+    steps(30);
+    EXPECT_FALSE(thaw->melted);
+    steps(32);
+    EXPECT_TRUE(thaw->melted);
+    EXPECT_EQ(thaws, 1);
+    EXPECT_TRUE(body->is_shape_disabled(0));
 }
 
 TEST_F(Blowers, TheMagnetPullsTheFirstFourInGroupOrderByDistance) {

@@ -357,6 +357,24 @@ TEST_F(DefusableMine, AnExplodedMineReturnsAndArmsAgain) {
     EXPECT_TRUE(m->dormant());
 }
 
+// The flute encounter lays its staged mines out through the mines' group and DeployableMine: a mine
+// found that way arms where it was laid, and comes back there after it has blown up.
+TEST_F(DefusableMine, AMineLaidOutByTheEncounterArmsThereAndReturnsThere) {
+    wolf->set_global_position(Vec3(0, 0.01f, 20));
+    OriginalDefusableMine* m = mine(Vec3(-10, 0, -10));
+    const Vec3 laid(-6, 0, -12);
+    woolbane::DeployableMine* deployable = nullptr;
+    for (engine::Node* member : tree.group_members(woolbane::DeployableMine::GROUP))
+        if (member == m) deployable = dynamic_cast<woolbane::DeployableMine*>(member);
+    ASSERT_NE(deployable, nullptr);
+    deployable->deploy_at(laid);
+    EXPECT_EQ(m->state(), State::ARMED);
+    EXPECT_NEAR(glm::length(m->global_position() - laid), 0.0f, 1e-4f);
+    m->explode();
+    steps_until([&] { return m->state() == State::REARMING; });
+    EXPECT_NEAR(glm::length(m->global_position() - laid), 0.0f, 1e-4f);
+}
+
 // The safe mine taken, then put down elsewhere: armed 5 s later at the next quiet half, and back where
 // the level put it after the wolf's death. Where setting items down is forbidden, the put-down is
 // refused and the mine stays in the paw.

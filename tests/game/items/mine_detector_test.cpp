@@ -5,6 +5,7 @@
 #include "contracts/buried_minefield.h"
 #include "items/mine_detector_item.h"
 #include "items/original_detector_gauge.h"
+#include "mechanics/original_buried_mines.h"
 
 namespace items_test {
 namespace {
@@ -60,6 +61,21 @@ TEST_F(MineDetector, FindsAMineAheadWithinSixtyDegreesAndAMetreOfHeight) {
         else EXPECT_NEAR(reading, c.reading, 1e-4f);
         scene->remove_child(m);
     }
+}
+
+TEST_F(MineDetector, ReadsABuriedMinefieldThroughItsSafePath) {
+    MineDetectorItem* item = detector();
+    auto made = std::make_unique<woolbane::OriginalBuriedMines>();
+    // Dangerous from 1 to 3 m ahead, with a safe stretch from 1.5 to 2.5 m (raw centimetres, z mirrored).
+    const auto box = [](float z0, float z1) {
+        return nlohmann::json{{"min", {-100, -100, -z1 * 100}}, {"max", {100, 100, -z0 * 100}}};
+    };
+    made->apply_settings({{"definition", {{"zones", {box(1.0f, 3.0f)}}, {"safe_zones", {box(1.5f, 2.5f)}}}}});
+    scene->add_child(std::move(made));
+    steps(1);
+    EXPECT_NEAR(item->scan(Vec3(0), Vec3(0, 0, 1)), 1.0f, 1e-4f);
+    EXPECT_NEAR(item->scan(Vec3(0, 0, 1.6f), Vec3(0, 0, 1)), 0.9f, 1e-4f) << "past the safe stretch";
+    EXPECT_TRUE(std::isinf(item->scan(Vec3(0, 0, -1.5f), Vec3(0, 0, 1)))) << "all safe within two metres";
 }
 
 TEST_F(MineDetector, TheBarFillsFromGreenToRedAsTheHazardNears) {

@@ -55,6 +55,12 @@
 #include "effects/original_sprite_emitter.h"
 #include "models/legacy_skin_renderer.h"
 #include "mechanics/original_level_environment.h"
+#include "contracts/fall_zone_contract.h"
+#include "mechanics/original_breakable_ground.h"
+#include "mechanics/original_buried_mines.h"
+#include "mechanics/original_falling_gate.h"
+#include "mechanics/original_pressure_button.h"
+#include "mechanics/original_sliding_ice.h"
 #include "player/original_water_motion.h"
 #include "text/game_localization.h"
 #include "engine/render/camera.h"
@@ -1159,6 +1165,82 @@ TEST_F(DemoLevel02Test, TwoRealMinesOfThreeAndFourBeatsLieOnTheGroundWithTheirPa
     }
     std::sort(beats.begin(), beats.end());
     EXPECT_EQ(beats, (std::vector<size_t>{3, 4}));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Level 02's snow hazards and level 01's ditch, as a player meets them: the wolf shoves the ice block
+// toward the pen, it cracks the thin ice on its way, knocks the fence and comes back onto the plate,
+// which opens the door; the snowball breaks the other sheet; the dynamite blows the crust open; a
+// step off the minefield's flagged path blows the wolf up; and the wolf that drops into level 01's
+// ditch falls to its death.
+
+TEST_F(DemoLevel02Test, TheShovedBlockCracksTheThinIceKnocksTheFenceAndOpensTheDoorFromThePlate) {
+    auto* ice = level_->get_node_as<OriginalSlidingIce>("SlidingIceCube_410");
+    auto* sheet = level_->get_node_as<OriginalBreakableGround>("IceGround_411");
+    auto* plate = level_->get_node_as<OriginalPressureButton>("SensibleButton_415");
+    auto* door = level_->get_node_as<OriginalFallingGate>("FallingGate_416");
+    ASSERT_TRUE(ice && sheet && plate && door);
+    wolf_->set_global_position(ice->global_position() + engine::Vec3(1.5f, 0.0f, 0.0f));
+    wolf_->velocity = engine::Vec3(0.0f);
+    tree_.run_frames(20);
+    ASSERT_TRUE(ice->can_interact(*wolf_));
+    ASSERT_TRUE(ice->interact(*wolf_));
+    for (int i = 0; i < 240 && !(ice->bounced && ice->speed == 0.0f); ++i) tree_.run_frames(1);
+    EXPECT_TRUE(ice->bounced) << "it knocked the fence";
+    EXPECT_EQ(ice->speed, 0.0f);
+    EXPECT_TRUE(sheet->breaking || sheet->broken) << "the thin ice gave way under it";
+    EXPECT_NEAR(ice->global_position().x, plate->global_position().x, 0.01f);
+    EXPECT_NEAR(ice->global_position().z, ice->home.z, 1e-5f);
+    tree_.run_frames(90);
+    EXPECT_TRUE(plate->pressed);
+    EXPECT_TRUE(door->opened);
+}
+
+TEST_F(DemoLevel02Test, TheSnowballBreaksTheThinIceAndTheDynamiteTheCrust) {
+    auto* ball = level_->get_node_as<engine::Node3D>("Snowball_110");
+    auto* sheet = level_->get_node_as<OriginalBreakableGround>("IceGround_412");
+    auto* crust = level_->get_node_as<OriginalBreakableGround>("SnowyGround_413");
+    auto* stick = level_->get_node_as<DynamiteItem>("Dynamite_150");
+    ASSERT_TRUE(ball && sheet && crust && stick);
+    ball->set_global_position(sheet->global_position() + engine::Vec3(0, 0.5f, 0));
+    tree_.run_frames(30);
+    EXPECT_TRUE(sheet->breaking || sheet->broken);
+    EXPECT_FALSE(crust->breaking || crust->broken);
+    stick->ignite(crust->global_position() + engine::Vec3(0, 0, -1.2f));
+    for (int i = 0; i < 60 * 6 && !(crust->breaking || crust->broken); ++i) tree_.run_frames(1);
+    EXPECT_TRUE(crust->breaking || crust->broken) << "blown open";
+    wolf_->respawned().emit();
+    EXPECT_FALSE(crust->breaking || crust->broken) << "whole again after a respawn";
+    EXPECT_TRUE(sheet->broken) << "thin ice stays broken";
+}
+
+TEST_F(DemoLevel02Test, AStepOffTheMinefieldsFlaggedPathBlowsTheWolfUp) {
+    auto* field = level_->get_node_as<OriginalBuriedMines>("GroundMine_414");
+    ASSERT_NE(field, nullptr);
+    wolf_->set_global_position(engine::Vec3(7.0f, 0.01f, -6.1f));   // on the path between the flags
+    wolf_->velocity = engine::Vec3(0.0f);
+    tree_.run_frames(30);
+    EXPECT_FALSE(field->exploding);
+    EXPECT_NE(wolf_->current_state(), WolfState::BLAST_DEATH);
+    wolf_->set_global_position(engine::Vec3(7.0f, 0.01f, -7.3f));    // a step beside it
+    tree_.run_frames(3);
+    EXPECT_TRUE(field->exploding);
+    EXPECT_EQ(wolf_->current_state(), WolfState::BLAST_DEATH);
+}
+
+TEST_F(DemoLevel01Test, TheWolfDroppingIntoTheDitchFallsToItsDeath) {
+    auto* zone = dynamic_cast<FallZoneContract*>(level_->find_child("DitchFall"));
+    ASSERT_NE(zone, nullptr);
+    const engine::Vec2 lo = zone->minimum(), hi = zone->maximum();
+    wolf_->set_global_position(engine::Vec3((lo.x + hi.x) * 0.5f, 0.5f, (lo.y + hi.y) * 0.5f));
+    wolf_->velocity = engine::Vec3(0.0f);
+    int frames = 0;
+    while (frames < 120 && wolf_->current_state() != WolfState::PIT_FALL) {
+        tree_.run_frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(wolf_->current_state(), WolfState::PIT_FALL);
+    EXPECT_LT(wolf_->global_position().y, zone->fall_height());
 }
 
 // ------------------------------------------------------------------------------------------------

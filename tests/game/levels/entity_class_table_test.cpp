@@ -162,6 +162,7 @@ TEST_F(EntityClassTableTest, ThePlainModelStandsInForKindsWithoutTheirData) {
     auto mine = [](int res, json pattern) {
         return json{{"res", res}, {"directory", "assets/models/mine"}, {"pattern", std::move(pattern)}, {"phase_seconds", 0.5}};
     };
+    const json boxed = {{"records", {{{"res", 76}, {"boxes", {{{"min", {0, 0, 0}}, {"max", {100, 100, 100}}}}}}}}};
     const Case cases[] = {
         {"telescope without telescopes.json", 28, nullptr, {}, true, false},
         {"telescope with it", 28, &FoundationFiles::telescopes, {{{"res", 76}}}, false, false},
@@ -176,7 +177,10 @@ TEST_F(EntityClassTableTest, ThePlainModelStandsInForKindsWithoutTheirData) {
         {"mine without a directory", 64, &FoundationFiles::mines, {{"mines", {{{"res", 76}, {"pattern", {0}}}}}}, true, true},
         {"mine with its record", 64, &FoundationFiles::mines, {{"mines", {mine(76, {0, 3, 2})}}}, false, false},
         {"ground without snow.json", 76, nullptr, {}, true, false},
-        {"ground with its record", 76, &FoundationFiles::snow, snow, false, false},
+        {"ground with its record", 76, &FoundationFiles::snow, boxed, false, false},
+        {"ground without a box", 77, &FoundationFiles::snow, snow, true, true},
+        {"ice without a box", 79, &FoundationFiles::snow, snow, true, true},
+        {"ice with its record", 79, &FoundationFiles::snow, boxed, false, false},
         {"ice without its record", 79, &FoundationFiles::snow, {{"records", json::array()}}, true, true},
         {"buried mines without theirs", 88, &FoundationFiles::snow, {{"print_zones", json::array()}}, true, true},
         {"snowball without a box", 75, &FoundationFiles::snow, snow, true, true},

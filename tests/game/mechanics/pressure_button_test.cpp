@@ -3,6 +3,7 @@
 // that opens while either is held, latches, and drops and regains its collision as it starts moving.
 #include <functional>
 
+#include "contracts/ice_cube.h"
 #include "contracts/sheep_contract.h"
 #include "engine/physics/character_body.h"
 #include "mechanics/original_falling_gate.h"
@@ -52,6 +53,13 @@ public:
 
 private:
     const char* type_;
+};
+
+// An ice cube as the plate sees it: a body with an underside.
+class FakeIce : public engine::CharacterBody, public woolbane::IceCube {
+public:
+    FakeIce() : engine::CharacterBody("Ice") { add_shape(Shape::box(Vec3(0.1f))); }
+    float bottom() const override { return global_position().y - 0.1f; }
 };
 
 // What a button sends to a receiver, step by step.
@@ -139,7 +147,8 @@ TEST_F(Buttons, WhatPressesThePlate) {
         {"a live free sheep", [this](Vec3 at) { return add_body<FakeSheep>(at); }, true},
         {"a dead sheep", [this](Vec3 at) { auto* s = add_body<FakeSheep>(at); s->is_dead = true; return s; }, false},
         {"a carried sheep", [this](Vec3 at) { auto* s = add_body<FakeSheep>(at); s->carrier = scene; return s; }, false},
-        {"an ice cube", [this](Vec3 at) { return add_body<FakeThing>(at, "OriginalSlidingIce"); }, true},
+        {"an ice cube", [this](Vec3 at) { return add_body<FakeIce>(at); }, true},
+        {"a body only named like the ice", [this](Vec3 at) { return add_body<FakeThing>(at, "OriginalSlidingIce"); }, false},
         {"a rock", [this](Vec3 at) { auto* r = add_body<FakeThing>(at, "OriginalRock"); r->set_meta("original_class", std::string("Rock")); return r; }, true},
         {"a small rock", [this](Vec3 at) { auto* r = add_body<FakeThing>(at, "OriginalSmallRock"); r->set_meta("original_class", std::string("SmallRock")); return r; }, true},
         {"an item lying there", [this](Vec3 at) { return add_body<FakeThing>(at, "OriginalWorldItem"); }, false},
