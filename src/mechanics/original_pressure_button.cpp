@@ -16,6 +16,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/world3d.h"
 #include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -85,9 +86,7 @@ void OriginalPressureButton::on_enter_tree() {
     if (entered_) return;
     entered_ = true;
     read_record();
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) model_ = engine::WeakRef<engine::Node>(add_child(OriginalCinematicActor::instantiate_model(directory + "/worn")));
+    model_ = engine::WeakRef<engine::Node>(RecordParts::add_model(*this, definition));
     pose(OFF);
     enabled = mode != DISABLED_MODE;
     if (!enabled) set_visible(false);
