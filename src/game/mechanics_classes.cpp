@@ -32,6 +32,7 @@
 #include "mechanics/original_seesaw.h"
 #include "mechanics/original_snowball.h"
 #include "mechanics/original_hidden_rock.h"
+#include "mechanics/original_geyser_network.h"
 #include "mechanics/original_mailbox.h"
 #include "mechanics/original_delivery_box.h"
 #include "mechanics/original_sliding_ice.h"
@@ -135,6 +136,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
                 if (e.class_id == OriginalLevelEnvironment::PIRANHA_CLASS) environment->piranha_resources.push_back(e.res);
         return environment;
     });
+    // The geyser network reads its level's geysers.json and finds the geysers' model actors by name.
+    registry.register_type<OriginalGeyserNetwork>(OriginalGeyserNetwork::TYPE_NAME);
+    LevelObjectRegistry::register_object(LevelObjectRegistry::GEYSER_NETWORK,
+                                         [](LevelRoot&) { return std::make_unique<OriginalGeyserNetwork>(); });
     registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
     // Mailboxes and the delivery boxes they drop.
     registry.register_type<OriginalMailbox>(OriginalMailbox::TYPE_NAME);

@@ -321,6 +321,14 @@ public:
     void set_own_mesh_visible(bool visible) override;
     void register_clip_sound(int sound_id, const std::string& path) override;
     void apply_legacy_reaction_pose();
+    const engine::Clip* clip_data(const std::string& clip) const override;
+    bool set_clips_hand_stepped(bool on) override;
+    void pose_clip_at(const std::string& clip, float time) override;
+    void refresh_pose() override { apply_legacy_reaction_pose(); }
+    void set_fall_reference_heights(float y) override {
+        jump_origin_y = y;
+        last_ground_y = y;
+    }
     bool hidden_from_observer(const engine::Vec3& observer) const override;
 
     // --- helpers the chain, the modes and the locomotion share ---

@@ -1310,9 +1310,8 @@ TEST_F(DemoLevel03Test, TheMailboxsSealedBoxLandsOnTheSeesawAndWeighsOnIt) {
     ASSERT_NE(mailbox, nullptr);
     auto* lettuce = dynamic_cast<PickupContract*>(level_->find_child("Salad_161"));
     ASSERT_NE(lettuce, nullptr);
-    OriginalPushableRock* boulder = nullptr;
-    for (engine::Node* node : tree_.group_members(SeesawRider::ROCKS_GROUP))
-        if (auto* rock = dynamic_cast<OriginalPushableRock*>(node)) boulder = rock;
+    // The boulder on the ledge (the level has a second one by the geysers).
+    auto* boulder = level_->get_node_as<OriginalPushableRock>("Rock_49");
     ASSERT_NE(boulder, nullptr);
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>(LevelObjectRegistry::LEVEL_ENVIRONMENT);
     ASSERT_NE(environment, nullptr);
