@@ -18,6 +18,9 @@ public:
     virtual ~CameraShot() = default;
     // Called by the button every physics step, also while it is disabled.
     virtual void update_view() {}
+    // Called by its opener just before it frees the shot, while the level still stands: a shot that
+    // blends back to the wolf's camera starts that blend here.
+    virtual void close_shot() {}
 };
 
 struct CameraShotRequest {

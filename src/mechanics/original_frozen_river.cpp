@@ -371,7 +371,10 @@ void OriginalFrozenRiver::open_camera() {
 }
 
 void OriginalFrozenRiver::close_camera() {
-    if (engine::Node* s = shot.get()) s->queue_free();
+    if (engine::Node* s = shot.get()) {
+        if (auto* camera = dynamic_cast<CameraShot*>(s)) camera->close_shot();
+        s->queue_free();
+    }
     shot.reset();
 }
 

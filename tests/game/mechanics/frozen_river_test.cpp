@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cinematics/camera_shot_maker.h"
+#include "contracts/camera_shot_factory.h"
 #include "contracts/frozen_cargo.h"
+#include "text/game_localization.h"
 #include "engine/core/log.h"
 #include "engine/io/resource_fs.h"
 #include "engine/render/skeleton.h"
@@ -203,7 +206,13 @@ TEST_F(River, ActorsQueueAtANodeAndWaitForTheCraneAndTheLockStopsTheRiver) {
 }
 
 TEST_F(River, TheCraneLiftsTheWolfOntoTheShoreAndFreesItAtTheEndOfItsCycle) {
-    add_river();
+    // With the camera assists on, the crane's shot holds while it has the wolf.
+    woolbane::CameraShotFactory::install(&woolbane::CameraShotMaker::make);
+    woolbane::GameLocalization::camera_assists_enabled();   // read the settings first, then switch them on
+    woolbane::GameLocalization::camera_assists = true;
+    json file = river_file();
+    file["crane_camera"] = {{"eye", raw(Vec3(25, 6, -2))}, {"rotation", {300, 200, 0}}, {"focal", 400}};
+    add_river(file);
     ASSERT_TRUE(freeze_at(Vec3(0, -1, -2)));   // heading for node 1
     EXPECT_TRUE(river->owns(*wolf));
     const float yaw = wolf->skeleton;
@@ -216,6 +225,7 @@ TEST_F(River, TheCraneLiftsTheWolfOntoTheShoreAndFreesItAtTheEndOfItsCycle) {
     EXPECT_LT(glm::length(wolf->global_position() - Vec3(0, -1, -80)), 0.5f + 1e-3f);
     EXPECT_TRUE(wolf->locked);
     EXPECT_GT(wolf->attachments, 0);
+    EXPECT_NE(river->shot.get(), nullptr) << "the crane's shot opens";
     steps(seconds(CLIP_S) + 1);
     EXPECT_TRUE(river->hook_attached);
     EXPECT_EQ(wolf->collision_layer(), 0u);
@@ -232,6 +242,9 @@ TEST_F(River, TheCraneLiftsTheWolfOntoTheShoreAndFreesItAtTheEndOfItsCycle) {
     EXPECT_FALSE(river->owns(*wolf));
     EXPECT_FALSE(wolf->locked);
     EXPECT_FALSE(river->crane_cargo.get());
+    EXPECT_EQ(river->shot.get(), nullptr) << "and closes with the cycle";
+    woolbane::GameLocalization::camera_assists = false;
+    woolbane::CameraShotFactory::install(nullptr);
 }
 
 TEST_F(River, AFloeOnTheCraneIsSetDownAsAnOrdinaryIceBlock) {
