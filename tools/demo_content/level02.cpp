@@ -27,6 +27,7 @@
 #include "tools/demo_content/level02_ice.h"
 #include "tools/demo_content/level02_snow.h"
 #include "tools/demo_content/level02_raft.h"
+#include "tools/demo_content/level02_river.h"
 
 namespace demo {
 namespace {
@@ -69,6 +70,7 @@ const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
 // The plateau at the hill's top, the slope below it, and the steep sides; flat snow elsewhere.
 float ground_height(float x, float z) {
     if (const float dip = level02_pool_dip(x, z); dip < 0.0f) return dip;
+    if (const float dip = level02_river_dip(x, z); dip < 0.0f) return HILL_TOP + dip;
     if (z < HILL_Z0 || z > HILL_Z1) return 0.0f;
     if (x <= HILL_BACK_X) return HILL_TOP * std::clamp((x - SLOPE_FOOT_X) / (SLOPE_TOP_X - SLOPE_FOOT_X), 0.0f, 1.0f);
     return HILL_TOP * std::clamp((HILL_BACK_FOOT_X - x) / (HILL_BACK_FOOT_X - HILL_BACK_X), 0.0f, 1.0f);
@@ -369,6 +371,7 @@ json manifest(size_t triangles) {
                    {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}};
     add_level02_water_models(models);
     add_level02_raft_models(models);
+    add_level02_river_models(models);
     add_level02_leaf_models(models);
     return {{"level", "lvl_02"},
             {"models", std::move(models)},
@@ -401,6 +404,7 @@ json entities() {
     add_level02_items(list);
     add_level02_water_entities(list);
     add_level02_raft_entities(list);
+    add_level02_river_entities(list);
     add_level02_leaf_entities(list);
     return list;
 }
@@ -533,6 +537,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_level02_tool_data(root);
     ok &= write_level02_mine_data(root);
     ok &= write_level02_snow_data(root);
+    ok &= write_level02_river(root);
     ok &= write_level02_metal_yard(root);
     ok &= write_level02_elastic(level);
     ok &= dust_puff(false).save_png((root / (std::string(DUST_TEXTURES[0]) + ".png")).string());

@@ -10,6 +10,7 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_ice.h"
 #include "tools/demo_content/level02_raft.h"
+#include "tools/demo_content/level02_river.h"
 
 namespace demo {
 namespace {
@@ -134,6 +135,7 @@ void add_level02_water_surfaces(engine::Mesh& mesh) {
         add_block(b, Vec3(p.lower.x, p.surface - 0.01f, p.lower.y), Vec3(p.upper.x, p.surface, p.upper.y), sheen, sheen);
     add_level02_ice_surface(b);
     add_level02_raft_surface(b);
+    add_level02_river_surface(b);
     auto glow = engine::ShaderMaterial::create("shaders/retro_add");
     glow->set_shader_parameter("use_linear_filter", false);
     b.commit(mesh, glow, "water");
@@ -167,6 +169,7 @@ bool write_level02_water(const std::filesystem::path& root) {
     for (const Pool& p : POOLS) water.push_back(water_box(p));
     water.push_back(level02_ice_water_box());
     water.push_back(level02_raft_water_box());
+    water.push_back(level02_river_water_box());
     bool ok = write_json(data / "environment.json", {{"water", water}});
     ok &= write_json(data / "sharks.json", sharks());
     std::filesystem::create_directories(root / "assets/levels/lvl_02/textures");
