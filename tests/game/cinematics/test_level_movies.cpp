@@ -6,6 +6,7 @@
 #include "cinematics/imported_level_cinematics.h"
 #include "cinematics/original_level_sequence.h"
 #include "cinematics/original_framing.h"
+#include "cinematics/sequence_camera_return.h"
 
 namespace woolbane::sequence_test {
 namespace {
@@ -142,6 +143,32 @@ TEST_F(LevelMovieTest, TheClockFollowsTheVoiceAndAVoiceThatCannotLoadCountsAsEnd
         if (std::string(c.name) == "voice shorter than the file") {
             // At the voice's end the clock jumps to its length plus the frame.
             EXPECT_NEAR(clock_after_voice, 1.5 + FRAME, 1e-3);
+        }
+        movie->queue_free();
+        seconds(FRAME);
+    }
+}
+
+TEST_F(LevelMovieTest, PlayedToItsEndTheViewBlendsBackAndSkippedItCuts) {
+    json file = movie_file();
+    file["return_blend_seconds"] = 1.5;
+    write_sequence("seq/blend.json", file);
+    for (const bool skipped : {true, false}) {
+        SCOPED_TRACE(skipped ? "skipped" : "played to its end");
+        OriginalLevelSequence* movie = add_level_movie("seq/blend.json");
+        ASSERT_TRUE(movie->start_sequence());
+        seconds(1.0);
+        movie->finish_sequence(skipped);
+        auto* blend = dynamic_cast<SequenceCameraReturn*>(current_camera());
+        if (skipped) {
+            EXPECT_EQ(current_camera(), wolf_camera);
+        } else {
+            ASSERT_NE(blend, nullptr);
+            EXPECT_EQ(blend->parent(), level);
+            seconds(1.0);
+            EXPECT_EQ(current_camera(), blend);   // still blending at 1 s
+            seconds(0.6);
+            EXPECT_EQ(current_camera(), wolf_camera);
         }
         movie->queue_free();
         seconds(FRAME);
