@@ -8,6 +8,7 @@
 // Weighted platforms (40) and the stones a button drops (52), from the same records.
 // The snow hazards: sliding ice (79), breakable ground (76 thin ice, 77 crust), buried minefields
 // (88), the ice thaw the level-06 presenter makes, and the fall zones of fall_zones.json.
+// Rafts (53) and the frozen river with its crane.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -39,6 +40,8 @@
 #include "mechanics/original_buried_mines.h"
 #include "mechanics/original_ice_thaw.h"
 #include "mechanics/original_fall_zone.h"
+#include "mechanics/original_raft.h"
+#include "mechanics/original_frozen_river.h"
 #include "contracts/level_root.h"
 
 namespace woolbane {
@@ -110,6 +113,7 @@ constexpr int SLIDING_ICE_CLASS = 79;
 constexpr int THIN_ICE_CLASS = 76;
 constexpr int CRUST_CLASS = 77;
 constexpr int BURIED_MINES_CLASS = 88;
+constexpr int RAFT_CLASS = 53;
 
 // Breakable ground knows its kind from its record, else from its entity's class.
 std::unique_ptr<engine::Node> make_breakable_ground(const EntitySpawn& spawn) {
@@ -194,6 +198,12 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(THIN_ICE_CLASS, &make_breakable_ground);
     LevelObjectRegistry::register_entity(CRUST_CLASS, &make_breakable_ground);
     LevelObjectRegistry::register_entity(BURIED_MINES_CLASS, &with_fields<OriginalBuriedMines>);
+    // Rafts (53) from rafts.json.
+    registry.register_type<OriginalRaft>(OriginalRaft::TYPE_NAME);
+    LevelObjectRegistry::register_entity(RAFT_CLASS, &with_fields<OriginalRaft>);
+    // The frozen river of frozen_river.json.
+    registry.register_type<OriginalFrozenRiver>(OriginalFrozenRiver::TYPE_NAME);
+    LevelObjectRegistry::register_object(LevelObjectRegistry::FROZEN_RIVER, [](LevelRoot&) { return std::make_unique<OriginalFrozenRiver>(); });
     // A fall zone watches the level's wolf.
     LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [](LevelRoot& level, const nlohmann::json& record) {
         auto zone = std::make_unique<OriginalFallZone>();

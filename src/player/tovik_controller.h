@@ -25,6 +25,7 @@
 #include "player/tovik_run_data.h"
 #include "player/tovik_sounds.h"
 #include "contracts/blast_target.h"
+#include "contracts/frozen_cargo.h"
 #include "contracts/wolf_band_body.h"
 #include "contracts/wolf_body.h"
 #include "contracts/wolf_fall_reading.h"
@@ -42,7 +43,8 @@ class TovikController : public engine::CharacterBody,
                         public WolfTakeovers,
                         public BlastTarget,
                         public WolfBandBody,
-                        public WolfFallReading {
+                        public WolfFallReading,
+                        public FrozenCargo {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
     using WolfContract::GROUP;   // "player", not the blast targets' group
@@ -298,6 +300,13 @@ public:
     void hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) override;
     bool on_bull_attack(engine::Node* bull) override;
     bool protected_from_void() const override;
+    // A frozen river hands these on to the water mode.
+    void update_frozen_attachment() override {
+        if (water_motion) water_motion->update_frozen_attachment(*this);
+    }
+    void begin_frozen_shore() override {
+        if (water_motion) water_motion->begin_shore(*this);
+    }
     bool on_rock_crush(engine::Node* rock) override;
 
     // --- items and the pose ---

@@ -47,6 +47,7 @@
 #include "tools/demo_models/frozen_models.h"
 #include "tools/demo_models/geyser_models.h"
 #include "tools/demo_models/snow_hazard_models.h"
+#include "tools/demo_models/raft_models.h"
 #include "tools/demo_models/seesaw_models.h"
 #include "tools/demo_models/switch_models.h"
 
@@ -1676,6 +1677,7 @@ int main(int argc, char** argv) {
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::geyser_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::snow_hazard_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::raft_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;

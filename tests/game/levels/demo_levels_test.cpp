@@ -355,7 +355,7 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
 TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank) {
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     ASSERT_NE(environment, nullptr);
-    ASSERT_EQ(environment->water.size(), 4u);
+    ASSERT_EQ(environment->water.size(), 5u);   // three pools, the icy pool and the raft pool
     wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
     wolf_->set_skeleton_yaw(0.0f);
     tree_.run_frames(5);
