@@ -175,6 +175,26 @@ TEST_F(LevelMovieTest, PlayedToItsEndTheViewBlendsBackAndSkippedItCuts) {
     }
 }
 
+TEST_F(LevelMovieTest, TheSubtitleLineFollowsTheVoiceAndClosesAtTheEnd) {
+    json file = movie_file();
+    file["duration"] = 1.0;
+    file["voice_path"] = "voices/es/hello.wav";
+    file["text"] = "$10$Hola$5$lobo";
+    write_sequence("seq/said.json", file);
+    OriginalLevelSequence* movie = add_level_movie("seq/said.json");
+    ASSERT_TRUE(movie->start_sequence());
+    OriginalLevelDialogue* line = movie->dialogue();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->pages, (std::vector<std::string>{"Hola", "lobo"}));
+    EXPECT_EQ(line->voice.get(), movie->voice_player());
+    EXPECT_FALSE(line->automatic);
+    ASSERT_NE(line->card(), nullptr);
+    EXPECT_TRUE(line->card()->visible());
+    seconds(1.6);
+    ASSERT_EQ(finishes, std::vector<bool>{false});
+    EXPECT_FALSE(line->card()->visible());
+}
+
 // The director over a level folder "lvl" of the test's content root.
 class DirectorTest : public LevelMovieTest {
 protected:
