@@ -8,7 +8,7 @@
 // Weighted platforms (40) and the stones a button drops (52), from the same records.
 // The snow hazards: sliding ice (79), breakable ground (76 thin ice, 77 crust), buried minefields
 // (88), the ice thaw the level-06 presenter makes, and the fall zones of fall_zones.json.
-// The small rocks (65) of catapults.json.
+// The small rocks (65) and the catapults (56) of catapults.json.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -40,6 +40,8 @@
 #include "mechanics/original_ice_thaw.h"
 #include "mechanics/original_fall_zone.h"
 #include "mechanics/original_small_rock.h"
+#include "mechanics/original_catapult.h"
+#include "mechanics/original_catapult_gauge.h"
 #include "contracts/level_root.h"
 
 namespace woolbane {
@@ -56,6 +58,7 @@ constexpr int MOBILE_PLATFORM_CLASS = 118;
 constexpr int WEIGHTED_PLATFORM_CLASS = 40;
 constexpr int TRIGGERED_STONE_CLASS = 52;
 constexpr int SMALL_ROCK_CLASS = 65;
+constexpr int CATAPULT_CLASS = 56;
 
 // An object of type T handed the build's fields.
 template <typename T>
@@ -195,6 +198,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     // The catapult's ammunition (65), from catapults.json.
     registry.register_type<OriginalSmallRock>(OriginalSmallRock::TYPE_NAME);
     LevelObjectRegistry::register_entity(SMALL_ROCK_CLASS, &with_fields<OriginalSmallRock>);
+    // The catapult (56) a button fires, with its power gauge.
+    registry.register_type<OriginalCatapult>(OriginalCatapult::TYPE_NAME);
+    registry.register_type<OriginalCatapultGauge>(OriginalCatapultGauge::TYPE_NAME);
+    LevelObjectRegistry::register_entity(CATAPULT_CLASS, &with_fields<OriginalCatapult>);
     // A fall zone watches the level's wolf.
     LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [](LevelRoot& level, const nlohmann::json& record) {
         auto zone = std::make_unique<OriginalFallZone>();
