@@ -272,6 +272,7 @@ bool OriginalCatapult::interact(WolfBody& w) {
     }
     freeze_player();
     state_ = State::OPERATED;
+    press_taken_ = false;
     w.play_anim(IDLE_CLIP);
     return true;
 }
@@ -505,7 +506,11 @@ void OriginalCatapult::physics_process(double delta) {
         // 3. The controls: the power by the left/right axis; a press of action, cancel or use_item ends.
         WolfBody* w = wolf();
         if (!w) break;
-        if (w->action_just_pressed("action") || w->action_just_pressed("cancel") || w->action_just_pressed("use_item")) {
+        // The press that took the controls is not the one that lets go of them.
+        const bool pressed = w->action_just_pressed("action") || w->action_just_pressed("cancel") || w->action_just_pressed("use_item");
+        if (!press_taken_) {
+            press_taken_ = true;
+        } else if (pressed) {
             stop_operating();
             break;
         }

@@ -170,6 +170,7 @@ private:
     double visual_time_ = 0.0;
     bool controlling_ = false;
     bool saved_locked_ = false;
+    bool press_taken_ = false;   // the first step at the controls has gone by
     double camera_hold_ = 0.0;
     float flight_tick_ = 0.0f;
     engine::Vec3 flight_start_{0.0f}, flight_middle_{0.0f}, flight_end_{0.0f};

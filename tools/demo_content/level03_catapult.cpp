@@ -22,7 +22,7 @@ constexpr Vec3 BUCKET_HALF{0.45f, 0.175f, 0.45f};
 constexpr Vec3 ARC_MIDDLE{16.0f, 7.0f, -2.0f}, ARC_END{16.0f, 0.0f, 5.0f};
 constexpr float MAX_THROW_OFFSET = 3.0f;
 constexpr Vec3 BUTTON{13.5f, 0.0f, -10.0f};
-constexpr Vec3 ROCK_A{13.8f, 0.0f, -15.5f}, ROCK_B{13.2f, 0.0f, -13.5f};
+constexpr Vec3 ROCK_A{14.0f, 0.0f, -17.0f}, ROCK_B{15.0f, 0.0f, -17.3f};   // off the walk from the start
 constexpr Vec3 SHEEP{16.0f, 0.0f, 9.5f};
 
 const Color ROCK(0.6f, 0.55f, 0.48f, 1), DARK(0.45f, 0.41f, 0.36f, 1), WOOD(0.45f, 0.32f, 0.2f, 1);
@@ -70,7 +70,7 @@ json catapult_record() {
             {"arm_lengths", {ARM[0], ARM[1], ARM[2]}},
             {"model_boxes", json::array({raw_box(-BUCKET_HALF, BUCKET_HALF, 1)})},
             // At the winding wheel, on the catapult's right-hand side (+x).
-            {"activation", json::array({raw_box(CATAPULT + Vec3(0.5f, 0.0f, -1.0f), CATAPULT + Vec3(1.5f, 1.5f, 0.2f))})},
+            {"activation", json::array({raw_box(CATAPULT + Vec3(0.3f, 0.0f, -1.0f), CATAPULT + Vec3(2.5f, 1.5f, 0.5f))})},
             {"trajectory", json::array({raw_point(bucket_at), raw_point(ARC_MIDDLE), raw_point(ARC_END)})},
             {"max_throw_offset", MAX_THROW_OFFSET}};
 }
