@@ -148,6 +148,40 @@ TEST_F(Catapult, TheWolfWindsThePowerFromNoneToFullInAbout284Seconds) {
     EXPECT_FALSE(wolf->tutorial_movement_locked());
 }
 
+// The action key's press reaches the catapult before its own step in that same step (the wolf's
+// action handling runs first): that press takes the controls and does not let go of them again.
+class ActionKey : public Node3D {
+public:
+    ActionKey() : Node3D("ActionKey") {}
+    OriginalCatapult* catapult = nullptr;
+    woolbane::WolfBody* wolf = nullptr;
+
+protected:
+    void on_enter_tree() override {
+        Node3D::on_enter_tree();
+        set_physics_process_priority(-100);
+        set_physics_process(true);
+    }
+    void physics_process(double) override {
+        if (wolf->action_just_pressed("action") && catapult->can_interact(*wolf)) catapult->interact(*wolf);
+    }
+};
+
+TEST_F(Catapult, ThePressThatTakesTheControlsDoesNotLetGoOfThem) {
+    add_staged_wolf(Vec3(-1.5f, 0.01f, 0));
+    add_catapult();
+    auto* key = static_cast<ActionKey*>(scene->add_child(std::make_unique<ActionKey>()));
+    key->catapult = catapult;
+    key->wolf = wolf;
+    InputScript s;
+    s.press(0, "action").release(1, "action").press(30, "action").release(31, "action");
+    play(s);
+    steps(10);
+    EXPECT_EQ(catapult->state(), CState::OPERATED);
+    steps(30);
+    EXPECT_EQ(catapult->state(), CState::IDLE);   // the second press lets go
+}
+
 TEST_F(Catapult, OnlyASwitchTurningOnWhileIdleFiresAndAnEmptyArmSwingsAndComesBack) {
     add_staged_wolf(Vec3(-6, 0.01f, 0));
     add_catapult();
