@@ -35,12 +35,6 @@ constexpr int VERTEX2D_FLOATS = 8;    // position 2, uv 2, colour 4
 // when its alpha factors clear the shader's cut-out by this much.
 constexpr float CUT_OUT_MARGIN = 1.0f / 255.0f;
 
-// A software rasteriser starts on the triangles it has been given only when they are flushed to it,
-// and then draws them on its own threads while this one goes on: handing a view over in parts of
-// about this many triangles lets it draw one part while the next is set up. A GPU's driver takes the
-// flushes as the hints they are.
-constexpr int HAND_OVER_TRIANGLES = 1500;
-
 // A build of a shader is named by a bit set: CUT_OUT for its cut-out, then one bit per switch.
 constexpr int CUT_OUT = 1;
 constexpr int FIRST_SWITCH_BIT = 1;
@@ -387,7 +381,6 @@ struct GlRenderer::Impl {
     int draw_calls = 0;
     int draw_calls_before_warm_up = 0;
     int last_draw_calls = 0;
-    int unflushed_triangles = 0;       // given to the driver since the last flush
 
     ~Impl() {
         for (auto& [id, p] : programs)
@@ -531,6 +524,12 @@ struct GlRenderer::Impl {
         const float cut = m.shader()->state().cut_out_alpha;
         if (cut <= 0.0f) return false;
         return surface.min_alpha * item.modulate.a * texture_alpha < cut + CUT_OUT_MARGIN;
+    }
+
+    // Whether every pixel of a screen batch of the default screen shader comes out with full alpha.
+    bool opaque_all_over(const Batch2D& b) {
+        if (b.material || texture_min_alpha(b.texture.get()) < 1.0f) return false;
+        return std::all_of(b.vertices.begin(), b.vertices.end(), [](const Vertex2D& v) { return v.color.a >= 1.0f; });
     }
 
     GpuMesh& gpu_mesh(const Mesh& mesh) {
@@ -734,15 +733,6 @@ struct GlRenderer::Impl {
             else glDrawArrays(GL_TRIANGLES, 0, s.count);
             ++draw_calls;
         }
-        hand_over(s.count / 3);
-    }
-
-    // Flushes once HAND_OVER_TRIANGLES triangles wait for the rasteriser.
-    void hand_over(int triangles) {
-        unflushed_triangles += triangles;
-        if (unflushed_triangles < HAND_OVER_TRIANGLES) return;
-        glFlush();
-        unflushed_triangles = 0;
     }
 
     // The regrouped surface: outward shells without their faces turned away from the eye, inward
@@ -827,7 +817,6 @@ void GlRenderer::begin_frame(glm::ivec2 window_size) {
     Impl& g = *impl_;
     ++g.frame;
     g.draw_calls = 0;
-    g.unflushed_triangles = 0;
     g.window = glm::max(window_size, glm::ivec2(1));
     if (g.keep_copy) ensure_target(g.main, g.window);
     // Cleared when first drawn into: the main view clears it anyway.
@@ -884,9 +873,10 @@ void GlRenderer::draw_view(const ViewSetup& view) {
     if (view.target) projection = glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * projection;
     glFrontFace(view.target ? GL_CW : GL_CCW);
     DrawCursor cursor;
-    // The sky goes into the second part handed over rather than the last: the rasteriser rejects the
-    // pixels the nearest surfaces hide while this thread sets up the rest.
-    for (const PlacedDraw& placed : draw_order(entries, HAND_OVER_TRIANGLES))
+    // The view goes to the driver whole, at the frame's end: a software rasteriser wakes its threads
+    // for every flush, which on a busy machine costs more than drawing one part while the next is set
+    // up saves. The sky so goes after every opaque surface, where they hide the most of it.
+    for (const PlacedDraw& placed : draw_order(entries))
         g.draw(view, projection, draws[placed.index], placed.at_far_plane, cursor);
     glBindVertexArray(0);
     if (clipped) glDisable(GL_SCISSOR_TEST);
@@ -919,7 +909,9 @@ void GlRenderer::draw_layer(int, const std::vector<Batch2D>& batches) {
             glBindSampler(GLuint(p.u_texture), g.sampler(b.linear_filter, true));
         }
         RenderState state;
-        state.blend = b.blend;
+        // Mixed with what lies under it, a batch that is opaque all over shows only its own colours:
+        // drawn without the blend, the rasteriser need not read those pixels back (the edge bars).
+        state.blend = b.blend == BlendMode::Alpha && g.opaque_all_over(b) ? BlendMode::Opaque : b.blend;
         state.depth_test = false;
         state.depth_write = false;
         apply_state(state, false);

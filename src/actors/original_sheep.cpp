@@ -156,6 +156,13 @@ void OriginalSheep::loop_idle(const std::string& clip) {
     if (OriginalCinematicActor* v = visual()) v->idle(clip);
 }
 
+bool OriginalSheep::loop_model_clip(const std::string& clip) {
+    OriginalCinematicActor* v = visual();
+    if (!v || !v->rig().clip(clip)) return false;
+    v->idle(clip);
+    return true;
+}
+
 void OriginalSheep::set_box_enabled(bool enabled) {
     auto apply = [this, enabled] {
         if (shape_count() > 0) set_shape_disabled(BOX_SHAPE, !enabled);

@@ -27,6 +27,7 @@
 #include "actors/original_sheep_scent.h"
 #include "contracts/band_launch_target.h"
 #include "contracts/blast_target.h"
+#include "contracts/geyser_sheep.h"
 #include "contracts/goal_put_down.h"
 #include "contracts/seesaw_rider.h"
 #include "contracts/sheep_contract.h"
@@ -60,7 +61,8 @@ class OriginalSheep : public SheepItemReceiver,
                       public BlastTarget,
                       public GoalPutDown,
                       public SeesawRider,
-                      public CatapultPassenger {
+                      public CatapultPassenger,
+                      public GeyserSheep {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSheep";
     static constexpr const char* GROUNDED_GROUP = "grounded_npcs";
@@ -180,8 +182,11 @@ public:
     void loop_idle(const std::string& clip) override;
 
     // [SECTION] grazing
-    void begin_random_idle(bool initial);
-    void forget_attraction();
+    void begin_random_idle(bool initial) override;
+    void forget_attraction() override;
+    // [SECTION] geysers
+    engine::Node* recovery_owner() const override { return dulo_recovery_owner.get(); }
+    bool loop_model_clip(const std::string& clip) override;
     void on_sheep_call(engine::Node* caller) override;
     void clear_sheep_call() override;
     // Not while dead, asleep, carried, held by the guard's recovery or kept in the pen by the flock.

@@ -18,14 +18,19 @@ public:
     virtual ~CameraShot() = default;
     // Called by the button every physics step, also while it is disabled.
     virtual void update_view() {}
+    // Called by its opener just before it frees the shot, while the level still stands: a shot that
+    // blends back to the wolf's camera starts that blend here.
+    virtual void close_shot() {}
 };
 
 struct CameraShotRequest {
-    enum class Kind { SWITCH, LAUNCH };
+    // CRANE: a frozen river's crane lifting the wolf, blended in from the current view and back out to
+    // the wolf's camera.
+    enum class Kind { SWITCH, LAUNCH, CRANE };
     Kind kind = Kind::SWITCH;
     const nlohmann::json* definition = nullptr;   // the record's camera shot
     engine::Node* button = nullptr;               // SWITCH: the button it watches
-    engine::Node* player = nullptr;               // LAUNCH: the wolf
+    engine::Node* player = nullptr;               // LAUNCH, CRANE: the wolf
     bool no_freeze = false;                       // LAUNCH: the wolf keeps moving
 };
 

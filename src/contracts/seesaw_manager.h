@@ -31,8 +31,8 @@ public:
     virtual void start_launch_camera(const nlohmann::json& camera, bool no_freeze, engine::Node& subject) = 0;
 };
 
-// A launch camera shot as the level environment drives it. The environment makes shots through a
-// factory that the camera assists register with it; none exist while there is no factory.
+// A launch camera shot as the level environment drives it. The environment asks CameraShotFactory
+// (camera_shot_factory.h) for a LAUNCH shot; none exist while nothing makes shots.
 class LaunchCameraShot {
 public:
     virtual ~LaunchCameraShot() = default;

@@ -24,6 +24,9 @@ public:
     virtual Kind seesaw_kind() const = 0;
     // Boards ignore the body now: a carried, dead or flying sheep, a flying rock, a hidden or unsealed box.
     virtual bool ignored_by_seesaws() const = 0;
+    // The body flies now along a launch arc (a sheep's seesaw arc, a rock's arc): a launch camera that
+    // tracks it holds until it lands.
+    virtual bool in_seesaw_flight() const { return false; }
     virtual engine::Vec3 seesaw_position() const = 0;
     virtual engine::Vec3 seesaw_velocity() const = 0;
     virtual bool seesaw_on_floor() const = 0;

@@ -18,7 +18,10 @@
 #include "contracts/wolf_takeovers.h"
 #include "engine/core/math.h"
 
-namespace engine { class CharacterBody; }
+namespace engine {
+class CharacterBody;
+struct Clip;
+}  // namespace engine
 
 namespace woolbane {
 
@@ -73,6 +76,17 @@ public:
     virtual float clip_length(const std::string& clip) const = 0;
     // The looping movement sound and the sneak sound stop.
     virtual void stop_movement_sounds() = 0;
+    // The keys of one of the wolf's clips, or nullptr when it lacks it.
+    virtual const engine::Clip* clip_data(const std::string& clip) const { return nullptr; }
+    // Clips stepped by hand (on) or by the wolf's own update (off); answers the mode it had before.
+    virtual bool set_clips_hand_stepped(bool on) { return false; }
+    // Shows `clip` at `time` at once (starting it when it is not the current clip) and refreshes the
+    // skin and what hangs on it.
+    virtual void pose_clip_at(const std::string& clip, float time) {}
+    // The skin and what hangs on it follow the current pose.
+    virtual void refresh_pose() {}
+    // The heights a fall is measured from (where a jump began, the last ground) set to `y`.
+    virtual void set_fall_reference_heights(float y) {}
 
     // --- hazards of the water ---
     // The piranhas' bite: the wolf dies where it is with "piranha_death"; refused while it is

@@ -3,9 +3,11 @@
 // level's dialogue triggers, the sequence player and the stand-in intro director.
 #include "game/cinematics_classes.h"
 
+#include "cinematics/camera_shot_maker.h"
 #include "cinematics/catalogue_entry_intro.h"
 #include "cinematics/dialogue_trigger.h"
 #include "cinematics/level_intro_director.h"
+#include "cinematics/original_camera_zones.h"
 #include "models/original_cinematic_actor.h"
 #include "cinematics/original_sequence.h"
 #include "engine/scene/class_registry.h"
@@ -25,6 +27,9 @@ void register_cinematics_classes(engine::ClassRegistry& registry) {
                                          [](LevelRoot&) { return std::make_unique<LevelIntroDirector>(); });
     // A level entry opens with the pair of movies the catalogue plans for the level.
     EntryController::set_intro_source(&CatalogueEntryIntro::instance());
+    // The camera assists: the level's camera zones, and the fixed shots of buttons, stones and seesaws.
+    LevelObjectRegistry::register_installer(LevelObjectRegistry::CAMERA_ZONES, &OriginalCameraZones::install);
+    CameraShotFactory::install(&CameraShotMaker::make);
 }
 
 }  // namespace woolbane

@@ -9,6 +9,7 @@
 // The snow hazards: sliding ice (79), breakable ground (76 thin ice, 77 crust), buried minefields
 // (88), the ice thaw the level-06 presenter makes, and the fall zones of fall_zones.json.
 // The small rocks (65) and the catapults (56) of catapults.json.
+// Rafts (53) and the frozen river with its crane.
 #include "game/mechanics_classes.h"
 
 #include "data/level_object_registry.h"
@@ -32,6 +33,7 @@
 #include "mechanics/original_seesaw.h"
 #include "mechanics/original_snowball.h"
 #include "mechanics/original_hidden_rock.h"
+#include "mechanics/original_geyser_network.h"
 #include "mechanics/original_mailbox.h"
 #include "mechanics/original_delivery_box.h"
 #include "mechanics/original_sliding_ice.h"
@@ -42,6 +44,8 @@
 #include "mechanics/original_small_rock.h"
 #include "mechanics/original_catapult.h"
 #include "mechanics/original_catapult_gauge.h"
+#include "mechanics/original_raft.h"
+#include "mechanics/original_frozen_river.h"
 #include "contracts/level_root.h"
 
 namespace woolbane {
@@ -115,6 +119,7 @@ constexpr int SLIDING_ICE_CLASS = 79;
 constexpr int THIN_ICE_CLASS = 76;
 constexpr int CRUST_CLASS = 77;
 constexpr int BURIED_MINES_CLASS = 88;
+constexpr int RAFT_CLASS = 53;
 
 // Breakable ground knows its kind from its record, else from its entity's class.
 std::unique_ptr<engine::Node> make_breakable_ground(const EntitySpawn& spawn) {
@@ -137,6 +142,10 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
                 if (e.class_id == OriginalLevelEnvironment::PIRANHA_CLASS) environment->piranha_resources.push_back(e.res);
         return environment;
     });
+    // The geyser network reads its level's geysers.json and finds the geysers' model actors by name.
+    registry.register_type<OriginalGeyserNetwork>(OriginalGeyserNetwork::TYPE_NAME);
+    LevelObjectRegistry::register_object(LevelObjectRegistry::GEYSER_NETWORK,
+                                         [](LevelRoot&) { return std::make_unique<OriginalGeyserNetwork>(); });
     registry.register_type<OriginalClimbZone>(OriginalClimbZone::TYPE_NAME);
     // Mailboxes and the delivery boxes they drop.
     registry.register_type<OriginalMailbox>(OriginalMailbox::TYPE_NAME);
@@ -202,6 +211,12 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     registry.register_type<OriginalCatapult>(OriginalCatapult::TYPE_NAME);
     registry.register_type<OriginalCatapultGauge>(OriginalCatapultGauge::TYPE_NAME);
     LevelObjectRegistry::register_entity(CATAPULT_CLASS, &with_fields<OriginalCatapult>);
+    // Rafts (53) from rafts.json.
+    registry.register_type<OriginalRaft>(OriginalRaft::TYPE_NAME);
+    LevelObjectRegistry::register_entity(RAFT_CLASS, &with_fields<OriginalRaft>);
+    // The frozen river of frozen_river.json.
+    registry.register_type<OriginalFrozenRiver>(OriginalFrozenRiver::TYPE_NAME);
+    LevelObjectRegistry::register_object(LevelObjectRegistry::FROZEN_RIVER, [](LevelRoot&) { return std::make_unique<OriginalFrozenRiver>(); });
     // A fall zone watches the level's wolf.
     LevelObjectRegistry::register_record_object(LevelObjectRegistry::FALL_ZONE, [](LevelRoot& level, const nlohmann::json& record) {
         auto zone = std::make_unique<OriginalFallZone>();

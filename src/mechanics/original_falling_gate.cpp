@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "mechanics/solid_switch.h"
 #include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -40,9 +41,7 @@ void OriginalFallingGate::on_enter_tree() {
         if (value) latches = *value != 0;
         else engine::Log::warning(where + ": bad field props." + LATCH_PROP + "; it does not latch");
     }
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) model_ = engine::WeakRef<engine::Node>(add_child(OriginalCinematicActor::instantiate_model(directory + "/worn")));
+    model_ = engine::WeakRef<engine::Node>(RecordParts::add_model(*this, definition));
     pose(CLOSED, 0.0);
     if (usable_) build_collision();
     sound_ = static_cast<engine::AudioPlayer3D*>(add_child(std::make_unique<engine::AudioPlayer3D>("GateSound")));

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/camera_shot_factory.h"
 #include "contracts/blast_target.h"
 #include "contracts/level_root.h"
 #include "contracts/wolf_body.h"
@@ -298,8 +299,6 @@ std::optional<engine::Vec3> OriginalLevelEnvironment::clear_death_camera(const e
 // ------------------------------------------------------------------------------------------------
 // [SECTION] seesaws
 
-OriginalLevelEnvironment::LaunchCameraFactory OriginalLevelEnvironment::launch_camera_factory;
-
 void OriginalLevelEnvironment::build_seesaws(engine::Node& level_root, const nlohmann::json& rules,
                                              const nlohmann::json& port_balance, const std::string& source) {
     if (!rules.is_object()) return;
@@ -430,8 +429,14 @@ void OriginalLevelEnvironment::start_launch_camera(const nlohmann::json& camera,
         return;
     }
     WolfBody* w = wolf();
-    if (!w || !launch_camera_factory) return;
-    std::unique_ptr<engine::Node> made = launch_camera_factory(camera, *w, no_freeze);
+    if (!w) return;
+    // The shot comes from the camera assists' maker; none while nothing makes shots.
+    CameraShotRequest request;
+    request.kind = CameraShotRequest::Kind::LAUNCH;
+    request.definition = &camera;
+    request.player = &w->body();
+    request.no_freeze = no_freeze;
+    std::unique_ptr<engine::Node> made = CameraShotFactory::make(request);
     auto* shot = dynamic_cast<LaunchCameraShot*>(made.get());
     if (!shot) return;
     engine::Node* attached = add_child(std::move(made));

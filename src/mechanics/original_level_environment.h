@@ -117,11 +117,6 @@ public:
     // The wolf's flight ends: the wolf's own step takes over again, with the movement lock it had.
     void end_flight();
 
-    // Makes a launch camera shot (a node that is a LaunchCameraShot) for a camera shot record; the
-    // camera assists register it. Without one no shot is made.
-    using LaunchCameraFactory =
-        std::function<std::unique_ptr<engine::Node>(const nlohmann::json& camera, WolfBody& wolf, bool no_freeze)>;
-    static LaunchCameraFactory launch_camera_factory;
 
     nlohmann::json data = nlohmann::json::object();   // {"sounds": {"264": the tilt sound}}
     std::vector<engine::WeakRef<engine::Node>> seesaws;

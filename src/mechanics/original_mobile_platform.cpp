@@ -10,9 +10,8 @@
 #include "engine/audio/audio_player_3d.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
-#include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
-#include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -61,21 +60,9 @@ void OriginalMobilePlatform::on_enter_tree() {
     set_collision_layer(LAYERS);
     set_physics_process_priority(PHYSICS_PRIORITY);
     read_record();
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) model_ = engine::WeakRef<engine::Node>(add_child(OriginalCinematicActor::instantiate_model(directory + "/worn")));
-    bool first = true;
-    if (definition.contains("boxes") && definition["boxes"].is_array())
-        for (const nlohmann::json& raw : definition["boxes"]) {
-            const auto box = GameSpace::original_box(raw);
-            if (!box) continue;
-            if (first) top = box->upper.y;
-            first = false;
-            const auto flags = raw.contains("flags") ? engine::JsonAccess::as_int(raw["flags"]) : std::nullopt;
-            if (flags && (*flags & NO_COLLISION_FLAG)) continue;
-            if (box->has_volume())
-                add_shape(engine::Shape::box(box->size() * 0.5f), engine::Transform(engine::Basis(1.0f), (box->lower + box->upper) * 0.5f));
-        }
+    model_ = engine::WeakRef<engine::Node>(RecordParts::add_model(*this, definition));
+    if (const auto first = RecordParts::first_box(definition)) top = first->upper.y;
+    RecordParts::add_boxes(*this, definition, NO_COLLISION_FLAG);
     auto* level = dynamic_cast<LevelRoot*>(parent());
     if (level) {
         sound_ = static_cast<engine::AudioPlayer3D*>(add_child(std::make_unique<engine::AudioPlayer3D>("PlatformSound")));

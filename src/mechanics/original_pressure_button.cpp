@@ -16,6 +16,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/world3d.h"
 #include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -85,9 +86,7 @@ void OriginalPressureButton::on_enter_tree() {
     if (entered_) return;
     entered_ = true;
     read_record();
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) model_ = engine::WeakRef<engine::Node>(add_child(OriginalCinematicActor::instantiate_model(directory + "/worn")));
+    model_ = engine::WeakRef<engine::Node>(RecordParts::add_model(*this, definition));
     pose(OFF);
     enabled = mode != DISABLED_MODE;
     if (!enabled) set_visible(false);
@@ -155,6 +154,12 @@ void OriginalPressureButton::send_to_targets() {
         for (const auto& child : level->children())
             if (resource_of(*child) == id)
                 if (auto* receiver = dynamic_cast<SwitchReceiver*>(child.get())) receiver->set_switch(*this, pressed);
+}
+
+bool OriginalPressureButton::plate_occupied_by(const engine::Node& body) const {
+    for (const engine::WeakRef<engine::Node>& o : occupants)
+        if (o.get() == &body) return true;
+    return false;
 }
 
 void OriginalPressureButton::physics_process(double) {

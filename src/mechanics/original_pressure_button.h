@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/pressure_plate.h"
 #include "contracts/sheep_attractor.h"
 #include "data/game_space.h"
 #include "engine/scene/node3d.h"
@@ -22,7 +23,7 @@ namespace engine { class AudioPlayer3D; }
 
 namespace woolbane {
 
-class OriginalPressureButton : public engine::Node3D, public SheepAttractor {
+class OriginalPressureButton : public engine::Node3D, public SheepAttractor, public PressurePlate {
 public:
     static constexpr const char* TYPE_NAME = "OriginalPressureButton";
     static constexpr const char* GROUP = "pressure_buttons";
@@ -53,6 +54,9 @@ public:
     bool pressed = false;
     // What stands on the plate this step, in the order the physics query found them.
     std::vector<engine::WeakRef<engine::Node>> occupants;
+    // PressurePlate
+    bool plate_pressed() const override { return pressed; }
+    bool plate_occupied_by(const engine::Node& body) const override;
     // The checked record: the press box relative to the button, the mode and the targets.
     std::optional<GameSpace::WorldBox> press_box;
     int64_t mode = 0;

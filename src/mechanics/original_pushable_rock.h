@@ -92,6 +92,7 @@ public:
     // [SECTION] seesaws
     SeesawRider::Kind seesaw_kind() const override { return SeesawRider::Kind::ROCK; }
     bool ignored_by_seesaws() const override { return arc.has_value(); }
+    bool in_seesaw_flight() const override { return arc.has_value(); }
     engine::Vec3 seesaw_position() const override { return global_position(); }
     engine::Vec3 seesaw_velocity() const override { return velocity; }
     bool seesaw_on_floor() const override { return is_on_floor(); }

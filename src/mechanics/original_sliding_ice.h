@@ -100,6 +100,8 @@ public:
     // [SECTION] riders
     std::vector<engine::Node*> riders() const;
     bool is_rider(const engine::Node& actor) const override;
+    // The riders' bookkeeping of a step without moving (a river that moves the block itself runs it).
+    void step_riders() { update_riders(riders()); }
 
     float bottom() const override { return global_position().y + box.lower.y; }
     // A blast leaves the block as it is.

@@ -11,10 +11,10 @@
 #include "engine/audio/audio_player_3d.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
-#include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
 #include "mechanics/original_pressure_button.h"
 #include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -62,16 +62,8 @@ void OriginalTriggeredStone::on_enter_tree() {
     if (entered_) return;
     entered_ = true;
     usable = read_record();
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) model_ = engine::WeakRef<engine::Node>(add_child(OriginalCinematicActor::instantiate_model(directory + "/worn")));
-    if (definition.contains("boxes") && definition["boxes"].is_array())
-        for (const nlohmann::json& raw : definition["boxes"]) {
-            const auto box = GameSpace::original_box(raw);
-            const auto flags = raw.is_object() && raw.contains("flags") ? engine::JsonAccess::as_int(raw["flags"]) : std::nullopt;
-            if (!box || !box->has_volume() || (flags && (*flags & NO_COLLISION_FLAG))) continue;
-            add_shape(engine::Shape::box(box->size() * 0.5f), engine::Transform(engine::Basis(1.0f), (box->lower + box->upper) * 0.5f));
-        }
+    model_ = engine::WeakRef<engine::Node>(RecordParts::add_model(*this, definition));
+    RecordParts::add_boxes(*this, definition, NO_COLLISION_FLAG);
     sound_ = static_cast<engine::AudioPlayer3D*>(add_child(std::make_unique<engine::AudioPlayer3D>("StoneSound")));
     sound_->set_max_distance(HEARING_DISTANCE);
     start_clip(STAND, State::REST);

@@ -11,10 +11,9 @@
 #include "engine/core/variant.h"
 #include "engine/io/json_access.h"
 #include "engine/physics/character_body.h"
-#include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
 #include "mechanics/original_pushable_rock.h"
-#include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -87,13 +86,8 @@ void OriginalWeightedPlatform::on_enter_tree() {
     if (entered_) return;
     entered_ = true;
     usable = read_record();
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) add_child(OriginalCinematicActor::instantiate_model(directory + "/worn"));
-    if (definition.contains("boxes") && definition["boxes"].is_array())
-        for (const nlohmann::json& raw : definition["boxes"])
-            if (const auto box = GameSpace::original_box(raw); box && box->has_volume())
-                add_shape(engine::Shape::box(box->size() * 0.5f), engine::Transform(engine::Basis(1.0f), (box->lower + box->upper) * 0.5f));
+    RecordParts::add_model(*this, definition);
+    RecordParts::add_boxes(*this, definition);
     add_to_group(GROUP);
     set_physics_process(true);
 }

@@ -9,8 +9,7 @@
 #include "engine/audio/audio_stream.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
-#include "engine/physics/shape.h"
-#include "models/original_cinematic_actor.h"
+#include "mechanics/record_parts.h"
 
 namespace woolbane {
 
@@ -50,13 +49,8 @@ void OriginalWoodenLift::on_enter_tree() {
     if (entered_) return;
     entered_ = true;
     usable = read_record();
-    const std::string directory =
-        definition.contains("directory") && definition["directory"].is_string() ? definition["directory"].get<std::string>() : "";
-    if (!directory.empty()) add_child(OriginalCinematicActor::instantiate_model(directory + "/worn"));
-    if (definition.contains("boxes") && definition["boxes"].is_array())
-        for (const nlohmann::json& raw : definition["boxes"])
-            if (const auto box = GameSpace::original_box(raw); box && box->has_volume())
-                add_shape(engine::Shape::box(box->size() * 0.5f), engine::Transform(engine::Basis(1.0f), (box->lower + box->upper) * 0.5f));
+    RecordParts::add_model(*this, definition);
+    RecordParts::add_boxes(*this, definition);
     if (!sound_path.empty()) sound_ = static_cast<engine::AudioPlayer3D*>(add_child(std::make_unique<engine::AudioPlayer3D>("LiftSound")));
     add_to_group(GROUP);
     set_physics_process(true);

@@ -50,8 +50,12 @@ void TovikClipPlayer::seek(float time) {
     backend_->seek(time);
 }
 
+const engine::Clip* TovikClipPlayer::clip_data(const std::string& clip) const {
+    return backend_ && backend_->library() ? backend_->library()->clip(clip) : nullptr;
+}
+
 void TovikClipPlayer::advance(double delta) {
-    if (!is_playing()) return;
+    if (!is_playing() || hand_stepped) return;
     const float length = clip_length(current_);
     const float next = position_ + float(delta);
     if (!is_looping(current_) && next >= length) {

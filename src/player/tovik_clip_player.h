@@ -34,8 +34,10 @@ public:
     // Poses the current clip at `time` at once (wrapped for a looping clip).
     void seek(float time);
     void stop() { playing_ = false; }
-    // Moves the playing clip on by `delta` seconds and poses it.
+    // Moves the playing clip on by `delta` seconds and poses it; nothing while it is stepped by hand.
     void advance(double delta);
+    // The keys of one clip, or nullptr when the player lacks it.
+    const engine::Clip* clip_data(const std::string& clip) const;
 
     const std::string& current_clip() const { return current_; }
     bool is_playing() const { return playing_ && !current_.empty(); }
@@ -45,6 +47,8 @@ public:
     void apply_settings(const nlohmann::json& settings) override;
 
     std::set<std::string> looping_clips;
+    // Stepped by hand: the owner seeks the clip itself and advance() leaves it where it is.
+    bool hand_stepped = false;
 
 private:
     std::unique_ptr<ModelClipPlayer> backend_;

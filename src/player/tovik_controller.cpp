@@ -626,6 +626,27 @@ float TovikController::clip_position() const {
     return player ? player->position() : 0.0f;
 }
 
+const engine::Clip* TovikController::clip_data(const std::string& clip) const {
+    const TovikClipPlayer* player = clip_player();
+    return player ? player->clip_data(clip) : nullptr;
+}
+
+bool TovikController::set_clips_hand_stepped(bool on) {
+    TovikClipPlayer* player = clip_player();
+    if (!player) return false;
+    const bool before = player->hand_stepped;
+    player->hand_stepped = on;
+    return before;
+}
+
+void TovikController::pose_clip_at(const std::string& clip, float time) {
+    TovikClipPlayer* player = clip_player();
+    if (!player || !player->has_clip(clip)) return;
+    if (player->current_clip() != clip || !player->is_playing()) play_anim(clip);
+    player->seek(time);
+    apply_legacy_reaction_pose();
+}
+
 float TovikController::clip_length(const std::string& clip) const {
     const TovikClipPlayer* player = clip_player();
     return player ? player->clip_length(clip) : 0.0f;

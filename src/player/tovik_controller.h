@@ -25,6 +25,7 @@
 #include "player/tovik_run_data.h"
 #include "player/tovik_sounds.h"
 #include "contracts/blast_target.h"
+#include "contracts/frozen_cargo.h"
 #include "contracts/wolf_band_body.h"
 #include "contracts/wolf_catapult_body.h"
 #include "contracts/wolf_body.h"
@@ -44,7 +45,8 @@ class TovikController : public engine::CharacterBody,
                         public BlastTarget,
                         public WolfBandBody,
                         public WolfCatapultBody,
-                        public WolfFallReading {
+                        public WolfFallReading,
+                        public FrozenCargo {
 public:
     static constexpr const char* TYPE_NAME = "TovikController";
     using WolfContract::GROUP;   // "player", not the blast targets' group
@@ -311,6 +313,13 @@ public:
     void hold_death_camera(const engine::Vec3& place, const engine::Vec3& target) override;
     bool on_bull_attack(engine::Node* bull) override;
     bool protected_from_void() const override;
+    // A frozen river hands these on to the water mode.
+    void update_frozen_attachment() override {
+        if (water_motion) water_motion->update_frozen_attachment(*this);
+    }
+    void begin_frozen_shore() override {
+        if (water_motion) water_motion->begin_shore(*this);
+    }
     bool on_rock_crush(engine::Node* rock) override;
 
     // --- items and the pose ---
@@ -325,6 +334,14 @@ public:
     void set_own_mesh_visible(bool visible) override;
     void register_clip_sound(int sound_id, const std::string& path) override;
     void apply_legacy_reaction_pose();
+    const engine::Clip* clip_data(const std::string& clip) const override;
+    bool set_clips_hand_stepped(bool on) override;
+    void pose_clip_at(const std::string& clip, float time) override;
+    void refresh_pose() override { apply_legacy_reaction_pose(); }
+    void set_fall_reference_heights(float y) override {
+        jump_origin_y = y;
+        last_ground_y = y;
+    }
     bool hidden_from_observer(const engine::Vec3& observer) const override;
 
     // --- helpers the chain, the modes and the locomotion share ---

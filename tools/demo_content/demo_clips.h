@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "models/model_rig.h"
@@ -27,6 +28,9 @@ struct Pose {
     std::vector<engine::Vec3> rotations;
     bool has_root_position = false;
     engine::Vec3 root_position{0.0f};
+    // Joints scaled at this moment (joint index, scale); a joint keyed here in one frame of a clip
+    // must be keyed in all of them.
+    std::vector<std::pair<size_t, engine::Vec3>> scales;
 };
 
 struct SampledClip {
@@ -57,6 +61,11 @@ inline SampledClip sample_clip(const std::string& name, float duration, float fp
             out.library.tracks[j].rotation.times.push_back(t);
             out.library.tracks[j].rotation.values.push_back(
                 engine::math::basis_to_quat(engine::math::basis_from_euler(pose.rotations[j])));
+        }
+        for (const auto& [j, scale] : pose.scales) {
+            if (j >= joints) continue;
+            out.library.tracks[j].scale.times.push_back(t);
+            out.library.tracks[j].scale.values.push_back(scale);
         }
         if (pose.has_root_position) {
             out.library.tracks[0].translation.times.push_back(t);

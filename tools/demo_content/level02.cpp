@@ -26,6 +26,7 @@
 #include "tools/demo_content/level02_water.h"
 #include "tools/demo_content/level02_ice.h"
 #include "tools/demo_content/level02_snow.h"
+#include "tools/demo_content/level02_raft.h"
 
 namespace demo {
 namespace {
@@ -367,6 +368,7 @@ json manifest(size_t triangles) {
                    {std::to_string(BULL_MODEL_RES), {{"directory", "assets/models/bull"}, {"idle", ""}}},
                    {std::to_string(LEVEL02_DYNAMITE_MODEL), level02_dynamite_model()}};
     add_level02_water_models(models);
+    add_level02_raft_models(models);
     add_level02_leaf_models(models);
     return {{"level", "lvl_02"},
             {"models", std::move(models)},
@@ -398,6 +400,7 @@ json entities() {
     });
     add_level02_items(list);
     add_level02_water_entities(list);
+    add_level02_raft_entities(list);
     add_level02_leaf_entities(list);
     return list;
 }
@@ -526,6 +529,7 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "wildlife.json", made_wildlife);
     ok &= write_level02_leaf_frames(root);
     ok &= write_level02_water(root);
+    ok &= write_level02_raft(root);
     ok &= write_level02_tool_data(root);
     ok &= write_level02_mine_data(root);
     ok &= write_level02_snow_data(root);

@@ -9,6 +9,7 @@
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level02_ice.h"
+#include "tools/demo_content/level02_raft.h"
 
 namespace demo {
 namespace {
@@ -112,6 +113,7 @@ float level02_pool_dip(float x, float z) {
         if (in > 0.0f) dip = std::min(dip, -p.depth * std::clamp(in / p.bank, 0.0f, 1.0f));
     }
     dip = std::min(dip, level02_ice_dip(x, z));
+    dip = std::min(dip, level02_raft_dip(x, z));
     return dip;
 }
 
@@ -131,6 +133,7 @@ void add_level02_water_surfaces(engine::Mesh& mesh) {
     for (const Pool& p : POOLS)
         add_block(b, Vec3(p.lower.x, p.surface - 0.01f, p.lower.y), Vec3(p.upper.x, p.surface, p.upper.y), sheen, sheen);
     add_level02_ice_surface(b);
+    add_level02_raft_surface(b);
     auto glow = engine::ShaderMaterial::create("shaders/retro_add");
     glow->set_shader_parameter("use_linear_filter", false);
     b.commit(mesh, glow, "water");
@@ -163,6 +166,7 @@ bool write_level02_water(const std::filesystem::path& root) {
     json water = json::array();
     for (const Pool& p : POOLS) water.push_back(water_box(p));
     water.push_back(level02_ice_water_box());
+    water.push_back(level02_raft_water_box());
     bool ok = write_json(data / "environment.json", {{"water", water}});
     ok &= write_json(data / "sharks.json", sharks());
     std::filesystem::create_directories(root / "assets/levels/lvl_02/textures");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_cameras.h"
 #include "tools/demo_content/level03_mailbox.h"
 #include "tools/demo_content/level03_switches.h"
 #include "tools/demo_content/level03_catapult.h"
@@ -293,6 +294,7 @@ bool write_level03(const std::filesystem::path& root) {
     ok &= write_json(root / SCENE_FILE, scene());
     ok &= write_level03_mailbox(data);
     ok &= write_level03_switches(data);
+    ok &= write_level03_cameras(data);
     ok &= write_level03_catapult(data);
     std::printf("%s level 03 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
                 triangles);

@@ -37,6 +37,7 @@
 #include "tools/demo_content/level01_sheep_recovery.h"
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/level03.h"
+#include "tools/demo_content/level03_geysers.h"
 #include "tools/demo_content/studio.h"
 
 namespace {
@@ -830,6 +831,7 @@ int main(int argc, char** argv) {
     ok &= demo::write_level02(root);
     ok &= demo::write_flute_rules(root);
     ok &= demo::write_level03(root);
+    ok &= demo::write_level03_geysers(root);
     ok &= demo::write_studio(root);
     ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
     ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));

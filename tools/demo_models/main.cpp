@@ -46,7 +46,9 @@
 #include "data/game_space.h"
 #include "tools/demo_models/climb_cover_records.h"
 #include "tools/demo_models/frozen_models.h"
+#include "tools/demo_models/geyser_models.h"
 #include "tools/demo_models/snow_hazard_models.h"
+#include "tools/demo_models/raft_models.h"
 #include "tools/demo_models/seesaw_models.h"
 #include "tools/demo_models/switch_models.h"
 
@@ -837,6 +839,7 @@ ModelSpec wolf() {
     add_swim_clips(m);
     demo::add_elastic_pull_clips(m);
     demo::add_frozen_clips(m);
+    demo::add_geyser_clips(m);
     demo::add_prop_clips(m);
     demo::add_mailbox_clips(m);
     demo::add_blower_clips(
@@ -1389,6 +1392,7 @@ std::vector<GeneratedRecord> generated_records() {
         {"tovik_slope_data.json", {"slope_slide", "sheep_carry_slide"}, nullptr},
         {"tovik_frozen_data.json", {"frozen_float"}, nullptr},
         {"tovik_frozen_escape_data.json", {"frozen_shake_start", "frozen_shake", "frozen_break", "frozen_shiver"}, nullptr},
+        {"tovik_geyser_data.json", {"geyser_in", "geyser_out"}, nullptr},
         {"tovik_mine_data.json", {"mine_idle", "mine_action"}, nullptr},
     };
 }
@@ -1674,7 +1678,9 @@ int main(int argc, char** argv) {
     ok = write_water_records(root, wolf_model) && ok;
     ok = demo::write_elastic_records(root, wolf_model) && ok;
     for (const ModelSpec& m : demo::frozen_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::geyser_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::snow_hazard_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::raft_models()) ok = write_model(root, m) && ok;
     ok = sync_wolf_records(root, wolf_model) && ok;
     ok = demo_models::write_climb_cover_records(root) && ok;
     for (const ModelSpec& m : demo::cover_rock_models()) ok = write_model(root, m) && ok;

@@ -19,6 +19,7 @@
 #include "tools/demo_sounds/mailbox_sounds.h"
 #include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
+#include "tools/demo_sounds/geyser_sounds.h"
 #include "tools/demo_sounds/blower_sounds.h"
 #include "tools/demo_sounds/switch_sounds.h"
 #include "tools/demo_sounds/catapult_sounds.h"
@@ -754,6 +755,10 @@ int main(int argc, char** argv) {
         ok = write_wav(root / ("assets/levels/lvl_02/audio/" + id + ".wav"), samples, MAX_SFX_BYTES) && ok;
     }
     for (auto& [path, samples] : demo_sounds::frozen_water_sounds(RATE)) {
+        normalise(samples, NOISE_PEAK);
+        ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
+    }
+    for (auto& [path, samples] : demo_sounds::geyser_sounds(RATE)) {
         normalise(samples, NOISE_PEAK);
         ok = write_wav(root / path, samples, MAX_SFX_BYTES) && ok;
     }

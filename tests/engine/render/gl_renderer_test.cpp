@@ -1,8 +1,9 @@
 // What the GL renderer's shortcuts must leave as they were, read back pixel by pixel: the sky drawn
 // late only where nothing else is, cut-out texels still cut out, the inside of a shell still seen
 // from inside, each colour step of the retro shaders built in when its material asks for it, screen
-// batches textured only when they have a texture, a view kept to what the screen layers leave
-// visible, and the last frame readable after it was shown. Skipped when no 3.3 core context can be made.
+// batches textured only when they have a texture and mixed with what lies under them unless opaque
+// all over, a view kept to what the screen layers leave visible, and the last frame readable after it
+// was shown. Skipped when no 3.3 core context can be made.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -133,9 +134,9 @@ TEST_F(GlRendererTest, TheSkyShowsOnlyWhereNothingElseWasDrawnWhateverItsDistanc
 }
 
 TEST_F(GlRendererTest, SurfacesDrawnAfterAnEarlySkyStillCoverIt) {
-    // A near surface of many triangles takes the left half: the sky goes in right after it, and the
-    // farther wall on the right, drawn after the sky and beyond the dome, must still hide it.
-    constexpr int CELLS = 40;   // 2 * 40 * 40 triangles, more than one part handed over
+    // A near surface of many triangles takes the left half and a farther wall beyond the dome the
+    // right: the sky, put among them at the far plane, must still be hidden by both.
+    constexpr int CELLS = 40;   // 2 * 40 * 40 triangles
     auto sky_material = ShaderMaterial::create("shaders/original_sky");
     sky_material->set_render_priority(-128);
     MeshBuilder dome;
@@ -354,4 +355,42 @@ TEST_F(GlRendererTest, ScreenBatchesSampleTheirTextureOnlyWhenTheyHaveOne) {
     ASSERT_TRUE(shot);
     EXPECT_TRUE(near(shot->get_color(8, SIZE / 2), Color(0.2f, 0.4f, 0.6f, 1))) << text(shot->get_color(8, SIZE / 2));
     EXPECT_TRUE(near(shot->get_color(SIZE - 8, SIZE / 2), Color(64 / 255.0f, 192 / 255.0f, 128 / 255.0f, 1)));
+}
+
+TEST_F(GlRendererTest, ScreenBatchesMixWithWhatLiesUnderThemUnlessOpaqueAllOver) {
+    // A grey ground, then a batch over it: its left rectangle has full alpha; its right one is mixed
+    // half and half with the grey when the batch has anything short of full alpha.
+    auto rect = [](Batch2D& b, float x0, float x1, const Color& c) {
+        const Vec2 corners[6] = {{x0, 0}, {x1, 0}, {x1, SIZE}, {x0, 0}, {x1, SIZE}, {x0, SIZE}};
+        for (const Vec2& p : corners) b.vertices.push_back({p, Vec2(0.5f), c});
+    };
+    const Color mixed(0.75f, 0.25f, 0.25f, 1);   // half red, half grey
+    struct Case {
+        const char* name;
+        float right_alpha;              // vertex alpha of the right rectangle
+        uint32_t texel;                 // 0: no texture
+        Color left, right;
+    };
+    const Case cases[] = {
+        {"opaque colours", 1.0f, 0, RED, RED},
+        {"one rectangle half transparent", 0.5f, 0, RED, mixed},
+        {"a half transparent texture", 1.0f, 0xffffff80u, mixed, mixed},
+        {"an opaque texture", 1.0f, 0xffffffffu, RED, RED},
+    };
+    for (const Case& c : cases) {
+        Batch2D ground, over;
+        rect(ground, 0, SIZE, GREY);
+        rect(over, 0, SIZE / 2, RED);
+        rect(over, SIZE / 2, SIZE, Color(1, 0, 0, c.right_alpha));
+        if (c.texel) over.texture = ImageTexture::create(Image(1, 1, c.texel));
+        renderer->begin_frame({SIZE, SIZE});
+        renderer->draw_layer(0, {ground});
+        renderer->draw_layer(1, {over});
+        renderer->end_frame();
+        auto shot = renderer->read_pixels();
+        ASSERT_TRUE(shot) << c.name;
+        const Color left = shot->get_color(8, SIZE / 2), right = shot->get_color(SIZE - 8, SIZE / 2);
+        EXPECT_TRUE(near(left, c.left)) << c.name << " " << text(left);
+        EXPECT_TRUE(near(right, c.right)) << c.name << " " << text(right);
+    }
 }

@@ -355,7 +355,7 @@ TEST_F(DemoLevel02Test, TheBullWakesChargesSkidsAtItsFenceAndGoesBackToSleep) {
 TEST_F(DemoLevel02Test, TheWolfSwimsAcrossTheShallowPoolAndWalksOutOnTheFarBank) {
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>("LevelEnvironment");
     ASSERT_NE(environment, nullptr);
-    ASSERT_EQ(environment->water.size(), 4u);
+    ASSERT_EQ(environment->water.size(), 5u);   // three pools, the icy pool and the raft pool
     wolf_->set_global_position(engine::Vec3(6.5f, 0.05f, -12.5f));
     wolf_->set_skeleton_yaw(0.0f);
     tree_.run_frames(5);
@@ -1310,9 +1310,8 @@ TEST_F(DemoLevel03Test, TheMailboxsSealedBoxLandsOnTheSeesawAndWeighsOnIt) {
     ASSERT_NE(mailbox, nullptr);
     auto* lettuce = dynamic_cast<PickupContract*>(level_->find_child("Salad_161"));
     ASSERT_NE(lettuce, nullptr);
-    OriginalPushableRock* boulder = nullptr;
-    for (engine::Node* node : tree_.group_members(SeesawRider::ROCKS_GROUP))
-        if (auto* rock = dynamic_cast<OriginalPushableRock*>(node)) boulder = rock;
+    // The boulder on the ledge (the level has a second one by the geysers).
+    auto* boulder = level_->get_node_as<OriginalPushableRock>("Rock_49");
     ASSERT_NE(boulder, nullptr);
     auto* environment = level_->get_node_as<OriginalLevelEnvironment>(LevelObjectRegistry::LEVEL_ENVIRONMENT);
     ASSERT_NE(environment, nullptr);

@@ -60,12 +60,13 @@ constexpr int REPLAY_FRAMES = 1800;
 constexpr int STUDIO_FRAMES = 30;
 // Level 02 is won at about step 2230; the recording lets go of its last key at step 2262.
 constexpr int LEVEL02_FRAMES = 2600;
-// Level 03 is won at about step 1340, once the boulder rolled off the ledge has thrown the sheep over
-// the wall; the recording lets go of its last key at step 1452.
+// Level 03 is won at about step 1560, once the geyser has shot the wolf up onto the ledge and the
+// boulder rolled off it has thrown the sheep over the wall; the recording lets go of its last key at
+// step 1704.
 constexpr const char* LEVEL03_RECORDING = "replay/level03_complete.jsonl";
 constexpr const char* LEVEL03_SCENE = "scenes/levels/Level03";
 constexpr const char* LEVEL03 = "lvl_03";
-constexpr int LEVEL03_FRAMES = 1800;
+constexpr int LEVEL03_FRAMES = 2100;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

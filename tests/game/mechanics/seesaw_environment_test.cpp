@@ -3,6 +3,7 @@
 // replace, a bad record left out), the launch camera shots it makes only through its factory and
 // only with the camera assists on, and the respawn that levels free-tilting boards.
 #include "../player/water_fixture.h"
+#include "contracts/camera_shot_factory.h"
 #include "engine/core/log.h"
 #include "seesaw_fixture.h"
 #include "text/game_localization.h"
@@ -34,7 +35,7 @@ protected:
         steps(3);
     }
     void TearDown() override {
-        OriginalLevelEnvironment::launch_camera_factory = nullptr;
+        woolbane::CameraShotFactory::install(nullptr);
         GameLocalization::reset_for_tests();
     }
     OriginalLevelEnvironment* environment = nullptr;
@@ -74,12 +75,14 @@ TEST_F(Manager, BoardsTakeThePortsBalanceTheirNamesAndThePlaceOfTheBuildsPlainMo
 TEST_F(Manager, LaunchCameraShotsComeFromTheFactoryOnlyWithTheAssistsOnAndFollowTheWolfsFlight) {
     FakeShot* made = nullptr;
     int calls = 0;
-    OriginalLevelEnvironment::launch_camera_factory = [&](const json&, woolbane::WolfBody&, bool) {
+    woolbane::CameraShotFactory::install([&](const woolbane::CameraShotRequest& request) {
+        EXPECT_EQ(request.kind, woolbane::CameraShotRequest::Kind::LAUNCH);
+        EXPECT_EQ(request.player, wolf);
         ++calls;
         auto shot = std::make_unique<FakeShot>();
         made = shot.get();
         return std::unique_ptr<Node>(std::move(shot));
-    };
+    });
     const json camera = {{"eye", {0, 0, 0}}};
     GameLocalization::camera_assists = false;
     environment->start_launch_camera(camera, false, *wolf);
