@@ -259,7 +259,7 @@ bool OriginalCatapult::can_interact(WolfBody& w) {
     return false;
 }
 
-std::optional<std::string> OriginalCatapult::action_label(WolfBody&) { return GameLocalization::ui(LABEL); }
+std::optional<std::string> OriginalCatapult::action_label(WolfBody&) { return GameLocalization::ui(CONTROLS_LABEL); }
 
 // OPERATED, entry.
 bool OriginalCatapult::interact(WolfBody& w) {

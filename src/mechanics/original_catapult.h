@@ -52,7 +52,7 @@ public:
     static constexpr const char* CARRY_FALL_CLIP = "sheep_carry_fall";
     static constexpr const char* POWER_SOUND = "118";
     static constexpr const char* FIRE_SOUND = "263";
-    static constexpr const char* LABEL = "Regular catapulta";
+    static constexpr const char* CONTROLS_LABEL = "Regular catapulta";
     static constexpr int PHYSICS_PRIORITY = -50;
     static constexpr uint32_t WORLD_LAYER = 1;
     // --- power and the arm ---
