@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/catapult_passenger.h"
 #include "contracts/flight_arc.h"
 #include "actors/original_sheep_scent.h"
 #include "contracts/band_launch_target.h"
@@ -60,6 +61,7 @@ class OriginalSheep : public SheepItemReceiver,
                       public BlastTarget,
                       public GoalPutDown,
                       public SeesawRider,
+                      public CatapultPassenger,
                       public GeyserSheep {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSheep";
@@ -225,6 +227,23 @@ public:
     engine::Vec3 seesaw_velocity() const override { return velocity; }
     bool seesaw_on_floor() const override { return is_on_floor(); }
     float feet_height() const override { return global_position().y; }
+    // --- what a catapult asks of it ---
+    bool catapult_may_throw() const override { return !carried() && !dead() && !seesaw_arc.has_value(); }
+    void set_catapult_owner(engine::Node* catapult) override {
+        catapult_motion_owner = catapult ? engine::WeakRef<engine::Node>(catapult) : engine::WeakRef<engine::Node>();
+    }
+    engine::Node* catapult_owner() const override { return catapult_motion_owner.get(); }
+    // The throw: no lure, no support, the stand pose for the flight.
+    void catapult_launched() override {
+        forget_attraction();
+        clear_moving_anchor();
+        restart_clip("stand1");
+    }
+    // Down where it is: a floor height to fall from and an idle of its own.
+    void catapult_landed(bool) override {
+        last_floor_y = global_position().y;
+        begin_random_idle(false);
+    }
     void clear_seesaw_launch();
     // --- BandLaunchTarget: shot by an elastic band ---
     void begin_band_flight() override;

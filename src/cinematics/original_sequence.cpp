@@ -192,7 +192,7 @@ void OriginalSequence::save_and_hide_for_start() {
     node->set_visible(false);
     if (engine::Node* wheel = saved_.item_wheel.get()) wheel->set_visible(false);
 
-    if (engine::Node* beside = parent()) {
+    if (engine::Node* beside = surroundings()) {
         if (engine::Node* duck = beside->find_child(DUCK_NODE); duck && duck->visible()) {
             duck->set_visible(false);
             saved_.hidden.emplace_back(duck);
@@ -221,17 +221,21 @@ void OriginalSequence::process(double delta) {
     if (!node || !data_) return;
     if (!playing_) {
         WolfContract* rules = wolf();
-        if (!played_ && data_->trigger && !rules->tutorial_movement_locked() && inside_trigger(node->global_position()))
+        if (!played_ && starts_by_trigger() && data_->trigger && !rules->tutorial_movement_locked() && inside_trigger(node->global_position()))
             start_sequence(false);
         return;
     }
     const double previous = elapsed_;
     // Capped at the end; a file reloaded shorter than the clock holds it rather than run it back.
-    elapsed_ = std::max(previous, std::min(previous + std::max(0.0, delta), data_->duration));
+    elapsed_ = next_clock(previous, delta);
     advance_to(previous, elapsed_);
     if (elapsed_ >= data_->duration) finish_sequence(false);
 }
 
+double OriginalSequence::next_clock(double previous, double delta) const {
+    // Capped at the end; a file reloaded shorter than the clock holds it rather than run it back.
+    return std::max(previous, std::min(previous + std::max(0.0, delta), data_->duration));
+}
 
 void OriginalSequence::advance_to(double previous, double time) {
     sample(time);
@@ -329,13 +333,18 @@ void OriginalSequence::finish_sequence(bool skipped) {
     if (engine::Node* hud = saved_.hud.get()) hud->set_visible(saved_.hud_visible);
     playing_ = false;
     if (OriginalFraming* mask = framing()) mask->set_visible(false);
+    before_return(skipped);
     apply_return_transition();
     saved_ = Saved{};
     finished.emit(skipped);
 }
 
+engine::Node3D* OriginalSequence::wolf_stand_in() const {
+    return data_ && data_->has_track(WOLF_SELECTOR, WOLF_INDEX) ? actor(WOLF_ACTOR) : nullptr;
+}
+
 void OriginalSequence::restore_after_finish() {
-    engine::Node3D* stand_in = actor(WOLF_ACTOR);
+    engine::Node3D* stand_in = wolf_stand_in();
     engine::Node3D* duck_actor = actor(DUCK_ACTOR);
     for (const SequenceTrack& track : data_->tracks) {
         if (track.selector != PLATFORM_SELECTOR) continue;
@@ -348,7 +357,7 @@ void OriginalSequence::restore_after_finish() {
     if (engine::Node3D* node = wolf_node()) {
         WolfContract& rules = *wolf();
         WolfMovieContract& movie = *wolf_movie();
-        if (stand_in && data_->has_track(WOLF_SELECTOR, WOLF_INDEX)) {
+        if (stand_in) {
             node->set_global_position(stand_in->global_position());
             rules.set_skeleton_yaw(engine::math::basis_to_euler(stand_in->global_transform().basis).y);
         } else {
@@ -357,7 +366,7 @@ void OriginalSequence::restore_after_finish() {
         rules.set_cinematic_controls_locked(false);
         node->set_visible(saved_.visible);
         if (engine::Node* wheel = saved_.item_wheel.get()) wheel->set_visible(saved_.item_wheel_visible);
-        rules.set_state(WolfState::IDLE);
+        if (resets_player_state()) rules.set_state(WolfState::IDLE);
         node->set_physics_process(saved_.physics);
         rules.set_safe_position(node->global_position());
         if (engine::Camera* before = saved_.camera.get()) before->make_current();
@@ -366,7 +375,7 @@ void OriginalSequence::restore_after_finish() {
 
     // The duck gives its place to the actor that played it and stays hidden, also when the movie has
     // no such actor; everything else hidden comes back.
-    engine::Node* duck = parent() ? parent()->find_child(DUCK_NODE) : nullptr;
+    engine::Node* duck = surroundings() ? surroundings()->find_child(DUCK_NODE) : nullptr;
     if (auto* duck_3d = dynamic_cast<engine::Node3D*>(duck); duck_3d && duck_actor) {
         duck_3d->set_global_position(duck_actor->global_position());
         Vec3 rotation = duck_3d->rotation();

@@ -136,6 +136,20 @@ protected:
     void start_voice(double from);
     engine::Camera* current_camera() const;
 
+    // --- what a level movie changes of the player ---
+    // The clock after a frame of `delta` seconds from `previous`: by the frame time, up to the end.
+    virtual double next_clock(double previous, double delta) const;
+    // A movie with a start box starts itself when the wolf walks into it.
+    virtual bool starts_by_trigger() const { return true; }
+    // The actor whose last pose the wolf takes at the end; nullptr puts the wolf back where it stood.
+    virtual engine::Node3D* wolf_stand_in() const;
+    // The wolf's state goes back to idle at the end.
+    virtual bool resets_player_state() const { return true; }
+    // Where the HUD and the presenter duck are looked for: beside the movie.
+    virtual engine::Node* surroundings() const { return parent(); }
+    // Runs at the end, after the wolf and the view are back and before the return transition.
+    virtual void before_return(bool /*skipped*/) {}
+
 private:
     void build();
     void follow_descriptor();

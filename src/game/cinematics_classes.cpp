@@ -6,6 +6,8 @@
 #include "cinematics/camera_shot_maker.h"
 #include "cinematics/catalogue_entry_intro.h"
 #include "cinematics/dialogue_trigger.h"
+#include "cinematics/imported_level_cinematics.h"
+#include "cinematics/original_level_sequence.h"
 #include "cinematics/level_intro_director.h"
 #include "cinematics/original_camera_zones.h"
 #include "models/original_cinematic_actor.h"
@@ -30,6 +32,11 @@ void register_cinematics_classes(engine::ClassRegistry& registry) {
     // The camera assists: the level's camera zones, and the fixed shots of buttons, stones and seesaws.
     LevelObjectRegistry::register_installer(LevelObjectRegistry::CAMERA_ZONES, &OriginalCameraZones::install);
     CameraShotFactory::install(&CameraShotMaker::make);
+    // The level movies and the director of an imported level's cinematics.
+    registry.register_type<OriginalLevelSequence>(OriginalLevelSequence::TYPE_NAME);
+    registry.register_type<ImportedLevelCinematics>(ImportedLevelCinematics::TYPE_NAME);
+    LevelObjectRegistry::register_object(LevelObjectRegistry::LEVEL_CINEMATICS,
+                                         [](LevelRoot&) { return std::make_unique<ImportedLevelCinematics>(); });
 }
 
 }  // namespace woolbane

@@ -8,6 +8,7 @@
 // Weighted platforms (40) and the stones a button drops (52), from the same records.
 // The snow hazards: sliding ice (79), breakable ground (76 thin ice, 77 crust), buried minefields
 // (88), the ice thaw the level-06 presenter makes, and the fall zones of fall_zones.json.
+// The small rocks (65) and the catapults (56) of catapults.json.
 // Rafts (53) and the frozen river with its crane.
 #include "game/mechanics_classes.h"
 
@@ -40,6 +41,9 @@
 #include "mechanics/original_buried_mines.h"
 #include "mechanics/original_ice_thaw.h"
 #include "mechanics/original_fall_zone.h"
+#include "mechanics/original_small_rock.h"
+#include "mechanics/original_catapult.h"
+#include "mechanics/original_catapult_gauge.h"
 #include "mechanics/original_raft.h"
 #include "mechanics/original_frozen_river.h"
 #include "contracts/level_root.h"
@@ -57,6 +61,8 @@ constexpr int WOODEN_LIFT_CLASS = 36;
 constexpr int MOBILE_PLATFORM_CLASS = 118;
 constexpr int WEIGHTED_PLATFORM_CLASS = 40;
 constexpr int TRIGGERED_STONE_CLASS = 52;
+constexpr int SMALL_ROCK_CLASS = 65;
+constexpr int CATAPULT_CLASS = 56;
 
 // An object of type T handed the build's fields.
 template <typename T>
@@ -198,6 +204,13 @@ void register_mechanics_classes(engine::ClassRegistry& registry) {
     LevelObjectRegistry::register_entity(THIN_ICE_CLASS, &make_breakable_ground);
     LevelObjectRegistry::register_entity(CRUST_CLASS, &make_breakable_ground);
     LevelObjectRegistry::register_entity(BURIED_MINES_CLASS, &with_fields<OriginalBuriedMines>);
+    // The catapult's ammunition (65), from catapults.json.
+    registry.register_type<OriginalSmallRock>(OriginalSmallRock::TYPE_NAME);
+    LevelObjectRegistry::register_entity(SMALL_ROCK_CLASS, &with_fields<OriginalSmallRock>);
+    // The catapult (56) a button fires, with its power gauge.
+    registry.register_type<OriginalCatapult>(OriginalCatapult::TYPE_NAME);
+    registry.register_type<OriginalCatapultGauge>(OriginalCatapultGauge::TYPE_NAME);
+    LevelObjectRegistry::register_entity(CATAPULT_CLASS, &with_fields<OriginalCatapult>);
     // Rafts (53) from rafts.json.
     registry.register_type<OriginalRaft>(OriginalRaft::TYPE_NAME);
     LevelObjectRegistry::register_entity(RAFT_CLASS, &with_fields<OriginalRaft>);

@@ -7,6 +7,7 @@
 #include "engine/io/json_access.h"
 #include "levels/foundation_files.h"
 #include "data/game_space.h"
+#include "data/catapult_record.h"
 #include "data/mine_record.h"
 #include "levels/imported_level.h"
 #include "text/game_localization.h"
@@ -194,10 +195,18 @@ std::optional<json> leaf_zone(const Input& in) {
                 {"sounds", FoundationFiles::member(in.files.wildlife, "sounds")}};
 }
 
-std::optional<json> catapult(const Input& in) {
-    return json{{"definition", record_for(in, in.files.catapults, "catapults", "catapults.json")},
-                {"sounds", runtime_sounds(in)}};
+// A catapult or a small rock needs a record it can be built from; else the plain model stands in.
+std::optional<json> catapult_record(const Input& in, const char* list, std::string (*fault)(const json&)) {
+    const json record = record_for(in, in.files.catapults, list, "catapults.json");
+    if (record.empty()) return std::nullopt;
+    if (const std::string field = fault(record); !field.empty()) {
+        warn(in, "Plain model", "catapults.json: field '" + field + "' of its record is missing or bad; built as a plain model");
+        return std::nullopt;
+    }
+    return json{{"definition", record}, {"sounds", runtime_sounds(in)}};
 }
+
+std::optional<json> catapult(const Input& in) { return catapult_record(in, "catapults", &CatapultRecord::catapult_fault); }
 
 // Items made directly, outside the catalog: their text list is their class id plus one.
 template <int CLASS_ID>
@@ -225,8 +234,7 @@ std::optional<json> defusable_mine(const Input& in) {
 }
 
 std::optional<json> small_rock(const Input& in) {
-    return json{{"definition", record_for(in, in.files.catapults, "small_rocks", "catapults.json")},
-                {"sounds", runtime_sounds(in)}};
+    return catapult_record(in, "small_rocks", &CatapultRecord::small_rock_fault);
 }
 
 // The snowball is a pushable rock: its snow record takes the rock's shape, and it can always be pushed

@@ -27,6 +27,7 @@
 #include "contracts/blast_target.h"
 #include "contracts/frozen_cargo.h"
 #include "contracts/wolf_band_body.h"
+#include "contracts/wolf_catapult_body.h"
 #include "contracts/wolf_body.h"
 #include "contracts/wolf_fall_reading.h"
 
@@ -43,6 +44,7 @@ class TovikController : public engine::CharacterBody,
                         public WolfTakeovers,
                         public BlastTarget,
                         public WolfBandBody,
+                        public WolfCatapultBody,
                         public WolfFallReading,
                         public FrozenCargo {
 public:
@@ -242,6 +244,17 @@ public:
     void band_advance_state_time(double delta) override { state_time += delta; }
     void band_reset_idle() override { original_idle.reset(*this); }
     void band_clear_jump_origin() override { jump_origin_y.reset(); }
+    // --- WolfCatapultBody ---
+    void catapult_landing(float grace) override {
+        last_ground_y = global_position().y;
+        jump_origin_y.reset();
+        jump_void_grace = grace;
+        set_state(WolfState::FALL);
+    }
+    void catapult_release() override {
+        set_state(WolfState::IDLE);
+        original_idle.reset(*this);
+    }
     // --- WolfFallReading ---
     WolfAirState air_state() const override {
         return {jump_origin_y, last_ground_y, DOUBLE_JUMP_HEIGHT * jump_height_scale, jump_void_drop_margin,

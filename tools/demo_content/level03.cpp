@@ -17,6 +17,7 @@
 #include "tools/demo_content/level03_cameras.h"
 #include "tools/demo_content/level03_mailbox.h"
 #include "tools/demo_content/level03_switches.h"
+#include "tools/demo_content/level03_catapult.h"
 
 namespace demo {
 namespace {
@@ -144,6 +145,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     add_block(things, Vec3(2.5f, 0.0f, 9.5f), Vec3(8.5f, 0.015f, 11.5f), GRAVEL, GRAVEL);
     add_goal_frame(things);
     add_level03_switch_scenery(things);
+    add_level03_catapult_scenery(things);
     things.commit(*mesh, retro_material(), "props");
     return mesh;
 }
@@ -172,6 +174,7 @@ json manifest(size_t triangles) {
             {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
     add_level03_switch_models(made["models"]);
+    add_level03_catapult_models(made["models"]);
     return made;
 }
 
@@ -179,6 +182,7 @@ json entities() {
     json list = json::array({entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP, 0),
                              entity(16, "Rock", BOULDER_MODEL, BOULDER_RES, BOULDER, 0)});
     add_level03_switch_entities(list);
+    add_level03_catapult_entities(list);
     return list;
 }
 
@@ -190,6 +194,7 @@ json solid_boxes() {
                         {"boxes", json::array({raw_box(s.lower - at, s.upper - at)})}});
     }
     add_level03_switch_solids(list);
+    add_level03_catapult_solids(list);
     return list;
 }
 
@@ -290,6 +295,7 @@ bool write_level03(const std::filesystem::path& root) {
     ok &= write_level03_mailbox(data);
     ok &= write_level03_switches(data);
     ok &= write_level03_cameras(data);
+    ok &= write_level03_catapult(data);
     std::printf("%s level 03 under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing", root.string().c_str(),
                 triangles);
     return ok;

@@ -28,6 +28,7 @@
 #include "../demo_content/demo_clips.h"
 #include "tools/demo_models/dulo_reaction_clips.h"
 #include "tools/demo_models/bush_clips.h"
+#include "tools/demo_models/catapult_models.h"
 #include "tools/demo_models/disguise_models.h"
 #include "tools/demo_models/elastic_models.h"
 #include "tools/demo_models/item_models.h"
@@ -1659,11 +1660,13 @@ int main(int argc, char** argv) {
     ModelSpec wolf_model = wolf();
     demo::add_bush_clips(wolf_model);
     demo::add_ice_push_clips(wolf_model);
+    demo::add_catapult_clips(wolf_model);
     for (const ModelSpec& m : {crate(), sheep(), sleeping_sheep(), wolf_model, dulo(), dynamite(), flute(), dizzy_stars(), void_impact()})
         ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {boulder(), snowball()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::seesaw_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::switch_models()) ok = write_model(root, m) && ok;
+    for (const ModelSpec& m : demo::catapult_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : {bull(), bird(), butterfly(), cactus()}) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::item_models()) ok = write_model(root, m) && ok;
     for (const ModelSpec& m : demo::lure_models()) ok = write_model(root, m) && ok;

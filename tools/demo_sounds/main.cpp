@@ -23,6 +23,7 @@
 #include "tools/demo_sounds/geyser_sounds.h"
 #include "tools/demo_sounds/blower_sounds.h"
 #include "tools/demo_sounds/switch_sounds.h"
+#include "tools/demo_sounds/catapult_sounds.h"
 #include "tools/demo_sounds/tool_sounds.h"
 #include "tools/demo_sounds/mine_sounds.h"
 
@@ -796,6 +797,11 @@ int main(int argc, char** argv) {
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
     ok = demo_sounds::write_disguise_sounds(root, RATE, [](const fs::path& path, const Samples& s) { return write_wav(path, s, MAX_SFX_BYTES); }) && ok;
+    ok = demo_sounds::write_catapult_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
     ok = demo_sounds::write_mailbox_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
         normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
         if (!loop) fade_ends(samples);

@@ -36,6 +36,7 @@
 #include "touch_icons.h"
 #include "telescope_mask.h"
 #include "dulo_head_border.h"
+#include "catapult_gauge_art.h"
 
 namespace {
 
@@ -325,5 +326,6 @@ int main(int argc, char** argv) {
     ok = demo_ui::write_telescope_mask(root) && ok;
     ok = demo_ui::write_dulo_head_border(root) && ok;
     ok = demo_ui::write_lure_prompt_art(root) && ok;
+    ok = demo_ui::write_catapult_gauge_art(root) && ok;
     return ok ? 0 : 1;
 }

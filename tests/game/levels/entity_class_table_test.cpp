@@ -65,7 +65,10 @@ TEST_F(EntityClassTableTest, EachClassBecomesItsKindWithItsFields) {
                       {"leaves", {{{"res", 54}, {"from", "leaves"}}}},
                       {"sounds", {{"7", "leaf.wav"}}}};
     files.environment = {{"fly_boxes", {{{"min", {-100, -200, -300}}, {"max", {100, 0, 300}}}}}};
-    files.catapults = {{"rules", json::object()}, {"catapults", {{{"res", 56}, {"arm", 2}}}}};
+    const json bucket = {{"flags", 1}, {"min", {0, -10, 0}}, {"max", {10, 0, 10}}};
+    const json arc = {{0, 0, 0}, {100, -500, 0}, {800, 0, 0}};
+    const json catapult = {{"res", 56}, {"arm_lengths", {1, 1, 1}}, {"model_boxes", {bucket}}, {"trajectory", arc}};
+    files.catapults = {{"rules", json::object()}, {"catapults", {catapult}}};
     files.switches = {{"buttons", {{{"res", 24}, {"first", true}}, {{"res", 24}, {"first", false}}}}};
     struct Case {
         const char* name;
@@ -113,7 +116,7 @@ TEST_F(EntityClassTableTest, EachClassBecomesItsKindWithItsFields) {
         {"leaf of class 191", 191, 55, {}, "OriginalLeafZone",
          {{"definition", {{"res", 55}, {"from", "zones"}}}, {"sounds", {{"7", "leaf.wav"}}}}, false},
         {"catapult with rules", 56, 56, {}, "OriginalCatapult",
-         {{"definition", {{"res", 56}, {"arm", 2}}}, {"sounds", {{"262", "roll.wav"}, {"123", "snow.wav"}}}}, false},
+         {{"definition", catapult}, {"sounds", {{"262", "roll.wav"}, {"123", "snow.wav"}}}}, false},
         {"hair dryer", 58, 58, {}, "HairDryerItem",
          {{"class_id", 58}, {"item_id", "lvl_05:58"}, {"source_level", "lvl_05"}, {"native_text_list", 59}, {"original_scene", worn}},
          true},
@@ -163,12 +166,29 @@ TEST_F(EntityClassTableTest, ThePlainModelStandsInForKindsWithoutTheirData) {
         return json{{"res", res}, {"directory", "assets/models/mine"}, {"pattern", std::move(pattern)}, {"phase_seconds", 0.5}};
     };
     const json boxed = {{"records", {{{"res", 76}, {"boxes", {{{"min", {0, 0, 0}}, {"max", {100, 100, 100}}}}}}}}};
+    auto launcher = [](int points, int arms, int flags) {
+        json arc = json::array(), lengths = json::array();
+        for (int i = 0; i < points; ++i) arc.push_back({100 * i, 0, 0});
+        for (int i = 0; i < arms; ++i) lengths.push_back(1.0);
+        return json{{"res", 76}, {"trajectory", arc}, {"arm_lengths", lengths},
+                    {"model_boxes", {{{"flags", flags}, {"min", {0, -10, 0}}, {"max", {10, 0, 10}}}}}};
+    };
+    auto catapults = [](json launchers, json rocks) {
+        return json{{"rules", json::object()}, {"catapults", std::move(launchers)}, {"small_rocks", std::move(rocks)}};
+    };
     const Case cases[] = {
         {"telescope without telescopes.json", 28, nullptr, {}, true, false},
         {"telescope with it", 28, &FoundationFiles::telescopes, {{{"res", 76}}}, false, false},
         {"raft without rafts.json", 53, nullptr, {}, true, false},
         {"catapult without rules", 56, &FoundationFiles::catapults, {{"catapults", json::array()}}, true, false},
         {"small rock without rules", 65, &FoundationFiles::catapults, {{"small_rocks", json::array()}}, true, false},
+        // A catapult needs three arc points, three arm lengths and a flagged bucket box; a small rock its box.
+        {"catapult with its record", 56, &FoundationFiles::catapults, catapults({launcher(3, 3, 1)}, {}), false, false},
+        {"catapult with a two-point arc", 56, &FoundationFiles::catapults, catapults({launcher(2, 3, 1)}, {}), true, true},
+        {"catapult with two arm lengths", 56, &FoundationFiles::catapults, catapults({launcher(3, 2, 1)}, {}), true, true},
+        {"catapult without a bucket box", 56, &FoundationFiles::catapults, catapults({launcher(3, 3, 2)}, {}), true, true},
+        {"small rock with its box", 65, &FoundationFiles::catapults, catapults({}, {{{"res", 76}, {"boxes", boxed["records"][0]["boxes"]}}}), false, false},
+        {"small rock without its box", 65, &FoundationFiles::catapults, catapults({}, {{{"res", 76}}}), true, true},
         {"mine without mines.json", 64, nullptr, {}, true, false},
         {"mine with mines.json but no records", 64, &FoundationFiles::mines, {{"mines", json::array()}, {"explosion", {{"directory", "x"}}}}, true, false},
         {"mine whose record is missing", 64, &FoundationFiles::mines, {{"mines", {mine(75, {0, 1})}}}, true, true},

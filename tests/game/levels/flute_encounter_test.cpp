@@ -7,6 +7,8 @@
 #include "contracts/level_movie.h"
 #include "game/actors/guard_fixture.h"
 #include "levels/original_dulo_flute_encounter.h"
+#include "cinematics/imported_level_cinematics.h"
+#include "contracts/wolf_movie_contract.h"
 
 namespace guard_test {
 namespace {
@@ -185,6 +187,54 @@ TEST_F(FluteEncounter, WithoutItsGuardItsMovieOrAWellFormedRecordItStaysOff) {
         encounter->queue_free();
         steps(1);
     }
+}
+
+// The encounter with the level's real cinematics director and its real movie 7 (half a second, no
+// actors), in place of the stand-ins.
+class MovieWolf : public FakeWolf, public woolbane::WolfMovieContract {
+public:
+    void hold_still_for_movie() override {}
+    engine::Node* item_wheel() const override { return nullptr; }
+    engine::Camera* follow_camera() const override { return nullptr; }
+    void set_restart_fade(bool, float, float) override {}
+};
+
+class FluteEncounterWithItsDirector : public FluteEncounter {
+protected:
+    void SetUp() override {
+        GuardWorld::SetUp();
+        auto made = std::make_unique<MovieWolf>();
+        made->set_position(Vec3(20, 0, 20));
+        wolf = static_cast<FakeWolf*>(level->add_child(std::move(made)));
+        inventory = static_cast<FakeInventory*>(wolf->add_child(std::make_unique<FakeInventory>()));
+        give_flutes();
+        auto cinematics = std::make_unique<woolbane::ImportedLevelCinematics>();
+        cinematics->base_directory = "assets/levels/flute_movie";
+        real = static_cast<woolbane::ImportedLevelCinematics*>(level->add_child(std::move(cinematics)));
+        staged = static_cast<FakeMine*>(level->add_child(std::make_unique<FakeMine>(300)));
+        other = static_cast<FakeMine*>(level->add_child(std::make_unique<FakeMine>(301)));
+        json rules = watching_rules();
+        rules["green"] = json::array();
+        rules["mode"] = woolbane::DuloRules::FLUTE_MOVIE;
+        add_guard(Vec3(0, 0, 0), 0.0f, rules);
+    }
+    woolbane::ImportedLevelCinematics* real = nullptr;
+};
+
+TEST_F(FluteEncounterWithItsDirector, TheRealMoviePlaysAndItsEndBringsPhaseTwo) {
+    ASSERT_EQ(real->movies().count(7), 1u);
+    ASSERT_TRUE(attach()->bound());
+    guard->on_flute(Vec3(0, 0, 2), json::array(), json::object());
+    steps(2);
+    ASSERT_TRUE(real->has_active_movie());
+    EXPECT_TRUE(wolf->locked);
+    EXPECT_FALSE(has_flute());
+    EXPECT_NE(guard->state, State::PATROL);
+    steps(40);
+    EXPECT_FALSE(real->has_active_movie());
+    EXPECT_FALSE(wolf->locked);
+    expect_phase_two_applied();
+    EXPECT_EQ(real->capture_progress(), json::parse(R"({"played": [7], "intro_finished": false})"));
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "tools/demo_content/level03_catapult.h"
+
+#include <fstream>
+#include <string>
+
+#include "tools/demo_content/demo_shapes.h"
+
+namespace demo {
+namespace {
+
+constexpr const char* MODELS = "assets/levels/lvl_03/models/";
+constexpr int CATAPULT_MODEL = 556, ROCK_MODEL = 565, BUTTON_MODEL = 471, SHEEP_MODEL = 40;
+constexpr int CATAPULT_RES = 560, ROCK_A_RES = 561, ROCK_B_RES = 562, BUTTON_RES = 563, SHEEP_RES = 564;
+constexpr int SIDEWAYS_REVERSED_YAW = 1024;   // the bucket toward +z
+
+constexpr Vec3 CATAPULT{16.0f, 0.0f, -14.0f};
+// The arm: its base 0.8 m up, segments of 1.2, 1.0 and 0.8 m; the bucket 0.9 x 0.35 x 0.9.
+constexpr float ARM_BASE_CM = 80.0f;
+constexpr float ARM[3] = {1.2f, 1.0f, 0.8f};
+constexpr Vec3 BUCKET_HALF{0.45f, 0.175f, 0.45f};
+// The throw at power 512 lands in front of the pen; 3 m more or less at full or no power.
+constexpr Vec3 ARC_MIDDLE{16.0f, 7.0f, -2.0f}, ARC_END{16.0f, 0.0f, 5.0f};
+constexpr float MAX_THROW_OFFSET = 3.0f;
+constexpr Vec3 BUTTON{13.5f, 0.0f, -10.0f};
+constexpr Vec3 ROCK_A{14.0f, 0.0f, -17.0f}, ROCK_B{15.0f, 0.0f, -17.3f};   // off the walk from the start
+constexpr Vec3 SHEEP{16.0f, 0.0f, 9.5f};
+
+const Color ROCK(0.6f, 0.55f, 0.48f, 1), DARK(0.45f, 0.41f, 0.36f, 1), WOOD(0.45f, 0.32f, 0.2f, 1);
+
+struct Block {
+    const char* name;
+    int res;
+    Vec3 lower, upper;
+    bool wood;
+};
+
+// The wall the throw clears, the stair beside the bucket (0.8 and 1.6 m) and the pen's fences.
+const Block BLOCKS[] = {
+    {"CatapultWall", 570, {12.0f, 0, -4.0f}, {19.6f, 3.2f, -3.0f}, false},
+    {"CatapultStairLow", 571, {17.6f, 0, -11.8f}, {18.6f, 0.8f, -10.2f}, false},
+    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.6f, 1.6f, -10.2f}, false},
+    {"PenFenceFront", 573, {13.5f, 0, 6.0f}, {15.0f, 0.7f, 6.2f}, true},
+    {"PenFenceFrontB", 574, {17.0f, 0, 6.0f}, {18.5f, 0.7f, 6.2f}, true},
+    {"PenFenceLeft", 575, {18.3f, 0, 6.0f}, {18.5f, 0.7f, 12.0f}, true},
+    {"PenFenceRight", 576, {13.5f, 0, 6.0f}, {13.7f, 0.7f, 12.0f}, true},
+    {"PenFenceBack", 577, {13.5f, 0, 11.8f}, {18.5f, 0.7f, 12.0f}, true},
+};
+
+json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw = 0) {
+    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
+            {"pos", export_point(world)}, {"rot", {0, yaw, 0}}, {"props", json::object()}};
+}
+
+std::string folder(int model) { return MODELS + std::to_string(model); }
+json raw_point(const Vec3& w) { return {w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}; }
+
+json read_or(const std::filesystem::path& path, json fallback) {
+    std::ifstream in(path);
+    json doc = json::parse(in, nullptr, false);
+    return doc.is_discarded() || doc.type() != fallback.type() ? fallback : doc;
+}
+
+json catapult_record() {
+    const Vec3 bucket_at = CATAPULT + Vec3(0.0f, 1.9f, 3.0f);
+    return {{"res", CATAPULT_RES},
+            {"directory", folder(CATAPULT_MODEL)},
+            {"pos", export_point(CATAPULT)},
+            {"rot", {0, SIDEWAYS_REVERSED_YAW, 0}},
+            {"props", {{"0x10", ARM_BASE_CM}, {"0x20", 0}}},
+            {"arm_lengths", {ARM[0], ARM[1], ARM[2]}},
+            {"model_boxes", json::array({raw_box(-BUCKET_HALF, BUCKET_HALF, 1)})},
+            // At the winding wheel, on the catapult's right-hand side (+x).
+            {"activation", json::array({raw_box(CATAPULT + Vec3(0.3f, 0.0f, -1.0f), CATAPULT + Vec3(2.5f, 1.5f, 0.5f))})},
+            {"trajectory", json::array({raw_point(bucket_at), raw_point(ARC_MIDDLE), raw_point(ARC_END)})},
+            {"max_throw_offset", MAX_THROW_OFFSET}};
+}
+
+json rock_record(int res) {
+    return {{"res", res}, {"directory", folder(ROCK_MODEL)},
+            {"boxes", json::array({raw_box(Vec3(-0.25f, 0.0f, -0.25f), Vec3(0.25f, 0.4f, 0.25f))})}};
+}
+
+}  // namespace
+
+void add_level03_catapult_scenery(engine::MeshBuilder& b) {
+    for (const Block& block : BLOCKS)
+        add_block(b, block.lower, block.upper, block.wood ? WOOD : ROCK, block.wood ? lit(WOOD, 1.1f) : lit(DARK, 1.2f));
+}
+
+void add_level03_catapult_models(json& models) {
+    models[std::to_string(CATAPULT_MODEL)] = {{"directory", folder(CATAPULT_MODEL)}, {"idle", "stand1"}};
+    models[std::to_string(ROCK_MODEL)] = {{"directory", folder(ROCK_MODEL)}, {"idle", "stand"}};
+    if (!models.contains(std::to_string(BUTTON_MODEL)))
+        models[std::to_string(BUTTON_MODEL)] = {{"directory", folder(BUTTON_MODEL)}, {"idle", ""}};
+}
+
+void add_level03_catapult_entities(json& entities) {
+    entities.push_back(entity(56, "Catapult", CATAPULT_MODEL, CATAPULT_RES, CATAPULT, SIDEWAYS_REVERSED_YAW));
+    entities.push_back(entity(65, "SmallRock", ROCK_MODEL, ROCK_A_RES, ROCK_A));
+    entities.push_back(entity(65, "SmallRock", ROCK_MODEL, ROCK_B_RES, ROCK_B));
+    entities.push_back(entity(24, "SensibleButton", BUTTON_MODEL, BUTTON_RES, BUTTON));
+    entities.push_back(entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP));
+}
+
+void add_level03_catapult_solids(json& solids) {
+    for (const Block& s : BLOCKS) {
+        const Vec3 at((s.lower.x + s.upper.x) * 0.5f, 0.0f, (s.lower.z + s.upper.z) * 0.5f);
+        solids.push_back({{"class_name", s.name}, {"res", s.res}, {"position", export_point(at)},
+                          {"boxes", json::array({raw_box(s.lower - at, s.upper - at)})}});
+    }
+}
+
+bool write_level03_catapult(const std::filesystem::path& data) {
+    bool ok = write_json(data / "catapults.json", {{"rules", json::object()},
+                                                   {"catapults", json::array({catapult_record()})},
+                                                   {"small_rocks", json::array({rock_record(ROCK_A_RES), rock_record(ROCK_B_RES)})}});
+    // The button joins the level's switches; the winding, firing and crack sounds its sound table.
+    json switches = read_or(data / "switches.json", json::object());
+    json& buttons = switches["buttons"];
+    if (!buttons.is_array()) buttons = json::array();
+    buttons.push_back({{"res", BUTTON_RES},
+                       {"directory", folder(BUTTON_MODEL)},
+                       {"boxes", json::array({raw_box(Vec3(-0.5f, 0.0f, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
+                       {"props", {{"0x8", 0}}},
+                       {"targets", {CATAPULT_RES}}});
+    ok = write_json(data / "switches.json", switches) && ok;
+    json runtime = read_or(data / "runtime.json", json::object());
+    runtime["sounds"]["118"] = "assets/levels/lvl_03/audio/118.wav";
+    runtime["sounds"]["263"] = "assets/levels/lvl_03/audio/263.wav";
+    runtime["sounds"]["171"] = "assets/levels/lvl_03/audio/171.wav";
+    ok = write_json(data / "runtime.json", runtime) && ok;
+    return ok;
+}
+
+}  // namespace demo
