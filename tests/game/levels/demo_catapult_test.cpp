@@ -3,6 +3,8 @@
 // bucket, the plate held by the other rock, is thrown over the wall itself.
 #include <gtest/gtest.h>
 
+#include "game/levels/demo_level_fixture.h"
+
 #include "engine/app/platform_modules.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
@@ -28,58 +30,20 @@ using engine::Vec3;
 
 constexpr float WALL_FAR_SIDE = -3.0f;   // z of the rock wall's far face
 
-class DemoCatapult : public ::testing::Test {
+class DemoCatapult : public demo_test::DemoLevelWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
-        engine::UserData::set_root_for_tests(user_.path());
-        GameLocalization::reset_for_tests();
-        engine::Rng::set_global_seed(engine::Rng::DEFAULT_SEED);
-        engine::ClassRegistry& classes = engine::ClassRegistry::instance();
-        engine::register_module_classes(classes);
-        register_game_classes(classes);
-        auto scene = engine::SceneLoader::load("scenes/levels/Level03", &classes);
-        ASSERT_NE(scene, nullptr);
-        level_ = dynamic_cast<ImportedLevel*>(scene.get());
-        ASSERT_NE(level_, nullptr);
-        tree_.set_fixed_step(true);
-        tree_.set_current_scene(std::move(scene));
-        ASSERT_FALSE(level_->build_failed()) << level_->build_error();
-        wolf_ = level_->get_node_as<TovikController>("Player");
-        ASSERT_NE(wolf_, nullptr);
-        for (int i = 0; i < 900 && !entry_done(); ++i) tree_.run_frames(1);
-        ASSERT_TRUE(entry_done());
+        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level03"));
         catapult_ = by_resource<OriginalCatapult>(560);
         rock_ = by_resource<OriginalSmallRock>(561);
         other_ = by_resource<OriginalSmallRock>(562);
         button_ = by_resource<OriginalPressureButton>(563);
         ASSERT_TRUE(catapult_ && rock_ && other_ && button_);
     }
-    void TearDown() override {
-        GameLocalization::reset_for_tests();
-        engine::UserData::set_root_for_tests("");
-    }
-    bool entry_done() const {
-        const auto* entry = level_->get_node_as<EntryController>(EntryController::NODE_NAME);
-        return entry && entry->stage() == EntryController::Stage::DONE;
-    }
-    template <typename T>
-    T* by_resource(int64_t res) const {
-        for (const auto& child : level_->children()) {
-            const engine::Variant* meta = child->get_meta("original_resource");
-            if (meta && engine::variant_int(*meta) == res)
-                if (auto* found = dynamic_cast<T*>(child.get())) return found;
-        }
-        return nullptr;
-    }
     Vec3 in_bucket() const {
         const auto& box = catapult_->bucket_box();
         return Vec3((box.lower.x + box.upper.x) * 0.5f, box.upper.y + 0.01f, (box.lower.z + box.upper.z) * 0.5f);
     }
-    testing_support::TempDir user_;
-    engine::SceneTree tree_;
-    ImportedLevel* level_ = nullptr;
-    TovikController* wolf_ = nullptr;
     OriginalCatapult* catapult_ = nullptr;
     OriginalSmallRock* rock_ = nullptr;
     OriginalSmallRock* other_ = nullptr;

@@ -3,6 +3,8 @@
 // guard and its alert portrait, and a stick set beside it also puts it on alert.
 #include <gtest/gtest.h>
 
+#include "game/levels/demo_level_fixture.h"
+
 #include <nlohmann/json.hpp>
 
 #include "actors/original_dulo.h"
@@ -39,33 +41,12 @@ namespace {
 using engine::Vec3;
 using S = OriginalDulo::State;
 
-class DemoGuard : public ::testing::Test {
+class DemoGuard : public demo_test::DemoLevelWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
-        engine::UserData::set_root_for_tests(user_.path());
-        GameLocalization::reset_for_tests();
-        engine::Rng::set_global_seed(engine::Rng::DEFAULT_SEED);
-        engine::ClassRegistry& classes = engine::ClassRegistry::instance();
-        engine::register_module_classes(classes);
-        register_game_classes(classes);
-        auto scene = engine::SceneLoader::load("scenes/levels/Level01", &classes);
-        ASSERT_NE(scene, nullptr);
-        level_ = dynamic_cast<ImportedLevel*>(scene.get());
-        ASSERT_NE(level_, nullptr);
-        tree_.set_fixed_step(true);
-        tree_.set_current_scene(std::move(scene));
-        wolf_ = level_->get_node_as<TovikController>("Player");
+        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
         guard_ = level_->get_node_as<OriginalDulo>("Dulo_100");
-        ASSERT_NE(wolf_, nullptr);
         ASSERT_NE(guard_, nullptr);
-        for (int i = 0; i < 900 && !entry_done(); ++i) tree_.run_frames(1);
-        ASSERT_TRUE(entry_done());
-    }
-    void TearDown() override { GameLocalization::reset_for_tests(); }
-    bool entry_done() const {
-        const auto* entry = level_->get_node_as<EntryController>(EntryController::NODE_NAME);
-        return entry && entry->stage() == EntryController::Stage::DONE;
     }
     static float tint_of(const OriginalCinematicActor* model) {
         if (!model || !model->legacy_skin || model->legacy_skin->materials.empty()) return -1.0f;
@@ -74,11 +55,7 @@ protected:
     }
 
     engine::LogCapture log_;
-    testing_support::TempDir user_;
     LevelObjectRegistry::Scope keep_registrations_;
-    engine::SceneTree tree_;
-    ImportedLevel* level_ = nullptr;
-    TovikController* wolf_ = nullptr;
     OriginalDulo* guard_ = nullptr;
 };
 

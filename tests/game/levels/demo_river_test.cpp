@@ -3,6 +3,8 @@
 // on the plateau in front of it, clear of the water, in its shore block.
 #include <gtest/gtest.h>
 
+#include "game/levels/demo_level_fixture.h"
+
 #include "engine/app/platform_modules.h"
 #include "engine/core/rng.h"
 #include "engine/io/resource_fs.h"
@@ -24,44 +26,15 @@ namespace {
 
 using engine::Vec3;
 
-class DemoRiver : public ::testing::Test {
+class DemoRiver : public demo_test::DemoLevelWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
-        engine::UserData::set_root_for_tests(user_.path());
-        GameLocalization::reset_for_tests();
-        engine::Rng::set_global_seed(engine::Rng::DEFAULT_SEED);
-        engine::ClassRegistry& classes = engine::ClassRegistry::instance();
-        engine::register_module_classes(classes);
-        register_game_classes(classes);
-        auto scene = engine::SceneLoader::load("scenes/levels/Level02", &classes);
-        ASSERT_NE(scene, nullptr);
-        level_ = dynamic_cast<ImportedLevel*>(scene.get());
-        ASSERT_NE(level_, nullptr);
-        tree_.set_fixed_step(true);
-        tree_.set_current_scene(std::move(scene));
-        ASSERT_FALSE(level_->build_failed()) << level_->build_error();
-        wolf_ = level_->get_node_as<TovikController>("Player");
-        ASSERT_NE(wolf_, nullptr);
-        for (int i = 0; i < 900 && !entry_done(); ++i) tree_.run_frames(1);
-        ASSERT_TRUE(entry_done());
+        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level02"));
         river_ = level_->get_node_as<OriginalFrozenRiver>(OriginalFrozenRiver::NODE_NAME);
         ASSERT_NE(river_, nullptr);
     }
-    void TearDown() override {
-        GameLocalization::reset_for_tests();
-        engine::UserData::set_root_for_tests("");
-    }
-    bool entry_done() const {
-        const auto* entry = level_->get_node_as<EntryController>(EntryController::NODE_NAME);
-        return entry && entry->stage() == EntryController::Stage::DONE;
-    }
     OriginalFrozenWater& frozen() { return static_cast<OriginalWaterMotion*>(wolf_->water_motion.get())->frozen; }
 
-    testing_support::TempDir user_;
-    engine::SceneTree tree_;
-    ImportedLevel* level_ = nullptr;
-    TovikController* wolf_ = nullptr;
     OriginalFrozenRiver* river_ = nullptr;
 };
 

@@ -4,6 +4,8 @@
 // slab lifts its door; a sheep on the back button raises the lift, with the wolf on it, to the ledge.
 #include <gtest/gtest.h>
 
+#include "game/levels/demo_level_fixture.h"
+
 #include "actors/original_sheep.h"
 #include "engine/app/platform_modules.h"
 #include "engine/core/rng.h"
@@ -31,49 +33,15 @@ namespace {
 
 using engine::Vec3;
 
-class DemoSwitches : public ::testing::Test {
+class DemoSwitches : public demo_test::DemoLevelWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
-        engine::UserData::set_root_for_tests(user_.path());
-        GameLocalization::reset_for_tests();
-        engine::Rng::set_global_seed(engine::Rng::DEFAULT_SEED);
-        engine::ClassRegistry& classes = engine::ClassRegistry::instance();
-        engine::register_module_classes(classes);
-        register_game_classes(classes);
-        auto scene = engine::SceneLoader::load("scenes/levels/Level03", &classes);
-        ASSERT_NE(scene, nullptr);
-        level_ = dynamic_cast<ImportedLevel*>(scene.get());
-        ASSERT_NE(level_, nullptr);
-        tree_.set_fixed_step(true);
-        tree_.set_current_scene(std::move(scene));
-        ASSERT_FALSE(level_->build_failed()) << level_->build_error();
-        wolf_ = level_->get_node_as<TovikController>("Player");
-        ASSERT_NE(wolf_, nullptr);
-        for (int i = 0; i < 900 && !entry_done(); ++i) tree_.run_frames(1);
-        ASSERT_TRUE(entry_done());
+        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level03"));
         button_ = by_resource<OriginalPressureButton>(480);
         gate_ = by_resource<OriginalFallingGate>(481);
         platform_ = by_resource<OriginalMobilePlatform>(482);
         stone_ = by_resource<OriginalTriggeredStone>(483);
         ASSERT_TRUE(button_ && gate_ && platform_ && stone_);
-    }
-    void TearDown() override {
-        GameLocalization::reset_for_tests();
-        engine::UserData::set_root_for_tests("");
-    }
-    bool entry_done() const {
-        const auto* entry = level_->get_node_as<EntryController>(EntryController::NODE_NAME);
-        return entry && entry->stage() == EntryController::Stage::DONE;
-    }
-    template <typename T>
-    T* by_resource(int64_t res) const {
-        for (const auto& child : level_->children()) {
-            const engine::Variant* meta = child->get_meta("original_resource");
-            if (meta && engine::variant_int(*meta) == res)
-                if (auto* found = dynamic_cast<T*>(child.get())) return found;
-        }
-        return nullptr;
     }
     void put(engine::Node3D& body, const Vec3& at) {
         body.set_global_position(at + Vec3(0, 0.05f, 0));
@@ -90,10 +58,6 @@ protected:
         return falls;
     }
 
-    testing_support::TempDir user_;
-    engine::SceneTree tree_;
-    ImportedLevel* level_ = nullptr;
-    TovikController* wolf_ = nullptr;
     OriginalPressureButton* button_ = nullptr;
     OriginalFallingGate* gate_ = nullptr;
     OriginalMobilePlatform* platform_ = nullptr;
