@@ -31,6 +31,7 @@
 #include "contracts/goal_put_down.h"
 #include "contracts/seesaw_rider.h"
 #include "contracts/sheep_contract.h"
+#include "contracts/sheep_checkpoint.h"
 #include "actors/sheep_item_receiver.h"
 #include "contracts/slope_sheep.h"
 #include "contracts/sheep_slope_link.h"
@@ -54,6 +55,7 @@ class WolfContract;
 
 class OriginalSheep : public SheepItemReceiver,
                       public SheepContract,
+                      public SheepCheckpoint,
                       public BandLaunchTarget,
                       public SlopeSheep,
                       public WolfMotionLink,
@@ -172,6 +174,7 @@ public:
     engine::Node* carried_by() const override;
     engine::Vec3 goal_position() const override;
     void set_respawn_position(std::optional<engine::Vec3> position) override { respawn_position = position; }
+    engine::Vec3 reset_position() const override { return respawn_position.value_or(home); }
     bool carried() const override { return carried_by() != nullptr; }
     bool dead() const override { return dead_; }
     bool in_seesaw_flight() const override { return seesaw_arc.has_value(); }

@@ -36,6 +36,7 @@ public:
     nlohmann::json capture_progress() const override;
     void restore_progress(const nlohmann::json& record) override;
     std::map<int, engine::Node*> movies() const override;
+    void clear_active_movie() override { active_.reset(); }
 
     OriginalSequence* active_movie() const { return active_.get(); }
 

@@ -119,6 +119,9 @@ public:
     engine::Signal<> started;
     engine::Signal<bool> finished;
     engine::Signal<bool>& movie_finished() override { return finished; }
+    bool is_playing() const override { return playing(); }
+    void end_as_skipped() override { finish_sequence(true); }
+    void mark_played() override { set_played(true); }
 
 protected:
     void on_enter_tree() override;

@@ -67,6 +67,10 @@ public:
     virtual engine::Node* interaction_target() const { return nullptr; }
     // The newest record of the class the wheel has selected (none: the empty hand).
     virtual std::optional<InventoryRecord> selected_record() const { return std::nullopt; }
+    // A checkpoint restore: the hand's record forgotten and every record gone (the restore adds the
+    // saved ones again), then, once they are back, no class selected.
+    virtual void clear_for_restore() {}
+    virtual void clear_selection() {}
 };
 
 }  // namespace woolbane

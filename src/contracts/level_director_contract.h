@@ -26,6 +26,8 @@ public:
     // The director's part of a checkpoint snapshot.
     virtual nlohmann::json capture_progress() const = 0;
     virtual void restore_progress(const nlohmann::json& record) = 0;
+    // Forgets the movie in progress (a checkpoint restore has ended every movie); nothing by default.
+    virtual void clear_active_movie() {}
 };
 
 }  // namespace woolbane

@@ -10,6 +10,11 @@ class LevelMovie {
 public:
     virtual ~LevelMovie() = default;
     virtual engine::Signal<bool>& movie_finished() = 0;
+    // What a checkpoint restore does to a director's movies: a playing one is ended as skipped, and
+    // every one counts as played. Not offered: never playing, nothing to mark.
+    virtual bool is_playing() const { return false; }
+    virtual void end_as_skipped() {}
+    virtual void mark_played() {}
 };
 
 }  // namespace woolbane

@@ -20,6 +20,11 @@ public:
     virtual engine::Vec3 respawn_ground_position(const engine::Vec3& point) const = 0;
     // The inventory keeps the records picked up since the last checkpoint for good.
     virtual void commit_inventory_at_checkpoint() = 0;
+    // The checkpoint as set_checkpoint left it (the level snapshot keeps it); the wolf's place and
+    // facing now while none was set.
+    virtual engine::Vec3 saved_checkpoint_position() const { return engine::Vec3(0.0f); }
+    virtual float saved_checkpoint_facing() const { return 0.0f; }
+    virtual engine::Vec3 saved_checkpoint_camera() const { return engine::Vec3(0.0f); }
 };
 
 }  // namespace woolbane

@@ -8,6 +8,7 @@
 #include "levels/imported_level.h"
 #include "data/level_object_registry.h"
 #include "flow/original_checkpoint_manager.h"
+#include "flow/imported_checkpoint_save.h"
 #include "flow/original_level_goal.h"
 
 namespace woolbane {
@@ -19,6 +20,9 @@ void register_level_flow_objects() {
         auto manager = std::make_unique<OriginalCheckpointManager>();
         if (level) manager->entries = OriginalCheckpointManager::entries_from(level->checkpoint_entries);
         return manager;
+    });
+    R::register_object(R::CHECKPOINT_SAVE, [](LevelRoot&) -> std::unique_ptr<engine::Node> {
+        return std::make_unique<ImportedCheckpointSave>();
     });
     R::register_record_object(R::GOAL, [](LevelRoot& level, const nlohmann::json& record) -> std::unique_ptr<engine::Node> {
         auto goal = std::make_unique<OriginalLevelGoal>();

@@ -71,6 +71,7 @@ public:
 
     // --- what the stick is now ---
     State state() const { return state_; }
+    bool respawning() const override { return state_ != State::Idle; }
     std::string state_text() const { return state_name(state_); }
     double fuse() const { return fuse_; }
     double elapsed() const { return elapsed_; }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "contracts/game_item_contract.h"
+#include "contracts/item_checkpoint.h"
 #include "contracts/localization_contract.h"
 #include "contracts/wolf_held_item.h"
 #include "contracts/world_item_contract.h"
@@ -35,6 +36,7 @@ class GameItem : public InventoryPickup,
                  public GameItemContract,
                  public WorldItemContract,
                  public WolfHeldItem,
+                 public ItemCheckpoint,
                  public LocalizationContract {
 public:
     static constexpr const char* TYPE_NAME = "GameItem";
@@ -81,8 +83,8 @@ public:
     // Without an entry although the class needs one: no mesh, and the steps that use it are skipped.
     bool lacks_required_definition() const { return lacks_required_definition_; }
     bool is_active() const override { return active_; }
-    void set_active(bool active) { active_ = active; }
-    void set_deployed(bool deployed) { deployed_ = deployed; }
+    void set_active(bool active) override { active_ = active; }
+    void set_deployed(bool deployed) override { deployed_ = deployed; }
     engine::MeshInstance* visual() const;
     engine::Label3D* hint() const;
     engine::AudioPlayer3D* sound() const;

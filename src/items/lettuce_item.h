@@ -45,6 +45,7 @@ public:
     double appear_time() const { return appear_time_; }
     double eat_time() const { return eat_time_; }
     double respawn_time() const { return respawn_time_; }
+    bool respawning() const override { return respawn_time_ > 0.0; }
     bool eaten() const { return respawn_time_ > 0.0; }
     float ground_visual_offset() const { return ground_visual_offset_; }
 

@@ -5,6 +5,7 @@
 
 #include "data/original_solid_builder.h"
 #include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/physics/collision_object.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
@@ -109,6 +110,10 @@ void OriginalBreakableRocks::restore_saved_state(bool was_broken) {
         heap->sample_animation(was_broken ? CRUMBLE_CLIP : WHOLE_CLIP, elapsed_);
     }
     set_collision(!was_broken);
+}
+
+std::optional<int64_t> OriginalBreakableRocks::definition_resource() const {
+    return definition.contains("res") ? engine::JsonAccess::as_int(definition["res"]) : std::nullopt;
 }
 
 }  // namespace woolbane

@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/blast_target.h"
+#include "contracts/breakable_rocks_checkpoint.h"
 #include "engine/physics/static_body.h"
 
 namespace woolbane {
 
 class OriginalCinematicActor;
 
-class OriginalBreakableRocks : public engine::StaticBody, public BlastTarget {
+class OriginalBreakableRocks : public engine::StaticBody, public BlastTarget, public BreakableRocksCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalBreakableRocks";
     static constexpr const char* DEFAULT_SCENE = "assets/levels/lvl_01/models/34/worn";
@@ -33,7 +34,8 @@ public:
     // The solid record with the heap's resource; an empty object when there is none.
     nlohmann::json definition = nlohmann::json::object();
 
-    bool broken() const { return broken_; }
+    bool broken() const override { return broken_; }
+    std::optional<int64_t> definition_resource() const override;
     double elapsed() const { return elapsed_; }
     OriginalCinematicActor* visual() const;
     // Whether any collision shape under the heap is switched on.
@@ -42,7 +44,7 @@ public:
     // Starts the crumbling, unless it has crumbled already.
     void on_blast(const engine::Vec3& origin) override;
     // As a checkpoint saved it: whole, or crumbled, hidden and without collision.
-    void restore_saved_state(bool was_broken);
+    void restore_saved_state(bool was_broken) override;
 
     // "visual_scene", "definition" besides the body's settings.
     void apply_settings(const nlohmann::json& settings) override;

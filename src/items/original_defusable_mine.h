@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/blast_target.h"
+#include "contracts/checkpoint_controller.h"
 #include "contracts/deployable_mine.h"
 #include "contracts/world_interactable_contract.h"
 #include "items/game_item.h"
@@ -44,7 +45,8 @@ class WolfBody;
 class OriginalDefusableMine : public GameItem,
                               public BlastTarget,
                               public WorldInteractableContract,
-                              public DeployableMine {
+                              public DeployableMine,
+                              public CheckpointController {
 public:
     static constexpr const char* TYPE_NAME = "OriginalDefusableMine";
     static constexpr int CLASS_ID = 64;
@@ -177,8 +179,9 @@ public:
     void reload_localization() override;
 
     // --- checkpoints ---
-    nlohmann::json capture_world_state() const;
-    void restore_world_state(const nlohmann::json& record);
+    nlohmann::json capture_world_state() const override;
+    void restore_world_state(const nlohmann::json& record) override;
+    bool restores_last() const override { return true; }
     // Whether a checkpoint record can be applied whole; "" when it can, else the field at fault.
     static std::string world_state_fault(const nlohmann::json& record);
 

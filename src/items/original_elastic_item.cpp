@@ -89,4 +89,15 @@ void OriginalElasticItem::reload_localization() {
     refresh_hint();
 }
 
+bool OriginalElasticItem::band_state(nlohmann::json& record) const {
+    const OriginalElasticController* band = controller();
+    if (!band) return false;
+    record = band->capture_state();
+    return true;
+}
+
+void OriginalElasticItem::restore_band_state(const nlohmann::json& record) {
+    if (OriginalElasticController* band = controller()) band->restore_saved_state(record);
+}
+
 }  // namespace woolbane

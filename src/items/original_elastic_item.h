@@ -39,6 +39,8 @@ public:
         return hand_transform(actor);
     }
     void reload_localization() override;
+    bool band_state(nlohmann::json& record) const override;
+    void restore_band_state(const nlohmann::json& record) override;
     // Underscores read as blanks; every word upper-case first, lower-case after.
     static std::string band_title(const std::string& text);
 

@@ -116,7 +116,20 @@ json CinematicPropCollision::capture_world_state() const {
 
 void CinematicPropCollision::restore_world_state(const json& record) {
     engine::Node3D* prop = prop_.get();
-    if (!prop || !record.is_object()) return;
+    if (!prop) return;
+    // A value of the wrong kind makes the whole record count as missing: nothing of it is applied.
+    bool sound = record.is_object();
+    if (sound)
+        for (const char* key : {"position", "rotation"})
+            if (record.contains(key) && !SaveFiles::valid_vector(record[key])) sound = false;
+    if (sound && record.contains("visible") && !record["visible"].is_boolean()) sound = false;
+    static const json missing = json::object();
+    const json& use = sound ? record : missing;
+    restore_prop(*prop, use);
+}
+
+void CinematicPropCollision::restore_prop(engine::Node3D& target, const json& record) {
+    engine::Node3D* prop = &target;
     if (record.contains("position") && SaveFiles::valid_vector(record["position"]))
         prop->set_global_position(SaveFiles::to_vector(record["position"]));
     if (record.contains("rotation") && SaveFiles::valid_vector(record["rotation"]))

@@ -10,13 +10,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/node.h"
+#include "contracts/checkpoint_controller.h"
 #include "engine/scene/node3d.h"
 
 namespace woolbane {
 
 class CinematicPropDirector;
 
-class CinematicPropCollision : public engine::Node {
+class CinematicPropCollision : public engine::Node, public CheckpointController {
 public:
     static constexpr const char* NAME_PREFIX = "CinematicPropCollision_";
     static constexpr const char* PROP_CLASS = "MiscStatic";
@@ -37,8 +38,9 @@ public:
     CinematicPropCollision(engine::Node3D& prop, engine::Node3D& body, engine::Node& director, std::vector<Link> links);
     const char* type_name() const override { return "CinematicPropCollision"; }
 
-    nlohmann::json capture_world_state() const;
-    void restore_world_state(const nlohmann::json& record);
+    nlohmann::json capture_world_state() const override;
+    void restore_world_state(const nlohmann::json& record) override;
+    void restore_prop(engine::Node3D& prop, const nlohmann::json& record);
     // Puts the prop where the played movies left it, then moves the body.
     void apply_played_poses();
     // Moves the body to the playing movie's actor, or to the prop.

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "contracts/checkpoint_controller.h"
 #include "engine/scene/node.h"
 
 namespace woolbane {
@@ -24,7 +25,7 @@ class FluteEncounterGuard;
 class LevelDirectorContract;
 class WolfContract;
 
-class OriginalDuloFluteEncounter : public engine::Node {
+class OriginalDuloFluteEncounter : public engine::Node, public CheckpointController {
 public:
     static constexpr const char* TYPE_NAME = "OriginalDuloFluteEncounter";
     static constexpr const char* NODE_NAME = "DuloFluteEncounter";
@@ -57,8 +58,8 @@ public:
     void consume_flute();
     void finished(bool skipped);
     void apply_phase();
-    nlohmann::json capture_world_state() const;
-    void restore_world_state(const nlohmann::json& record);
+    nlohmann::json capture_world_state() const override;
+    void restore_world_state(const nlohmann::json& record) override;
 
     nlohmann::json definition;
     bool phase_two = false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/blast_target.h"
+#include "contracts/checkpoint_controller.h"
 #include "data/game_space.h"
 #include "engine/scene/node3d.h"
 #include "mechanics/prop_sound_table.h"
@@ -21,7 +22,7 @@ namespace engine { class AudioPlayer3D; }
 
 namespace woolbane {
 
-class OriginalBreakableGround : public engine::Node3D, public BlastTarget {
+class OriginalBreakableGround : public engine::Node3D, public BlastTarget, public CheckpointController {
 public:
     static constexpr const char* TYPE_NAME = "OriginalBreakableGround";
     static constexpr const char* GROUP = "breakable_ground";
@@ -46,8 +47,8 @@ public:
     void on_blast(const engine::Vec3& origin) override;
     void reset_ground();
     // {"broken"}: a slab whose clip still runs counts as broken.
-    nlohmann::json capture_world_state() const;
-    void restore_world_state(const nlohmann::json& record);
+    nlohmann::json capture_world_state() const override;
+    void restore_world_state(const nlohmann::json& record) override;
 
     // Whether any shape of its body is still on (the change lands at the end of the physics step).
     bool collision_enabled() const;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/buried_minefield.h"
+#include "contracts/checkpoint_controller.h"
 #include "data/game_space.h"
 #include "engine/scene/node3d.h"
 #include "models/clip_cue_tracker.h"
@@ -20,7 +21,7 @@ namespace engine { class AudioPlayer3D; }
 
 namespace woolbane {
 
-class OriginalBuriedMines : public engine::Node3D, public BuriedMinefield {
+class OriginalBuriedMines : public engine::Node3D, public BuriedMinefield, public CheckpointController {
 public:
     static constexpr const char* TYPE_NAME = "OriginalBuriedMines";
     static constexpr const char* CHECKPOINT_GROUP = "checkpoint_controllers";
@@ -43,8 +44,8 @@ public:
     float distance_to_hazard(const engine::Vec3& origin, const engine::Vec3& facing, float limit) const override;
     void detonate_at(const engine::Vec3& point);
     void reset_field();
-    nlohmann::json capture_world_state() const { return nlohmann::json::object(); }
-    void restore_world_state(const nlohmann::json&) { reset_field(); }
+    nlohmann::json capture_world_state() const override { return nlohmann::json::object(); }
+    void restore_world_state(const nlohmann::json&) override { reset_field(); }
 
     double clip_duration() const;
 

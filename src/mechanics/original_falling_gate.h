@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/switch_receiver.h"
+#include "contracts/falling_gate_checkpoint.h"
 #include "engine/scene/node3d.h"
 #include "models/clip_cue_tracker.h"
 
@@ -25,7 +26,7 @@ class Node3D;
 
 namespace woolbane {
 
-class OriginalFallingGate : public engine::Node3D, public SwitchReceiver {
+class OriginalFallingGate : public engine::Node3D, public SwitchReceiver, public FallingGateCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalFallingGate";
     static constexpr const char* GROUP = "falling_gates";
@@ -54,7 +55,9 @@ public:
 
     void set_switch(engine::Node& sender, bool on) override;
     // The checkpoint's restore: both flags, the final clip, visibility and collision; inputs stay.
-    void restore_state(bool is_open, bool is_latched);
+    void restore_state(bool is_open, bool is_latched) override;
+    bool gate_opened() const override { return opened; }
+    bool gate_latched() const override { return latched; }
 
     // Whether the gate's collision is switched off now (every shape under its collision holder).
     bool collision_disabled() const;

@@ -445,4 +445,31 @@ std::vector<MailboxContainer> OriginalMailbox::containers() const {
     return out;
 }
 
+std::optional<int64_t> OriginalMailbox::definition_resource() const {
+    return definition.contains("res") ? engine::JsonAccess::as_int(definition["res"]) : std::nullopt;
+}
+
+json OriginalMailbox::saved_containers() const {
+    json list = json::array();
+    for (const MailboxContainer& record : containers()) list.push_back(record.to_json());
+    return list;
+}
+
+// A snapshot's mailbox: its flags, its boxes, and an opened one posed with the letter fully out.
+void OriginalMailbox::restore_saved_state(bool was_opened, bool was_committed, const json& records) {
+    opened = was_opened;
+    committed = was_committed;
+    std::vector<MailboxContainer> boxes_saved;
+    if (records.is_array())
+        for (const json& record : records)
+            if (auto box = MailboxContainer::from_json(record)) boxes_saved.push_back(std::move(*box));
+    restore_containers(boxes_saved);
+    if (!opened) return;
+    OriginalCinematicActor* m = model();
+    const RigClip* clip = m ? m->rig().clip(LETTER_CLIP) : nullptr;
+    animation_time = clip ? clip->duration : 0.0;
+    previous_time = animation_time;
+    if (m) m->sample_animation(LETTER_CLIP, animation_time, false);
+}
+
 }  // namespace woolbane

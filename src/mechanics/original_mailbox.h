@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/mailbox_contract.h"
+#include "contracts/mailbox_checkpoint.h"
 #include "contracts/world_interactable_contract.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node3d.h"
@@ -36,7 +37,10 @@ namespace woolbane {
 class OriginalCinematicActor;
 class OriginalDeliveryBox;
 
-class OriginalMailbox : public engine::Node3D, public MailboxContract, public WorldInteractableContract {
+class OriginalMailbox : public engine::Node3D,
+                        public MailboxContract,
+                        public MailboxCheckpoint,
+                        public WorldInteractableContract {
 public:
     static constexpr const char* TYPE_NAME = "OriginalMailbox";
     static constexpr const char* STAND_CLIP = "stand1";
@@ -119,6 +123,12 @@ public:
     // The saved form of every live box.
     std::vector<MailboxContainer> containers() const;
     engine::Node3D* visual() const override;
+    // --- MailboxCheckpoint ---
+    std::optional<int64_t> definition_resource() const override;
+    bool mailbox_opened() const override { return opened; }
+    bool mailbox_committed() const override { return committed; }
+    nlohmann::json saved_containers() const override;
+    void restore_saved_state(bool was_opened, bool was_committed, const nlohmann::json& records) override;
 
 protected:
     void on_enter_tree() override;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/item_support_surface.h"
+#include "contracts/mobile_platform_checkpoint.h"
 #include "contracts/switch_receiver.h"
 #include "engine/physics/animatable_body.h"
 
@@ -20,7 +21,10 @@ namespace engine { class AudioPlayer3D; }
 
 namespace woolbane {
 
-class OriginalMobilePlatform : public engine::AnimatableBody, public SwitchReceiver, public ItemSupportSurface {
+class OriginalMobilePlatform : public engine::AnimatableBody,
+                               public SwitchReceiver,
+                               public ItemSupportSurface,
+                               public MobilePlatformCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalMobilePlatform";
     static constexpr const char* SUPPORTS_GROUP = "moving_supports";
@@ -49,7 +53,8 @@ public:
     bool moving = false;
 
     void set_switch(engine::Node& sender, bool on) override;
-    void set_distance(float d);
+    void set_distance(float d) override;
+    float distance_along_path() const override { return distance; }
     float surface_height(const engine::Vec3& point) const override;
     void reset_to_home();
 

@@ -22,6 +22,7 @@
 
 #include "contracts/crushing_rock_contract.h"
 #include "contracts/flight_arc.h"
+#include "contracts/pushable_rock_checkpoint.h"
 #include "contracts/seesaw_rider.h"
 #include "contracts/wolf_motion_link.h"
 #include "contracts/world_interactable_contract.h"
@@ -36,7 +37,8 @@ class OriginalPushableRock : public engine::CharacterBody,
                              public WolfMotionLink,
                              public CrushingRockContract,
                              public WorldInteractableContract,
-                             public SeesawRider {
+                             public SeesawRider,
+                             public PushableRockCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalPushableRock";
     static constexpr float DEFAULT_RADIUS = 0.85f;
@@ -130,6 +132,8 @@ public:
     double fall_time = 0.0;
     engine::WeakRef<engine::Node> seesaw_support;
     bool box_delivered = false;
+    bool delivered_box() const override { return box_delivered; }
+    void set_delivered_box(bool delivered) override { box_delivered = delivered; }
     bool movie_active = false;
     engine::AudioPlayer3D* sound = nullptr;
     engine::AudioPlayer3D* impact_sound = nullptr;

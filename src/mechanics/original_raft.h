@@ -19,6 +19,7 @@
 
 #include "contracts/fan_target.h"
 #include "contracts/item_support_surface.h"
+#include "contracts/raft_checkpoint.h"
 #include "contracts/sheep_moving_support.h"
 #include "data/game_space.h"
 #include "engine/physics/animatable_body.h"
@@ -30,7 +31,8 @@ class OriginalSpriteEmitter;
 class OriginalRaft : public engine::AnimatableBody,
                      public SheepMovingSupport,
                      public ItemSupportSurface,
-                     public FanTarget {
+                     public FanTarget,
+                     public RaftCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalRaft";
     static constexpr const char* GROUP = "rafts";
@@ -94,7 +96,7 @@ public:
     void on_fan_blow(const engine::Vec3& direction, double delta) override;
 
     void reset_to_home();
-    void reset_motion();
+    void reset_motion() override;
 
     // Run by the deferred set-up once the builder has placed the raft; tests call it directly.
     void initialize();

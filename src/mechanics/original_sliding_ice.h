@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/blast_target.h"
+#include "contracts/checkpoint_controller.h"
 #include "contracts/ice_cube.h"
 #include "contracts/sheep_moving_support.h"
 #include "contracts/world_interactable_contract.h"
@@ -36,7 +37,8 @@ class OriginalSlidingIce : public engine::CharacterBody,
                            public WorldInteractableContract,
                            public SheepMovingSupport,
                            public IceCube,
-                           public BlastTarget {
+                           public BlastTarget,
+                           public CheckpointController {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSlidingIce";
     static constexpr const char* CHECKPOINT_GROUP = "checkpoint_controllers";
@@ -110,8 +112,8 @@ public:
     // [SECTION] checkpoints
     void remember_home();
     void reset_cube();
-    nlohmann::json capture_world_state() const;
-    void restore_world_state(const nlohmann::json& record);
+    nlohmann::json capture_world_state() const override;
+    void restore_world_state(const nlohmann::json& record) override;
 
     // The distance the rebound runs back: to a pressure button just behind the block on its line,
     // else `rebound_distance`.

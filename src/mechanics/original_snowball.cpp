@@ -131,18 +131,32 @@ json OriginalSnowball::capture_world_state() const {
     return json{{"position", {p.x, p.y, p.z}}, {"scale", ball_scale}, {"roll_seconds", roll_seconds}};
 }
 
-void OriginalSnowball::restore_world_state(const json& state) {
+void OriginalSnowball::restore_world_state(const json& record) {
     stop_push(false);
     velocity = engine::Vec3(0.0f);
     fall_time = 0.0;
-    const auto field = [&](const char* key) -> const json* {
-        return state.is_object() && state.contains(key) ? &state[key] : nullptr;
+    const auto in = [&](const json& from, const char* key) -> const json* {
+        return from.is_object() && from.contains(key) ? &from[key] : nullptr;
     };
-    if (const json* saved = field("position"))
-        if (const auto p = engine::JsonAccess::as_vec3(*saved); p && std::fabs(p->x) <= MAX_SAVED_COORDINATE &&
-                                                                 std::fabs(p->y) <= MAX_SAVED_COORDINATE &&
-                                                                 std::fabs(p->z) <= MAX_SAVED_COORDINATE)
-            set_global_position(*p);
+    const auto saved_position = [&](const json& from) -> std::optional<engine::Vec3> {
+        const json* saved = in(from, "position");
+        const auto p = saved ? engine::JsonAccess::as_vec3(*saved) : std::nullopt;
+        if (p && std::fabs(p->x) <= MAX_SAVED_COORDINATE && std::fabs(p->y) <= MAX_SAVED_COORDINATE &&
+            std::fabs(p->z) <= MAX_SAVED_COORDINATE)
+            return p;
+        return std::nullopt;
+    };
+    // A value of the wrong kind makes the whole record count as missing: nothing of it is applied.
+    const bool sound = !in(record, "position") || saved_position(record);
+    const bool numbers = [&] {
+        for (const char* key : {"roll_seconds", "scale"})
+            if (const json* v = in(record, key); v && !engine::JsonAccess::as_number(*v)) return false;
+        return true;
+    }();
+    static const json missing = json::object();
+    const json& state = sound && numbers ? record : missing;
+    const auto field = [&](const char* key) { return in(state, key); };
+    if (const auto p = saved_position(state)) set_global_position(*p);
     const json* seconds = field("roll_seconds");
     roll_seconds = std::clamp(seconds ? engine::JsonAccess::as_number(*seconds).value_or(0.0) : 0.0, 0.0, GROW_SECONDS);
     const json* scale = field("scale");

@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "mechanics/original_pushable_rock.h"
+#include "contracts/checkpoint_controller.h"
 
 namespace woolbane {
 
-class OriginalSnowball : public OriginalPushableRock {
+class OriginalSnowball : public OriginalPushableRock, public CheckpointController {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSnowball";
     static constexpr const char* SNOWBALLS_GROUP = "snowballs";
@@ -30,8 +31,8 @@ public:
     // A wolf closer than the ball's reach is moved out of it along its horizontal offset.
     void keep_pusher_clear(WolfBody& wolf);
     // The checkpoint record: {"position", "scale", "roll_seconds"}, and its restore.
-    nlohmann::json capture_world_state() const;
-    void restore_world_state(const nlohmann::json& state);
+    nlohmann::json capture_world_state() const override;
+    void restore_world_state(const nlohmann::json& record) override;
 
     bool can_interact(WolfBody& wolf) override;
     bool interact(WolfBody& wolf) override;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/world_interactable_contract.h"
+#include "contracts/time_keeper_checkpoint.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/signal.h"
 #include "mechanics/prop_sound_table.h"
@@ -24,7 +25,7 @@ namespace woolbane {
 
 class OriginalCinematicActor;
 
-class OriginalTimeKeeper : public engine::Node3D, public WorldInteractableContract {
+class OriginalTimeKeeper : public engine::Node3D, public WorldInteractableContract, public TimeKeeperCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalTimeKeeper";
     enum class State { AVAILABLE, RINGING, COLLECTED };
@@ -68,6 +69,8 @@ public:
     State state() const { return state_; }
     // The level snapshot's restore: COLLECTED when the progress holds this level's clock, else AVAILABLE.
     void set_state(State state);
+    const std::string& clock_level() const override { return level_id; }
+    void set_collected(bool collected) override { set_state(collected ? State::COLLECTED : State::AVAILABLE); }
     int phase() const { return phase_; }
     const std::string& clip() const { return clip_; }
     const engine::Aabb& model_bounds() const { return model_bounds_; }

@@ -16,11 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "data/game_space.h"
+#include "contracts/weighted_platform_checkpoint.h"
 #include "engine/physics/animatable_body.h"
 
 namespace woolbane {
 
-class OriginalWeightedPlatform : public engine::AnimatableBody {
+class OriginalWeightedPlatform : public engine::AnimatableBody, public WeightedPlatformCheckpoint {
 public:
     static constexpr const char* TYPE_NAME = "OriginalWeightedPlatform";
     static constexpr const char* GROUP = "weighted_platforms";
@@ -57,8 +58,8 @@ public:
     // How much `actor` weighs on the platform now: 0, 1 (a sheep) or 2 (the wolf or a rock).
     int load_at(engine::Node& actor) const;
     // The platform's height under the level root; the door moves by the opposite amount.
-    void set_height(float h);
-    float height() const { return position().y; }
+    void set_height(float h) override;
+    float height() const override { return position().y; }
 
     // "definition" (the platform record).
     void apply_settings(const nlohmann::json& settings) override;

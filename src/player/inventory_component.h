@@ -106,6 +106,11 @@ public:
     // The hand emptied at once: no selection, no record in hand, the held item put away as an
     // immediate swap with the empty hand.
     void empty_hand() override;
+    void clear_for_restore() override {
+        equipped_id_.clear();
+        state.reset();
+    }
+    void clear_selection() override { state.clear_selection(); }
 
 protected:
     void on_ready() override;

@@ -349,6 +349,10 @@ engine::Vec3 TovikController::camera_pivot_rotation() const {
     return pivot ? pivot->rotation() : engine::Vec3(0.0f);
 }
 
+engine::Vec3 TovikController::saved_checkpoint_position() const {
+    return checkpoint_position.value_or(global_position());
+}
+
 void TovikController::commit_inventory_at_checkpoint() {
     if (InventoryContract* inventory = companions().inventory()) inventory->commit_at_checkpoint();
 }

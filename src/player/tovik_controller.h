@@ -234,6 +234,9 @@ public:
     void set_checkpoint(const engine::Vec3& position, float facing, const engine::Vec3& camera_rotation) override;
     engine::Vec3 camera_pivot_rotation() const override;
     void commit_inventory_at_checkpoint() override;
+    engine::Vec3 saved_checkpoint_position() const override;
+    float saved_checkpoint_facing() const override { return checkpoint_facing.value_or(skeleton_yaw()); }
+    engine::Vec3 saved_checkpoint_camera() const override { return checkpoint_camera_rotation; }
     // --- WolfBandBody ---
     float band_walk_speed() const override { return walk_speed; }
     float band_fall_gravity() const override { return FALL_GRAVITY; }
