@@ -344,13 +344,15 @@ void ImportedCheckpointSave::restore_directors_before(const json& lessons) {
 
 void ImportedCheckpointSave::restore_wolf(const json& checkpoint, int index) {
     WolfBody* w = wolf();
-    if (!w) return;
-    w->interrupt_actions();
-    if (InventoryContract* inv = inventory()) inv->clear_for_restore();
-    w->set_checkpoint(vector_of(checkpoint, "position"),
-                      float(JsonChecks::finite_number(member(checkpoint, "facing")).value_or(0.0)),
-                      vector_of(checkpoint, "camera"));
+    if (w) {
+        w->interrupt_actions();
+        if (InventoryContract* inv = inventory()) inv->clear_for_restore();
+        w->set_checkpoint(vector_of(checkpoint, "position"),
+                          float(JsonChecks::finite_number(member(checkpoint, "facing")).value_or(0.0)),
+                          vector_of(checkpoint, "camera"));
+    }
     if (OriginalCheckpointManager* manager = checkpoints()) manager->current_index = index;
+    if (!w) return;
     w->set_cinematic_controls_locked(false);
     w->respawn_at_checkpoint();
 }
