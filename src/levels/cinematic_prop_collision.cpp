@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "contracts/cinematic_prop_director.h"
 #include "data/game_space.h"
@@ -123,6 +124,7 @@ void CinematicPropCollision::restore_world_state(const json& record) {
         for (const char* key : {"position", "rotation"})
             if (record.contains(key) && !SaveFiles::valid_vector(record[key])) sound = false;
     if (sound && record.contains("visible") && !record["visible"].is_boolean()) sound = false;
+    if (!sound) engine::Log::warning("Checkpoint record of " + name() + " has a value of the wrong kind; it is ignored");
     static const json missing = json::object();
     const json& use = sound ? record : missing;
     restore_prop(*prop, use);

@@ -40,7 +40,6 @@ public:
 
     nlohmann::json capture_world_state() const override;
     void restore_world_state(const nlohmann::json& record) override;
-    void restore_prop(engine::Node3D& prop, const nlohmann::json& record);
     // Puts the prop where the played movies left it, then moves the body.
     void apply_played_poses();
     // Moves the body to the playing movie's actor, or to the prop.
@@ -52,6 +51,8 @@ protected:
 
 private:
     CinematicPropDirector* director() const;
+    // A record whose values were checked: each present one is applied.
+    void restore_prop(engine::Node3D& prop, const nlohmann::json& record);
 
     engine::WeakRef<engine::Node3D> prop_;
     engine::WeakRef<engine::Node3D> body_;

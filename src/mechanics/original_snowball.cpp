@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "contracts/wolf_body.h"
+#include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
@@ -153,6 +154,8 @@ void OriginalSnowball::restore_world_state(const json& record) {
             if (const json* v = in(record, key); v && !engine::JsonAccess::as_number(*v)) return false;
         return true;
     }();
+    if (!sound || !numbers)
+        engine::Log::warning("Checkpoint record of " + name() + " has a value of the wrong kind; it is ignored");
     static const json missing = json::object();
     const json& state = sound && numbers ? record : missing;
     const auto field = [&](const char* key) { return in(state, key); };

@@ -126,6 +126,12 @@ TEST_F(PropCollisionTest, WorldStateRoundTripsAndIgnoresBadVectors) {
     follower->restore_world_state(json{{"position", {1, "x", 2}}, {"rotation", {1e9, 0, 0}}});
     EXPECT_EQ(prop->global_position(), Vec3(7, 0, 1));
     EXPECT_TRUE(prop->visible());   // visible by default
+
+    // One value of the wrong kind: the whole record counts as missing, its valid position is not taken.
+    prop->set_visible(false);
+    follower->restore_world_state(json{{"position", {3, 0, 3}}, {"visible", "no"}});
+    EXPECT_EQ(prop->global_position(), Vec3(7, 0, 1));
+    EXPECT_TRUE(prop->visible());
 }
 
 TEST_F(LevelCollisionFixture, TheStartPassageLeavesOnlyTheOpeningAtTheRock) {
