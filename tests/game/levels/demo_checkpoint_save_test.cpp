@@ -25,8 +25,10 @@
 #include "mechanics/original_pushable_rock.h"
 #include "mechanics/original_raft.h"
 #include "mechanics/original_snowball.h"
+#include "mechanics/original_time_keeper.h"
 #include "mechanics/original_weighted_platform.h"
 #include "models/original_cinematic_actor.h"
+#include "save/original_progress.h"
 #include "save/save_files.h"
 
 namespace demo_test {
@@ -188,6 +190,28 @@ TEST_F(DemoCheckpointSave, RegrowingLettuceActiveItemsAndAnOpenedMailboxComeBack
     // A frame later it still stands fully open rather than playing the opening again.
     tree_.run_frames(1);
     EXPECT_GE(mailbox->animation_time, clip->duration);
+}
+
+// The clock stands taken exactly when the restored progress holds its level's clock.
+TEST_F(DemoCheckpointSave, TheClockFollowsTheRestoredProgress) {
+    ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
+    using Clock = woolbane::OriginalTimeKeeper;
+    auto* clock = first<Clock>();
+    ASSERT_NE(clock, nullptr);
+    ImportedCheckpointSave* node = save();
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        woolbane::OriginalProgress::reset_for_tests();
+        if (taken) ASSERT_TRUE(woolbane::OriginalProgress::award_clock(clock->level_id));
+        json record = node->snapshot();
+        record["progress"] = woolbane::OriginalProgress::snapshot();
+        woolbane::OriginalProgress::reset_for_tests();
+        clock->set_state(taken ? Clock::State::AVAILABLE : Clock::State::COLLECTED);
+        ASSERT_TRUE(node->restore_checkpoint(record));
+        EXPECT_EQ(clock->state(), taken ? Clock::State::COLLECTED : Clock::State::AVAILABLE);
+        EXPECT_EQ(woolbane::OriginalProgress::has_clock(clock->level_id), taken);
+    }
+    woolbane::OriginalProgress::reset_for_tests();
 }
 
 // A controller's record that lacks keys is taken; one with a value of the wrong kind counts as missing.
