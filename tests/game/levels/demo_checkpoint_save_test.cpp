@@ -13,6 +13,8 @@
 #include "demo_level_fixture.h"
 #include "actors/original_sheep.h"
 #include "contracts/inventory_contract.h"
+#include "contracts/level_director_contract.h"
+#include "contracts/level_movie.h"
 #include "flow/imported_checkpoint_save.h"
 #include "flow/original_checkpoint_manager.h"
 #include "items/dynamite_item.h"
@@ -190,6 +192,51 @@ TEST_F(DemoCheckpointSave, RegrowingLettuceActiveItemsAndAnOpenedMailboxComeBack
     // A frame later it still stands fully open rather than playing the opening again.
     tree_.run_frames(1);
     EXPECT_GE(mailbox->animation_time, clip->duration);
+}
+
+// A restore while level 01's intro plays ends it as skipped, marks every movie played and gives the
+// wolf its controls; the entry then finishes without playing it again.
+TEST_F(DemoCheckpointSave, ARestoreDuringTheIntroEndsItAsSkipped) {
+    ASSERT_TRUE(engine::ResourceFS::init(testing_support::source_dir()));
+    engine::UserData::set_root_for_tests(user_.path());
+    woolbane::GameLocalization::reset_for_tests();
+    engine::ClassRegistry& classes = engine::ClassRegistry::instance();
+    engine::register_module_classes(classes);
+    woolbane::register_game_classes(classes);
+    auto scene = engine::SceneLoader::load("scenes/levels/Level01", &classes);
+    ASSERT_NE(scene, nullptr);
+    level_ = dynamic_cast<woolbane::ImportedLevel*>(scene.get());
+    tree_.set_fixed_step(true);
+    tree_.set_current_scene(std::move(scene));
+    auto* quillo = dynamic_cast<woolbane::LevelDirectorContract*>(level_->find_child(ImportedCheckpointSave::QUILLO_NODE));
+    ASSERT_NE(quillo, nullptr);
+    auto playing = [&] {
+        for (const auto& [id, node] : quillo->movies())
+            if (auto* movie = dynamic_cast<woolbane::LevelMovie*>(node); movie && movie->is_playing()) return true;
+        return false;
+    };
+    for (int i = 0; i < ENTRY_FRAME_LIMIT && !playing(); ++i) tree_.run_frames(1);
+    ASSERT_TRUE(playing());
+    ASSERT_FALSE(quillo->intro_finished());
+
+    // The start snapshot was taken before the intro ended: the director's own record sets its flag
+    // back; a record without the director's state leaves the intro finished.
+    const json start = save()->snapshot();
+    ASSERT_EQ(start["lessons"]["quillo_state"]["intro_finished"], false);
+    ASSERT_TRUE(save()->restore_checkpoint(start));
+    EXPECT_FALSE(playing());
+    EXPECT_FALSE(quillo->has_active_movie());
+    EXPECT_FALSE(quillo->intro_finished());
+    json without_state = start;
+    without_state["lessons"].erase("quillo_state");
+    ASSERT_TRUE(save()->restore_checkpoint(without_state));
+    EXPECT_TRUE(quillo->intro_finished());
+    auto* wolf = level_->get_node_as<woolbane::TovikController>("Player");
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_FALSE(wolf->cinematic_controls_locked());
+    for (int i = 0; i < ENTRY_FRAME_LIMIT && !entry_done(); ++i) tree_.run_frames(1);
+    EXPECT_TRUE(entry_done());
+    EXPECT_FALSE(playing());
 }
 
 // The clock stands taken exactly when the restored progress holds its level's clock.
