@@ -131,7 +131,9 @@ TEST_P(EachDemoLevel, ACaptureThenARestoreReturnsEveryListedObjectToItsCapturedS
     disturb();
     node->capture_checkpoint();
     for (const char* list : GetParam().lists)
-        if (std::string(list) != "controllers") EXPECT_NE(node->snapshot()["world"][list], captured["world"][list]) << list;
+        if (std::string(list) != "controllers") {
+            EXPECT_NE(node->snapshot()["world"][list], captured["world"][list]) << list;
+        }
     ASSERT_TRUE(node->restore_checkpoint(captured));
     node->capture_checkpoint();
     expect_json_near(without_armed_time(node->snapshot()), without_armed_time(captured));
@@ -165,7 +167,9 @@ TEST_F(DemoCheckpointSave, RegrowingLettuceActiveItemsAndAnOpenedMailboxComeBack
     node->capture_checkpoint();
     json record = node->snapshot();
     for (json& item : record["world"]["items"]) {
-        if (item["id"] == lettuce->item_id()) EXPECT_EQ(item["respawning"], true);
+        if (item["id"] == lettuce->item_id()) {
+            EXPECT_EQ(item["respawning"], true);
+        }
         if (item["id"] == dynamite->item_id()) {
             item["active"] = true;
             item["deployed"] = false;
@@ -249,7 +253,9 @@ TEST_F(DemoCheckpointSave, TheClockFollowsTheRestoredProgress) {
     for (const bool taken : {true, false}) {
         SCOPED_TRACE(taken);
         woolbane::OriginalProgress::reset_for_tests();
-        if (taken) ASSERT_TRUE(woolbane::OriginalProgress::award_clock(clock->level_id));
+        if (taken) {
+            ASSERT_TRUE(woolbane::OriginalProgress::award_clock(clock->level_id));
+        }
         json record = node->snapshot();
         record["progress"] = woolbane::OriginalProgress::snapshot();
         woolbane::OriginalProgress::reset_for_tests();
