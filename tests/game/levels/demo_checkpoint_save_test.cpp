@@ -243,6 +243,33 @@ TEST_F(DemoCheckpointSave, ARestoreDuringTheIntroEndsItAsSkipped) {
     EXPECT_FALSE(playing());
 }
 
+// A delivered mailbox keeps its boxes: a restore after the delivery was taken back rebuilds them where
+// they stood, and the mailbox stands open and committed.
+TEST_F(DemoCheckpointSave, AMailboxsDeliveryComesBackWithItsBoxes) {
+    ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
+    auto* mailbox = first<woolbane::OriginalMailbox>();
+    ASSERT_NE(mailbox, nullptr);
+    mailbox->deliver(wolf_);
+    ASSERT_TRUE(mailbox->opened);
+    ASSERT_FALSE(mailbox->live_boxes().empty());
+    mailbox->commit();
+    ImportedCheckpointSave* node = save();
+    node->capture_checkpoint();
+    const json captured = node->snapshot();
+    ASSERT_TRUE(SaveFiles::valid(captured)) << captured["world"]["mailboxes"].dump();
+    ASSERT_EQ(captured["world"]["mailboxes"][0]["containers"].size(), mailbox->live_boxes().size());
+
+    mailbox->committed = false;
+    mailbox->rollback();
+    tree_.run_frames(1);
+    ASSERT_TRUE(mailbox->live_boxes().empty());
+    ASSERT_TRUE(node->restore_checkpoint(captured));
+    EXPECT_TRUE(mailbox->opened);
+    EXPECT_TRUE(mailbox->committed);
+    node->capture_checkpoint();
+    expect_json_near(node->snapshot()["world"]["mailboxes"], captured["world"]["mailboxes"]);
+}
+
 // The clock stands taken exactly when the restored progress holds its level's clock.
 TEST_F(DemoCheckpointSave, TheClockFollowsTheRestoredProgress) {
     ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
