@@ -161,7 +161,11 @@ TEST_F(CheckpointSaveTest, TheFluteEncounterIsRestoredBeforeBothMinesWhateverThe
     // The names sort one mine before the encounter and one after it.
     const json controllers = {{"AMine", {{"safe", true}}}, {"DuloFluteEncounter", {{"phase_two", true}}},
                               {"ZMine", json::object()}, {"Gone", json::object()}};
+    bool restoring_seen = false;
+    flute->on_restore = [&] { restoring_seen = save->restoring(); };
     ASSERT_TRUE(save->restore_checkpoint(record_with(-1, controllers)));
+    EXPECT_TRUE(restoring_seen);
+    EXPECT_FALSE(save->restoring());
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "DuloFluteEncounter");
     EXPECT_EQ((std::vector<std::string>{log[1], log[2]}), (std::vector<std::string>{"AMine", "ZMine"}));

@@ -321,6 +321,47 @@ TEST_F(DemoCheckpointSave, ASnowballRecordWithAWrongValueIsNotAppliedInPart) {
     }
 }
 
+// A raft's entry is used only with a number resource and a valid position.
+TEST_F(DemoCheckpointSave, ARaftEntryWithoutANumberResourceOrAValidPositionIsSkipped) {
+    ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level02"));
+    auto* raft = first<woolbane::OriginalRaft>();
+    ASSERT_NE(raft, nullptr);
+    const engine::Variant* meta = raft->get_meta("original_resource");
+    ASSERT_NE(meta, nullptr);
+    const int64_t resource = *engine::variant_int(*meta);
+    ImportedCheckpointSave* node = save();
+    const engine::Vec3 start = raft->global_position();
+    const engine::Vec3 moved = start + engine::Vec3(0.5f, 0.0f, 0.0f);
+    const json position = json::array({moved.x, moved.y, moved.z});
+    struct Case {
+        const char* name;
+        json entry;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a sound entry", {{"resource", resource}, {"position", position}}, true},
+        {"a position of two numbers", {{"resource", resource}, {"position", {moved.x, moved.y}}}, false},
+        {"a position that is text", {{"resource", resource}, {"position", "deck"}}, false},
+        {"no position", {{"resource", resource}}, false},
+        {"another raft's resource", {{"resource", resource + 1}, {"position", position}}, false},
+    };
+    // Without an entry the raft keeps what the respawn gave it.
+    auto restore_with = [&](const json& rafts) {
+        raft->set_global_position(start);
+        raft->reset_motion();
+        node->capture_checkpoint();
+        json record = node->snapshot();
+        record["world"]["rafts"] = rafts;
+        EXPECT_TRUE(node->restore_checkpoint(record));
+        return raft->global_position();
+    };
+    const engine::Vec3 respawned = restore_with(json::array());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(glm::distance(restore_with(json::array({c.entry})), c.moves ? moved : respawned), 1e-3f);
+    }
+}
+
 // Tried as the player meets it: the wolf takes a checkpoint, the level changes, the scene is loaded
 // again with the snapshot pending, and the new level's snapshot puts everything back.
 TEST_F(DemoCheckpointSave, ACheckpointOfLevel01ComesBackOverASceneReload) {
