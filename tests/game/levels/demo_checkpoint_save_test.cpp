@@ -19,6 +19,9 @@
 #include "flow/original_checkpoint_manager.h"
 #include "items/dynamite_item.h"
 #include "items/original_defusable_mine.h"
+#include "items/original_elastic_controller.h"
+#include "items/original_elastic_item.h"
+#include "items/original_elastic_tree.h"
 #include "items/lettuce_item.h"
 #include "items/original_breakable_rocks.h"
 #include "mechanics/original_falling_gate.h"
@@ -321,6 +324,34 @@ TEST_F(DemoCheckpointSave, ASnowballRecordWithAWrongValueIsNotAppliedInPart) {
     }
 }
 
+// The elastic band strung between two trees comes back strung between them.
+TEST_F(DemoCheckpointSave, AStrungElasticBandComesBackBetweenItsTrees) {
+    ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level02"));
+    auto* band = first<woolbane::OriginalElasticItem>();
+    ASSERT_NE(band, nullptr);
+    woolbane::OriginalElasticController* controller = band->controller();
+    ASSERT_NE(controller, nullptr);
+    std::vector<int> trees;
+    for (const auto& child : level_->children())
+        if (auto* tree = dynamic_cast<woolbane::OriginalElasticTree*>(child.get())) trees.push_back(tree->resource());
+    ASSERT_GE(trees.size(), 2u);
+    controller->restore_saved_state({{"a", trees[0]}, {"b", trees[1]}, {"kept", true}});
+    const json strung = controller->capture_state();
+    ASSERT_EQ(strung["a"], trees[0]);
+    ImportedCheckpointSave* node = save();
+    node->capture_checkpoint();
+    const json captured = node->snapshot();
+    bool listed = false;
+    for (const json& item : captured["world"]["items"])
+        if (item["id"] == band->item_id()) listed = item["elastic"] == strung;
+    EXPECT_TRUE(listed);
+
+    controller->restore_saved_state({{"a", -1}, {"b", -1}});
+    ASSERT_NE(controller->capture_state(), strung);
+    ASSERT_TRUE(node->restore_checkpoint(captured));
+    EXPECT_EQ(controller->capture_state(), strung);
+}
+
 // A raft's entry is used only with a number resource and a valid position.
 TEST_F(DemoCheckpointSave, ARaftEntryWithoutANumberResourceOrAValidPositionIsSkipped) {
     ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level02"));
@@ -386,6 +417,12 @@ TEST_F(DemoCheckpointSave, ACheckpointOfLevel01ComesBackOverASceneReload) {
     EXPECT_EQ(snapshot["checkpoint"]["index"], 1);
     ASSERT_EQ(snapshot["inventory"].size(), 1u);
     EXPECT_EQ(snapshot["inventory"][0]["id"], dynamite->item_id());
+
+    // A fall brings the wolf back there with what the checkpoint kept.
+    wolf_->set_global_position(spot + engine::Vec3(6.0f, 0.0f, 0.0f));
+    wolf_->respawn_at_checkpoint();
+    EXPECT_LT(glm::distance(wolf_->global_position(), spot), 0.5f);
+    EXPECT_TRUE(inventory->has_item(dynamite->item_id()));
 
     // Moving on: the rocks break, the sheep wander, the item is gone from the paw.
     disturb();
