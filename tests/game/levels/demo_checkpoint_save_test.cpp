@@ -246,6 +246,31 @@ TEST_F(DemoCheckpointSave, ARestoreDuringTheIntroEndsItAsSkipped) {
     EXPECT_FALSE(playing());
 }
 
+// An item picked up since the snapshot leaves the paw and lies where the snapshot saw it.
+TEST_F(DemoCheckpointSave, AnItemInThePawGoesBackToWhereTheSnapshotSawIt) {
+    ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
+    auto* dynamite = first<woolbane::DynamiteItem>();
+    woolbane::InventoryContract* inventory = wolf_->companions().inventory();
+    ASSERT_TRUE(dynamite && inventory);
+    ImportedCheckpointSave* node = save();
+    node->capture_checkpoint();
+    const json start = node->snapshot();
+    const engine::Vec3 lying = dynamite->global_position();
+    ASSERT_TRUE(dynamite->collect(*inventory));
+    tree_.run_frames(30);
+    ASSERT_TRUE(inventory->has_item(dynamite->item_id()));
+
+    ASSERT_TRUE(node->restore_checkpoint(start));
+    EXPECT_FALSE(inventory->has_item(dynamite->item_id()));
+    EXPECT_EQ(inventory->equipped_node(), nullptr);
+    EXPECT_EQ(dynamite->holder(), nullptr);
+    EXPECT_TRUE(dynamite->available());
+    EXPECT_TRUE(dynamite->visible());
+    EXPECT_LT(glm::distance(dynamite->global_position(), lying), 1e-3f);
+    tree_.run_frames(5);
+    EXPECT_EQ(inventory->equipped_node(), nullptr);
+}
+
 // A delivered mailbox keeps its boxes: a restore after the delivery was taken back rebuilds them where
 // they stood, and the mailbox stands open and committed.
 TEST_F(DemoCheckpointSave, AMailboxsDeliveryComesBackWithItsBoxes) {
