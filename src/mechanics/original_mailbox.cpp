@@ -464,12 +464,21 @@ void OriginalMailbox::restore_saved_state(bool was_opened, bool was_committed, c
         for (const json& record : records)
             if (auto box = MailboxContainer::from_json(record)) boxes_saved.push_back(std::move(*box));
     restore_containers(boxes_saved);
-    if (!opened) return;
     OriginalCinematicActor* m = model();
+    if (!opened) {
+        // Closed again (an earlier save after a delivery): back on its standing loop.
+        animation_time = 0.0;
+        previous_time = FRESH_CUE_TIME;
+        loop_stand();
+        return;
+    }
     const RigClip* clip = m ? m->rig().clip(LETTER_CLIP) : nullptr;
     animation_time = clip ? clip->duration : 0.0;
     previous_time = animation_time;
-    if (m) m->sample_animation(LETTER_CLIP, animation_time, false);
+    if (m) {
+        m->idle_clip.clear();
+        m->sample_animation(LETTER_CLIP, animation_time, false);
+    }
 }
 
 }  // namespace woolbane

@@ -196,9 +196,21 @@ TEST_F(DemoCheckpointSave, RegrowingLettuceActiveItemsAndAnOpenedMailboxComeBack
     EXPECT_GT(clip->duration, 0.0);
     EXPECT_DOUBLE_EQ(mailbox->animation_time, clip->duration);
     EXPECT_DOUBLE_EQ(mailbox->previous_time, clip->duration);
+    EXPECT_TRUE(model->idle_clip.empty());   // no standing loop poses over the open letter
     // A frame later it still stands fully open rather than playing the opening again.
     tree_.run_frames(1);
     EXPECT_GE(mailbox->animation_time, clip->duration);
+
+    // An earlier record closes it again, on its standing loop.
+    for (json& box : record["world"]["mailboxes"]) {
+        box["opened"] = false;
+        box["committed"] = false;
+    }
+    mailbox->committed = true;
+    ASSERT_TRUE(node->restore_checkpoint(record));
+    EXPECT_FALSE(mailbox->opened);
+    EXPECT_FALSE(model->idle_clip.empty());
+    EXPECT_EQ(mailbox->animation_time, 0.0);
 }
 
 // A restore while level 01's intro plays ends it as skipped, marks every movie played and gives the
