@@ -1,6 +1,8 @@
 // OriginalElasticItem: the band in the inventory and in the paw; its controller does the rest.
 #include "items/original_elastic_item.h"
 
+#include "engine/core/log.h"
+#include "engine/io/json_access.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/scene/scene_tree.h"
 #include "items/original_elastic_controller.h"
@@ -96,8 +98,16 @@ bool OriginalElasticItem::band_state(nlohmann::json& record) const {
     return true;
 }
 
+// A record with a value of the wrong kind counts as missing: the band comes back untied.
 void OriginalElasticItem::restore_band_state(const nlohmann::json& record) {
-    if (OriginalElasticController* band = controller()) band->restore_saved_state(record);
+    OriginalElasticController* band = controller();
+    if (!band) return;
+    bool sound = record.is_object();
+    for (const char* key : {"a", "b"})
+        if (sound && record.contains(key) && !engine::JsonAccess::as_int(record[key])) sound = false;
+    if (sound && record.contains("kept") && !record["kept"].is_boolean()) sound = false;
+    if (!sound) engine::Log::warning("Checkpoint record of " + name() + ": field elastic has a value of the wrong kind; it is ignored");
+    band->restore_saved_state(sound ? record : nlohmann::json::object());
 }
 
 }  // namespace woolbane

@@ -387,6 +387,13 @@ TEST_F(DemoCheckpointSave, AStrungElasticBandComesBackBetweenItsTrees) {
     ASSERT_NE(controller->capture_state(), strung);
     ASSERT_TRUE(node->restore_checkpoint(captured));
     EXPECT_EQ(controller->capture_state(), strung);
+
+    // A kept flag that is text makes the whole band record count as missing: it comes back untied.
+    json broken = captured;
+    for (json& item : broken["world"]["items"])
+        if (item["id"] == band->item_id()) item["elastic"]["kept"] = "yes";
+    ASSERT_TRUE(node->restore_checkpoint(broken));
+    EXPECT_EQ(controller->capture_state()["a"], -1);
 }
 
 // A raft's entry is used only with a number resource and a valid position.
