@@ -184,9 +184,12 @@ void ImportedCheckpointSave::capture_checkpoint() {
         {"facing", w ? double(w->saved_checkpoint_facing()) : 0.0},
         {"camera", SaveFiles::vector(w ? w->saved_checkpoint_camera() : engine::Vec3(0.0f))},
     };
-    json world = capture_world();
-    snapshot_ = {{"version", RECORD_VERSION}, {"level", level_id},   {"checkpoint", std::move(checkpoint)},
-                 {"inventory", capture_inventory()}, {"world", std::move(world)}, {"lessons", capture_lessons()}};
+    snapshot_ = {{"version", RECORD_VERSION},
+                 {"level", level_id},
+                 {"checkpoint", std::move(checkpoint)},
+                 {"inventory", capture_inventory()},
+                 {"world", capture_world()},
+                 {"lessons", capture_lessons()}};
 }
 
 json ImportedCheckpointSave::capture_inventory() const {
