@@ -80,9 +80,8 @@ void OriginalPauseMenu::save_into_slot(int slot) {
         return;
     }
     CheckpointSnapshotSource* source = checkpoint();
-    // The studio's state is taken now; a level keeps the snapshot of its last checkpoint.
-    if (source && studio()) source->capture_checkpoint();
-    if (!source || source->snapshot().empty()) {
+    // A level saves the snapshot of its last checkpoint; the studio's state is taken as it is written.
+    if (!source || (!studio() && source->snapshot().empty())) {
         message_ = ui(NO_CHECKPOINT_MESSAGE);
         return;
     }
