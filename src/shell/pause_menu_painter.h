@@ -18,7 +18,7 @@ namespace woolbane {
 class PauseMenuPainter {
 public:
     static constexpr const char* BACKGROUND_SHADER = "shaders/pause_background";
-    static constexpr engine::Color BACKGROUND_VEIL{0.05f, 0.03f, 0.12f, 0.55f};
+    static constexpr engine::Color BACKGROUND_VEIL{0.05f, 0.03f, 0.12f, 0.7f};
     static constexpr int NOISE_SIZE = 256;
     static constexpr engine::Color NOISE_COLOR{0.22f, 0.2f, 0.45f, 1.0f};
     static constexpr float NOISE_MIN_ALPHA = 0.025f;

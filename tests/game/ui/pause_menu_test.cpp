@@ -28,6 +28,8 @@
 #include "save/checkpoint_snapshot_source.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
+#include "shell/first_run_help.h"
+#include "shell/optional_statistics.h"
 #include "shell/original_pause_menu.h"
 #include "support/test_paths.h"
 #include "text/game_localization.h"
@@ -375,7 +377,7 @@ TEST_F(PauseMenuTest, ChangingASettingRebuildsTheOptionsWithTheSameRowSelected) 
     }
 }
 
-TEST_F(PauseMenuTest, TexturesSwitchTheLevelsFilteringAndControlsOpenTheHelp) {
+TEST_F(PauseMenuTest, TexturesSwitchTheLevelsFiltering) {
     build();
     press(Key::Escape);
     choose(P::OPTIONS);
@@ -385,8 +387,35 @@ TEST_F(PauseMenuTest, TexturesSwitchTheLevelsFilteringAndControlsOpenTheHelp) {
     EXPECT_EQ(level->profile, 0);
     // Without a statistics consent there is no privacy row.
     EXPECT_EQ(std::count(menu->actions().begin(), menu->actions().end(), P::PRIVACY), 0);
+}
+
+TEST_F(PauseMenuTest, PrivacyOpensTheConsentOverTheMenuWhichThenTakesTheEvents) {
+    auto* consent = static_cast<OptionalStatistics*>(tree->add_singleton(std::make_unique<OptionalStatistics>()));
+    build();
+    press(Key::Escape);
+    choose(P::OPTIONS);
+    const auto& rows = menu->rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), OptionalStatistics::words().privacy), rows.end());
+    choose(P::PRIVACY);
+    ASSERT_NE(consent->dialog(), nullptr);
+    EXPECT_TRUE(menu->opened());
+    // Escape is the dialog's now: the menu stays on its page.
+    press(Key::Escape);
+    EXPECT_EQ(menu->page(), P::OPTIONS);
+    consent->set_consent(false);
+    press(Key::Escape);
+    EXPECT_EQ(menu->page(), P::ROOT);
+}
+
+TEST_F(PauseMenuTest, ControlsCloseTheMenuAndOpenTheHelpAfterWhichTheGameRunsAgain) {
+    auto* help = static_cast<FirstRunHelp*>(tree->add_singleton(std::make_unique<FirstRunHelp>()));
+    build();
+    press(Key::Escape);
+    choose(P::OPTIONS);
     choose(P::CONTROLS);
     EXPECT_FALSE(menu->opened());
+    EXPECT_TRUE(help->is_open());
+    help->close_help();
     EXPECT_FALSE(tree->paused());
 }
 
