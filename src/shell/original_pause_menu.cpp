@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "contracts/bonus_menu_contract.h"
+#include "contracts/inventory_contract.h"
 #include "contracts/launch_camera_control.h"
 #include "contracts/level_loading_contract.h"
 #include "contracts/studio_pedestal_contract.h"
@@ -148,6 +149,12 @@ bool OriginalPauseMenu::leaves_event_alone(const engine::InputEvent& event) cons
     if (const OptionalStatistics* consent = statistics(); consent && consent->dialog()) return true;
     if (event.type() == engine::InputEventType::ScreenTouch || event.type() == engine::InputEventType::ScreenDrag)
         return true;
+    // The wolf's open item wheel takes Escape itself (it closes keeping the held item); pausing
+    // over it would leave it open with its key let go unseen.
+    if (!opened_)
+        if (const WolfBody* body = wolf())
+            if (const InventoryContract* inventory = body->companions().inventory(); inventory && inventory->wheel_open())
+                return true;
     if (const engine::Node* root = level())
         if (const auto* bonuses = dynamic_cast<const BonusMenuContract*>(root->find_child(BonusMenuContract::NODE_NAME));
             bonuses && bonuses->is_open())

@@ -11,7 +11,8 @@
 // a valid record.
 //
 // Events are tested in this order: the statistics consent's open dialog takes them; touch and drag
-// are left to the touch controls; the studio's open bonus menu ("Bonuses") takes them; while a launch
+// are left to the touch controls; while the menu is closed, the wolf's open item wheel takes them; the
+// studio's open bonus menu ("Bonuses") takes them; while a launch
 // camera shot exists, "cancel" only ends the shot after its first second and is consumed; while the
 // loading screen holds a target they are left alone; "cancel" pressed opens the menu, closes it from
 // the root page or goes back to the root page from any other; while open, Up/W and Down/S move the

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event_key.h"
+#include "contracts/inventory_contract.h"
 #include "game/levels/demo_level_fixture.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
@@ -73,6 +74,22 @@ TEST_F(DemoPauseMenu, EscapePausesTheLevelAndHidesTheActionPromptUntilItCloses) 
     choose(P::RESUME);
     EXPECT_FALSE(tree_.paused());
     EXPECT_EQ(prompt->visible(), prompt_shown);
+}
+
+TEST_F(DemoPauseMenu, EscapeWithTheItemWheelOpenClosesTheWheelAndDoesNotPause) {
+    InventoryContract* inventory = wolf_->companions().inventory();
+    ASSERT_NE(inventory, nullptr);
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputEventKey tab(Key::Tab, true);
+    input.parse_input_event(tab);
+    ASSERT_TRUE(inventory->wheel_open());
+    press(Key::Escape);
+    EXPECT_FALSE(inventory->wheel_open());
+    EXPECT_FALSE(menu->opened());
+    engine::InputEventKey tab_up(Key::Tab, false);
+    input.parse_input_event(tab_up);
+    press(Key::Escape);
+    EXPECT_TRUE(menu->opened());
 }
 
 TEST_F(DemoPauseMenu, RestartingAsksForAFreshStartAndReloadsTheLevel) {
