@@ -147,6 +147,9 @@ void OriginalPauseMenu::play_ui_sound(const std::string& kind) { sounds_.play(ki
 
 bool OriginalPauseMenu::leaves_event_alone(const engine::InputEvent& event) const {
     if (const OptionalStatistics* consent = statistics(); consent && consent->dialog()) return true;
+    // The controls help holds the game too; opening the menu under it would have the game run on
+    // once the help gives back the pause it found.
+    if (const FirstRunHelp* controls = help(); controls && controls->is_open()) return true;
     if (event.type() == engine::InputEventType::ScreenTouch || event.type() == engine::InputEventType::ScreenDrag)
         return true;
     // The wolf's open item wheel takes Escape itself (it closes keeping the held item); pausing

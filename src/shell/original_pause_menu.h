@@ -10,7 +10,8 @@
 // has a "CheckpointSave" and no start offer was made yet, it opens on the load page if any slot holds
 // a valid record.
 //
-// Events are tested in this order: the statistics consent's open dialog takes them; touch and drag
+// Events are tested in this order: the statistics consent's open dialog and the open controls help
+// take them; touch and drag
 // are left to the touch controls; while the menu is closed, the wolf's open item wheel takes them; the
 // studio's open bonus menu ("Bonuses") takes them; while a launch
 // camera shot exists, "cancel" only ends the shot after its first second and is consumed; while the

@@ -415,6 +415,9 @@ TEST_F(PauseMenuTest, ControlsCloseTheMenuAndOpenTheHelpAfterWhichTheGameRunsAga
     choose(P::CONTROLS);
     EXPECT_FALSE(menu->opened());
     EXPECT_TRUE(help->is_open());
+    // While the help is up, Escape does not open the menu under it.
+    press(Key::Escape);
+    EXPECT_FALSE(menu->opened());
     help->close_help();
     EXPECT_FALSE(tree->paused());
 }
