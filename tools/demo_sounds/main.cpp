@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/disguise_sounds.h"
+#include "tools/demo_sounds/seeded_noise.h"
 #include "tools/demo_sounds/mailbox_sounds.h"
 #include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
@@ -43,18 +44,7 @@ using Samples = std::vector<double>;
 
 size_t frames_for(double seconds) { return size_t(std::lround(seconds * RATE)); }
 
-// A small linear congruential generator: white noise in [-1, 1], the same on every run.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    double next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return double(state_ >> 8) / double(1u << 23) - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
+using Noise = demo_sounds::SeededNoise;
 
 // One-pole low-pass filter; `cutoff` in Hz may change from sample to sample.
 class LowPass {
