@@ -63,6 +63,7 @@ TEST_F(DemoPauseMenu, EscapePausesTheLevelAndHidesTheActionPromptUntilItCloses) 
     engine::Node* prompt = wolf_->find_child(OriginalPauseMenu::ACTION_PROMPT);
     ASSERT_NE(prompt, nullptr);
     const bool prompt_shown = prompt->visible();
+    const bool captured = wolf_->mouse_captured;
     press(Key::Escape);
     EXPECT_TRUE(menu->opened());
     EXPECT_TRUE(tree_.paused());
@@ -74,6 +75,9 @@ TEST_F(DemoPauseMenu, EscapePausesTheLevelAndHidesTheActionPromptUntilItCloses) 
     choose(P::RESUME);
     EXPECT_FALSE(tree_.paused());
     EXPECT_EQ(prompt->visible(), prompt_shown);
+    EXPECT_EQ(wolf_->mouse_captured, captured);
+    EXPECT_EQ(tree_.service<engine::Input>().mouse_mode(),
+              captured ? engine::MouseMode::Captured : engine::MouseMode::Visible);
 }
 
 TEST_F(DemoPauseMenu, EscapeWithTheItemWheelOpenClosesTheWheelAndDoesNotPause) {

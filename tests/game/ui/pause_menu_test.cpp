@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cinematics/original_launch_camera.h"
+#include "contracts/bonus_menu_contract.h"
+#include "contracts/studio_pedestal_contract.h"
 #include "contracts/texture_filtering.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_service.h"
@@ -219,6 +221,35 @@ TEST_F(PauseMenuTest, WhileOpenEveryKeyIsTakenAndTouchesAreLeftAlone) {
     engine::InputEventKey repeat(Key::Down, true, true);
     tree->service<engine::Input>().parse_input_event(repeat);
     EXPECT_EQ(menu->selected(), 1);
+}
+
+// The studio's bonus gallery, which comes with the hub: its menu and a pedestal holding the camera.
+class StandInBonuses : public engine::Node, public BonusMenuContract {
+public:
+    StandInBonuses() : engine::Node(BonusMenuContract::NODE_NAME) {}
+    bool is_open() const override { return open; }
+    bool open = true;
+};
+
+class StandInPedestal : public engine::Node, public StudioPedestalContract {
+public:
+    StandInPedestal() : engine::Node("Pedestal") { add_to_group(StudioPedestalContract::GROUP); }
+    void release_camera() override { ++releases; }
+    int releases = 0;
+};
+
+TEST_F(PauseMenuTest, TheOpenBonusMenuTakesTheEventsAndClosingGivesThePedestalsCameraBack) {
+    build(true, SaveFiles::STUDIO_SCENE);
+    auto* bonuses = level->add_new_child<StandInBonuses>();
+    auto* pedestal = level->add_new_child<StandInPedestal>();
+    press(Key::Escape);
+    EXPECT_FALSE(menu->opened());
+    bonuses->open = false;
+    press(Key::Escape);
+    EXPECT_TRUE(menu->opened());
+    press(Key::Escape);
+    EXPECT_FALSE(menu->opened());
+    EXPECT_EQ(pedestal->releases, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
