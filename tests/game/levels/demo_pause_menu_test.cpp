@@ -3,6 +3,8 @@
 // menu), and the options reach the level's texture filtering and music.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_player.h"
@@ -108,6 +110,22 @@ TEST_F(DemoPauseMenu, RestartingAsksForAFreshStartAndReloadsTheLevel) {
     EXPECT_EQ(current_scene_path(), "scenes/levels/Level01");
     EXPECT_FALSE(tree_.paused());
     EXPECT_NE(tree_.current_scene()->find_child("PauseMenu"), nullptr);
+}
+
+TEST_F(DemoPauseMenu, ContinuingFromASlotOfAnotherLevelChangesToThatLevelWithTheRecordHandedOver) {
+    std::ifstream in(testing_support::fixture("save/records/level.json"));
+    const nlohmann::json record = nlohmann::json::parse(in);   // level 02, checkpoint 3
+    ASSERT_EQ(SaveFiles::write_slot(2, record), SaveError::OK);
+    press(Key::Escape);
+    choose(P::LOAD);
+    choose("slot_2");
+    ASSERT_EQ(menu->page(), P::CHOICE);
+    choose(P::CONTINUE_SLOT);
+    EXPECT_EQ(SaveFiles::pending["level"], "lvl_02");
+    EXPECT_EQ(SaveFiles::pending["checkpoint"]["index"], record["checkpoint"]["index"]);
+    tree_.run_frames(1);
+    EXPECT_EQ(current_scene_path(), "scenes/levels/Level02");
+    EXPECT_FALSE(tree_.paused());
 }
 
 TEST_F(DemoPauseMenu, LeavingTheLevelGoesStraightToTheStudioWhichHasItsOwnMenu) {
