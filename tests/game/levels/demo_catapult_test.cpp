@@ -1,11 +1,18 @@
-// Level 03's catapult in the demo level with the real wolf, button and rocks: a rock set in the bucket
-// flies over the rock wall when the wolf steps on the plate and breaks beyond it; the wolf in the
-// bucket, the plate held by the other rock, is thrown over the wall itself.
+// Level 03's catapult in the demo level with the real wolf, button, rocks, sheep and guard: a rock set in
+// the bucket flies over the rock wall when the wolf steps on the plate and breaks beyond it; at full
+// power it comes down by the pen's guard and knocks it out; the wolf in the bucket, the plate held by
+// the other rock, is thrown over the wall itself, and so is the pen's sheep; the frame stops the wolf
+// (the arm does not), and with the camera assists on the flight's shot follows the body and gives the
+// view back 2 s after the landing.
 #include <gtest/gtest.h>
 
 #include "game/levels/demo_level_fixture.h"
 
+#include "actors/original_dulo.h"
+#include "actors/original_sheep.h"
 #include "engine/app/platform_modules.h"
+#include "engine/physics/static_body.h"
+#include "engine/render/camera.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/io/resource_fs.h"
@@ -16,6 +23,7 @@
 #include "flow/entry_controller.h"
 #include "game/register_game_classes.h"
 #include "levels/imported_level.h"
+#include "mechanics/catapult_chassis.h"
 #include "mechanics/original_catapult.h"
 #include "mechanics/original_pressure_button.h"
 #include "mechanics/original_small_rock.h"
@@ -38,8 +46,26 @@ protected:
         rock_ = by_resource<OriginalSmallRock>(561);
         other_ = by_resource<OriginalSmallRock>(562);
         button_ = by_resource<OriginalPressureButton>(563);
-        ASSERT_TRUE(catapult_ && rock_ && other_ && button_);
+        sheep_ = by_resource<OriginalSheep>(564);
+        guard_ = by_resource<OriginalDulo>(569);
+        ASSERT_TRUE(catapult_ && rock_ && other_ && button_ && sheep_ && guard_);
     }
+    // Puts `body` in the bucket, then holds the plate down with the other rock (or the wolf).
+    void fire_with(engine::Node3D& body, engine::Node3D& presser) {
+        body.set_global_position(in_bucket());
+        tree_.run_frames(5);
+        presser.set_global_position(button_->global_position() + Vec3(0, 0.05f, 0));
+        tree_.run_frames(3);
+    }
+    void fly() {
+        for (int i = 0; i < 120 && catapult_->projectile(); ++i) tree_.run_frames(1);
+    }
+    // The player's camera assists setting, for this run only.
+    static void assists(bool on) {
+        GameLocalization::camera_assists_enabled();   // read the settings first
+        GameLocalization::camera_assists = on;
+    }
+    void full_power() { catapult_->adjust_power(OriginalCatapult::MAX_POWER / OriginalCatapult::POWER_RATE, 1.0); }
     Vec3 in_bucket() const {
         const auto& box = catapult_->bucket_box();
         return Vec3((box.lower.x + box.upper.x) * 0.5f, box.upper.y + 0.01f, (box.lower.z + box.upper.z) * 0.5f);
@@ -48,6 +74,8 @@ protected:
     OriginalSmallRock* rock_ = nullptr;
     OriginalSmallRock* other_ = nullptr;
     OriginalPressureButton* button_ = nullptr;
+    OriginalSheep* sheep_ = nullptr;
+    OriginalDulo* guard_ = nullptr;
 };
 
 TEST_F(DemoCatapult, TheWolfOnThePlateThrowsARockOverTheWall) {
@@ -74,6 +102,95 @@ TEST_F(DemoCatapult, TheWolfInTheBucketFliesOverTheWall) {
     for (int i = 0; i < 120 && catapult_->projectile(); ++i) tree_.run_frames(1);
     tree_.run_frames(60);
     EXPECT_GT(wolf_->global_position().z, WALL_FAR_SIDE);
+}
+
+TEST_F(DemoCatapult, AFullPowerRockComesDownByThePensGuardAndKnocksItOut) {
+    full_power();
+    ASSERT_NE(guard_->state, OriginalDulo::State::STUNNED);
+    fire_with(*rock_, *wolf_);
+    ASSERT_EQ(catapult_->projectile(), rock_);
+    fly();
+    EXPECT_EQ(guard_->state, OriginalDulo::State::STUNNED);
+    EXPECT_EQ(wolf_->current_state(), WolfState::IDLE) << "the guard never saw the wolf outside its pen";
+}
+
+TEST_F(DemoCatapult, ThePensSheepFliesOverTheWallFromTheBucket) {
+    sheep_->set_global_position(in_bucket());
+    fire_with(*sheep_, *other_);
+    ASSERT_EQ(catapult_->projectile(), sheep_);
+    fly();
+    tree_.run_frames(30);
+    EXPECT_GT(sheep_->global_position().z, WALL_FAR_SIDE);
+    EXPECT_FALSE(sheep_->dead());
+}
+
+// The frame is a solid the level's landing search looks through; the arm and bucket are not part of it.
+TEST_F(DemoCatapult, TheFrameStopsTheWolfAndCarriesNoLevelClass) {
+    auto* chassis = dynamic_cast<engine::StaticBody*>(catapult_->find_child(CatapultChassis::BODY_NAME));
+    ASSERT_NE(chassis, nullptr);
+    EXPECT_EQ(chassis->get_meta("original_class"), nullptr);
+    ASSERT_EQ(chassis->shape_count(), 1);
+    const engine::Shape& mesh = *chassis->shape_entry(0).shape;
+    ASSERT_GT(mesh.triangle_count(), 0);
+    const float base = catapult_->global_position().y;
+    for (const Vec3& p : mesh.points()) {
+        const Vec3 world = chassis->global_transform().xform(p);
+        EXPECT_LT(world.y - base, 1.0f) << "an arm or bucket triangle in the frame";
+    }
+    // The real wolf walking at the frame from its left side is stopped at it.
+    const Vec3 centre = catapult_->global_position();
+    wolf_->set_global_position(centre + Vec3(-3.0f, 0.05f, 0.0f));
+    tree_.run_frames(3);
+    const auto hit = wolf_->move_and_collide(Vec3(3.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider_ref.get(), chassis);
+    EXPECT_LT(wolf_->global_position().x, centre.x - 0.5f);
+}
+
+TEST_F(DemoCatapult, TheFlightsShotFollowsTheBodyAndHandsTheViewBackAfterTheLanding) {
+    assists(true);
+    engine::Camera* own = wolf_->get_node_as<engine::Camera>("CameraPivot/Camera");
+    fire_with(*wolf_, *other_);
+    ASSERT_EQ(catapult_->projectile(), wolf_);
+    auto* shot = dynamic_cast<engine::Camera*>(catapult_->shot());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->name(), "ShotCamera");
+    EXPECT_TRUE(shot->is_current());
+    tree_.run_frames(20);
+    // It looks at the wolf.
+    const Vec3 look = -shot->global_transform().basis[2];
+    const Vec3 to_wolf = glm::normalize(wolf_->global_position() + Vec3(0, 0.35f, 0) - shot->global_position());
+    EXPECT_GT(glm::dot(look, to_wolf), 0.999f);
+    fly();
+    ASSERT_EQ(catapult_->projectile(), nullptr);
+    tree_.run_frames(100);
+    EXPECT_TRUE(catapult_->camera_active()) << "held 2 s after the landing";
+    EXPECT_TRUE(catapult_->holding_wolf());
+    tree_.run_frames(30);
+    EXPECT_FALSE(catapult_->camera_active());
+    EXPECT_FALSE(catapult_->holding_wolf());
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->is_current());
+}
+
+TEST_F(DemoCatapult, WithTheCameraAssistsOffOrTurnedOffMidFlightThereIsNoShot) {
+    assists(false);
+    fire_with(*rock_, *wolf_);
+    ASSERT_EQ(catapult_->projectile(), rock_);
+    EXPECT_EQ(catapult_->shot(), nullptr);
+    fly();
+    tree_.run_frames(200);
+
+    assists(true);
+    other_->set_global_position(other_->home());
+    wolf_->set_global_position(wolf_->global_position() + Vec3(0, 0, -3));
+    tree_.run_frames(30);
+    fire_with(*rock_, *wolf_);
+    ASSERT_NE(catapult_->shot(), nullptr);
+    assists(false);
+    tree_.run_frames(2);
+    EXPECT_FALSE(catapult_->camera_active());
+    EXPECT_EQ(catapult_->shot(), nullptr);
 }
 
 }  // namespace
