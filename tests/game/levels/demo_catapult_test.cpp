@@ -11,6 +11,8 @@
 #include "actors/original_dulo.h"
 #include "actors/original_sheep.h"
 #include "engine/app/platform_modules.h"
+#include "contracts/touch_controls.h"
+#include "engine/canvas/canvas.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/camera.h"
 #include "engine/core/rng.h"
@@ -25,6 +27,7 @@
 #include "levels/imported_level.h"
 #include "mechanics/catapult_chassis.h"
 #include "mechanics/original_catapult.h"
+#include "mechanics/original_catapult_gauge.h"
 #include "mechanics/original_pressure_button.h"
 #include "mechanics/original_small_rock.h"
 #include "player/tovik_controller.h"
@@ -35,6 +38,13 @@ namespace woolbane {
 namespace {
 
 using engine::Vec3;
+
+class FakeTouch : public engine::Node, public TouchControls {
+public:
+    FakeTouch() : engine::Node(TouchControls::NODE_NAME) {}
+    bool enabled() const override { return true; }
+    void release_all() override {}
+};
 
 constexpr float WALL_FAR_SIDE = -3.0f;   // z of the rock wall's far face
 
@@ -191,6 +201,57 @@ TEST_F(DemoCatapult, WithTheCameraAssistsOffOrTurnedOffMidFlightThereIsNoShot) {
     tree_.run_frames(2);
     EXPECT_FALSE(catapult_->camera_active());
     EXPECT_EQ(catapult_->shot(), nullptr);
+}
+
+// The put-down label reads for the wolf that carries the rock only; any other wolf is offered the lift.
+TEST_F(DemoCatapult, ARocksLabelReadsPutDownOnlyForItsCarrier) {
+    const std::string lift = GameLocalization::text("lvl_01", 0, 41), put_down = GameLocalization::text("lvl_01", 0, 54);
+    ASSERT_FALSE(lift.empty());
+    ASSERT_NE(lift, put_down);
+    wolf_->set_global_position(rock_->global_position() + Vec3(0, 0.05f, -0.9f));
+    tree_.run_frames(5);
+    EXPECT_EQ(rock_->action_label(*wolf_), lift);
+    ASSERT_TRUE(rock_->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(rock_->carried_by(), wolf_);
+    TovikController stranger;
+    EXPECT_EQ(rock_->action_label(*wolf_), put_down);
+    EXPECT_EQ(rock_->action_label(stranger), lift);
+    EXPECT_EQ(other_->action_label(*wolf_), lift);
+}
+
+// The gauge on a 1024 x 480 window (twice the virtual screen): shown only at the controls, the frame
+// tinted over the gauge picture, the marker under the power, the whole 48 virtual pixels lower with
+// touch controls.
+TEST_F(DemoCatapult, TheGaugeIsDrawnAtTheControlsWithItsMarkerUnderThePower) {
+    auto* gauge = dynamic_cast<OriginalCatapultGauge*>(catapult_->find_child("Gauge"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->showing());
+    wolf_->set_global_position(catapult_->global_position() + Vec3(1.8f, 0.05f, -0.3f));
+    tree_.run_frames(5);
+    ASSERT_TRUE(catapult_->interact(*wolf_));
+    tree_.run_frames(2);
+    ASSERT_TRUE(gauge->showing());
+    constexpr float SCALE = 2.0f;
+    const struct { float power; bool touch; float x, top; } cases[] = {
+        {0, false, 24, 0}, {1024, false, 108, 0}, {1024, true, 108, 48}};
+    for (const auto& c : cases) {
+        if (c.touch) tree_.add_singleton(std::make_unique<FakeTouch>());
+        catapult_->adjust_power((c.power - catapult_->power()) / OriginalCatapult::POWER_RATE, 1.0);
+        engine::Canvas canvas(engine::Vec2(1024, 480));
+        gauge->draw_gauge(canvas);
+        const auto pictures = canvas.commands_of(engine::CanvasCommand::Kind::Texture);
+        ASSERT_EQ(pictures.size(), 2u) << c.power;
+        EXPECT_EQ(pictures[0]->rect.position, engine::Vec2(0, 8 + c.top) * SCALE) << "the frame";
+        EXPECT_EQ(pictures[0]->color, engine::Color(0.5f, 0.5f, 1.0f, 1.0f));
+        EXPECT_EQ(pictures[1]->rect.position, engine::Vec2(8, 16 + c.top) * SCALE) << "the gauge";
+        EXPECT_EQ(pictures[0]->rect.size, pictures[1]->rect.size + engine::Vec2(16 * SCALE));
+        const auto marker = canvas.commands_of(engine::CanvasCommand::Kind::Polygon);
+        ASSERT_EQ(marker.size(), 1u);
+        ASSERT_EQ(marker[0]->points.size(), 3u);
+        EXPECT_EQ(marker[0]->points[0], engine::Vec2(c.x, 39 + c.top) * SCALE) << c.power;
+        EXPECT_EQ(marker[0]->color, engine::Color(0, 0, 0, 1));
+    }
 }
 
 }  // namespace
