@@ -25,7 +25,8 @@ constexpr Vec3 BUCKET_HALF{0.45f, 0.175f, 0.45f};
 constexpr Vec3 ARC_MIDDLE{16.0f, 7.0f, -2.0f}, ARC_END{16.0f, 0.0f, 5.0f};
 constexpr float MAX_THROW_OFFSET = 3.0f;
 constexpr Vec3 BUTTON{13.5f, 0.0f, -10.0f};
-constexpr Vec3 ROCK_A{14.0f, 0.0f, -17.0f}, ROCK_B{15.0f, 0.0f, -17.3f};   // off the walk from the start
+// By the stair, off the walk from the start and clear of the quarry's back wall, where the camera would be.
+constexpr Vec3 ROCK_A{18.8f, 0.0f, -8.5f}, ROCK_B{17.8f, 0.0f, -7.8f};
 constexpr Vec3 SHEEP{16.0f, 0.0f, 9.5f};
 // The flight's shot: high behind the catapult and to its right, looking down the throw.
 constexpr Vec3 SHOT_EYE{18.8f, 5.0f, -17.5f};

@@ -13,6 +13,8 @@
 #include "engine/app/platform_modules.h"
 #include "contracts/touch_controls.h"
 #include "engine/canvas/canvas.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/camera.h"
 #include "engine/core/rng.h"
@@ -252,6 +254,27 @@ TEST_F(DemoCatapult, TheGaugeIsDrawnAtTheControlsWithItsMarkerUnderThePower) {
         EXPECT_EQ(marker[0]->points[0], engine::Vec2(c.x, 39 + c.top) * SCALE) << c.power;
         EXPECT_EQ(marker[0]->color, engine::Color(0, 0, 0, 1));
     }
+}
+
+// The wolf walks with a lifted rock over its head (its carrying walk reads the rock's carrier).
+TEST_F(DemoCatapult, TheWolfWalksCarryingARock) {
+    wolf_->set_global_position(rock_->global_position() + Vec3(0, 0.05f, -0.9f));
+    tree_.run_frames(5);
+    ASSERT_TRUE(rock_->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(rock_->carried_by(), wolf_);
+    const Vec3 before = wolf_->global_position();
+    engine::Input& input = tree_.service<engine::Input>();
+    engine::InputScript script;
+    script.press(input.physics_steps_done() + 1, "move_backward");
+    script.release(input.physics_steps_done() + 40, "move_backward");
+    input.set_replay(std::move(script));
+    tree_.run_frames(45);
+    const Vec3 after = wolf_->global_position(), rock = rock_->global_position();
+    EXPECT_GT(glm::length(after - before), 2.0f);
+    EXPECT_EQ(rock_->carried_by(), wolf_);
+    EXPECT_LT(std::hypot(rock.x - after.x, rock.z - after.z), 0.8f);
+    EXPECT_GT(rock.y, after.y + 0.3f) << "held up, not dragged";
 }
 
 }  // namespace
