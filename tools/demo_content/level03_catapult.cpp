@@ -48,11 +48,14 @@ struct Block {
     bool wood;
 };
 
-// The wall the throw clears, the stair beside the bucket (0.8 and 1.6 m) and the pen's fences.
+// The wall the throw clears, the stair beside the bucket (0.7, 1.35 and 2.0 m: its top step just under
+// the bucket's floor, so a rock put down from it lands in the bucket and the wolf walks in) and the
+// pen's fences.
 const Block BLOCKS[] = {
     {"CatapultWall", 570, {12.0f, 0, -4.0f}, {19.6f, 3.2f, -3.0f}, false},
-    {"CatapultStairLow", 571, {17.6f, 0, -11.8f}, {18.6f, 0.8f, -10.2f}, false},
-    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.6f, 1.6f, -10.2f}, false},
+    {"CatapultStairLow", 571, {18.1f, 0, -11.8f}, {18.9f, 0.7f, -10.2f}, false},
+    {"CatapultStairMiddle", 578, {17.4f, 0, -11.8f}, {18.1f, 1.35f, -10.2f}, false},
+    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.4f, 2.0f, -10.2f}, false},
     {"PenFenceFront", 573, {13.5f, 0, 6.0f}, {15.0f, 0.7f, 6.2f}, true},
     {"PenFenceFrontB", 574, {17.0f, 0, 6.0f}, {18.5f, 0.7f, 6.2f}, true},
     {"PenFenceLeft", 575, {18.3f, 0, 6.0f}, {18.5f, 0.7f, 12.0f}, true},

@@ -266,8 +266,8 @@ TEST_F(DemoCatapult, TheWolfWalksCarryingARock) {
     const Vec3 before = wolf_->global_position();
     engine::Input& input = tree_.service<engine::Input>();
     engine::InputScript script;
-    script.press(input.physics_steps_done() + 1, "move_backward");
-    script.release(input.physics_steps_done() + 40, "move_backward");
+    script.press(input.physics_steps_done() + 1, "move_forward");
+    script.release(input.physics_steps_done() + 40, "move_forward");
     input.set_replay(std::move(script));
     tree_.run_frames(45);
     const Vec3 after = wolf_->global_position(), rock = rock_->global_position();
@@ -275,6 +275,24 @@ TEST_F(DemoCatapult, TheWolfWalksCarryingARock) {
     EXPECT_EQ(rock_->carried_by(), wolf_);
     EXPECT_LT(std::hypot(rock.x - after.x, rock.z - after.z), 0.8f);
     EXPECT_GT(rock.y, after.y + 0.3f) << "held up, not dragged";
+}
+
+// The stair's top step stands by the bucket: a rock put down from it, facing the bucket, lands in it.
+TEST_F(DemoCatapult, ARockPutDownFromTheStairsTopLandsInTheBucket) {
+    wolf_->set_global_position(rock_->global_position() + Vec3(0, 0.05f, -0.9f));
+    tree_.run_frames(5);
+    ASSERT_TRUE(rock_->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(rock_->carried_by(), wolf_);
+    wolf_->set_global_position(Vec3(17.0f, 2.05f, -11.0f));
+    wolf_->set_skeleton_yaw(-float(M_PI) / 2.0f);   // facing -x, the bucket
+    tree_.run_frames(10);
+    ASSERT_TRUE(rock_->interact(*wolf_));
+    tree_.run_frames(90);
+    EXPECT_EQ(rock_->carried_by(), nullptr);
+    const auto load = catapult_->scan_bucket(false);
+    ASSERT_EQ(load.size(), 1u);
+    EXPECT_EQ(load.front(), rock_);
 }
 
 }  // namespace
