@@ -26,11 +26,12 @@ constexpr Vec3 ARC_MIDDLE{16.0f, 7.0f, -2.0f}, ARC_END{16.0f, 0.0f, 5.0f};
 constexpr float MAX_THROW_OFFSET = 3.0f;
 constexpr Vec3 BUTTON{13.5f, 0.0f, -10.0f};
 // By the stair, off the walk from the start and clear of the quarry's back wall, where the camera would be.
-constexpr Vec3 ROCK_A{18.8f, 0.0f, -8.5f}, ROCK_B{17.8f, 0.0f, -7.8f};
+constexpr Vec3 ROCK_A{18.8f, 0.0f, -8.5f}, ROCK_B{18.9f, 0.0f, -7.0f};
 constexpr Vec3 SHEEP{16.0f, 0.0f, 9.5f};
-// The flight's shot: high behind the catapult and to its right, looking down the throw.
-constexpr Vec3 SHOT_EYE{18.8f, 5.0f, -17.5f};
-constexpr float SHOT_FOCAL = 500.0f;   // about 75 degrees
+// The flight's shot: high behind the catapult and to its left, where it sees over the rock wall into
+// the pen, looking down the throw.
+constexpr Vec3 SHOT_EYE{13.0f, 8.0f, -16.5f};
+constexpr float SHOT_FOCAL = 1000.0f;   // about 42 degrees
 // The pen's guard stands where a full-power throw comes down, looking back at the catapult; it sees and
 // catches the wolf only inside the pen.
 constexpr Vec3 GUARD{16.0f, 0.0f, 8.5f};
@@ -48,14 +49,14 @@ struct Block {
     bool wood;
 };
 
-// The wall the throw clears, the stair beside the bucket (0.7, 1.35 and 2.0 m: its top step just under
-// the bucket's floor, so a rock put down from it lands in the bucket and the wolf walks in) and the
-// pen's fences.
+// The wall the throw clears, the stair beside the bucket (climbed from the wall's side toward the
+// catapult: 0.7, 1.35 and 2.0 m, its top step just under the bucket's floor, so a rock put down from it
+// lands in the bucket and the wolf walks in) and the pen's fences.
 const Block BLOCKS[] = {
     {"CatapultWall", 570, {12.0f, 0, -4.0f}, {19.6f, 3.2f, -3.0f}, false},
-    {"CatapultStairLow", 571, {18.1f, 0, -11.8f}, {18.9f, 0.7f, -10.2f}, false},
-    {"CatapultStairMiddle", 578, {17.4f, 0, -11.8f}, {18.1f, 1.35f, -10.2f}, false},
-    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.4f, 2.0f, -10.2f}, false},
+    {"CatapultStairLow", 571, {16.7f, 0, -9.4f}, {17.6f, 0.7f, -8.6f}, false},
+    {"CatapultStairMiddle", 578, {16.7f, 0, -10.2f}, {17.6f, 1.35f, -9.4f}, false},
+    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.6f, 2.0f, -10.2f}, false},
     {"PenFenceFront", 573, {13.5f, 0, 6.0f}, {15.0f, 0.7f, 6.2f}, true},
     {"PenFenceFrontB", 574, {17.0f, 0, 6.0f}, {18.5f, 0.7f, 6.2f}, true},
     {"PenFenceLeft", 575, {18.3f, 0, 6.0f}, {18.5f, 0.7f, 12.0f}, true},

@@ -266,8 +266,8 @@ TEST_F(DemoCatapult, TheWolfWalksCarryingARock) {
     const Vec3 before = wolf_->global_position();
     engine::Input& input = tree_.service<engine::Input>();
     engine::InputScript script;
-    script.press(input.physics_steps_done() + 1, "move_forward");
-    script.release(input.physics_steps_done() + 40, "move_forward");
+    script.press(input.physics_steps_done() + 1, "move_backward");
+    script.release(input.physics_steps_done() + 40, "move_backward");
     input.set_replay(std::move(script));
     tree_.run_frames(45);
     const Vec3 after = wolf_->global_position(), rock = rock_->global_position();
