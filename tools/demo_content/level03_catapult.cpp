@@ -24,7 +24,10 @@ constexpr Vec3 BUCKET_HALF{0.45f, 0.175f, 0.45f};
 // The throw at power 512 lands in front of the pen; 3 m more or less at full or no power.
 constexpr Vec3 ARC_MIDDLE{16.0f, 7.0f, -2.0f}, ARC_END{16.0f, 0.0f, 5.0f};
 constexpr float MAX_THROW_OFFSET = 3.0f;
-constexpr Vec3 BUTTON{13.5f, 0.0f, -10.0f};
+// The plate on the ground beside the bucket, on the side away from the stair: the wolf steps on it to
+// throw what lies in the bucket, or from inside the bucket puts a rock down onto it to be thrown itself.
+// (A second plate wired to the catapult would fight this one over its single switch.)
+constexpr Vec3 BUTTON{15.0f, 0.0f, -11.0f};
 // By the stair, off the walk from the start and clear of the quarry's back wall, where the camera would be.
 constexpr Vec3 ROCK_A{18.8f, 0.0f, -8.5f}, ROCK_B{18.9f, 0.0f, -7.0f};
 constexpr Vec3 SHEEP{16.0f, 0.0f, 9.5f};

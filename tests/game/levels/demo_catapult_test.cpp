@@ -295,5 +295,26 @@ TEST_F(DemoCatapult, ARockPutDownFromTheStairsTopLandsInTheBucket) {
     EXPECT_EQ(load.front(), rock_);
 }
 
+// A rock the wolf puts down from inside the bucket drops onto the plate beside it, which fires the
+// catapult with the wolf in it: the wolf flies over the wall.
+TEST_F(DemoCatapult, ARockDroppedFromTheBucketOntoThePlateThrowsTheWolf) {
+    wolf_->set_global_position(other_->global_position() + Vec3(0, 0.05f, -0.9f));
+    tree_.run_frames(5);
+    ASSERT_TRUE(other_->interact(*wolf_));
+    tree_.run_frames(90);
+    ASSERT_EQ(other_->carried_by(), wolf_);
+    wolf_->set_global_position(in_bucket());
+    wolf_->set_skeleton_yaw(-float(M_PI) / 2.0f);   // facing -x, the plate below
+    tree_.run_frames(10);
+    ASSERT_EQ(catapult_->state(), OriginalCatapult::State::IDLE);
+    ASSERT_TRUE(other_->interact(*wolf_));
+    for (int i = 0; i < 200 && catapult_->projectile() != wolf_; ++i) tree_.run_frames(1);
+    ASSERT_EQ(catapult_->projectile(), wolf_);
+    EXPECT_TRUE(button_->pressed);
+    fly();
+    tree_.run_frames(60);
+    EXPECT_GT(wolf_->global_position().z, WALL_FAR_SIDE);
+}
+
 }  // namespace
 }  // namespace woolbane
