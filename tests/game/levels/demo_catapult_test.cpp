@@ -205,6 +205,25 @@ TEST_F(DemoCatapult, WithTheCameraAssistsOffOrTurnedOffMidFlightThereIsNoShot) {
     EXPECT_EQ(catapult_->shot(), nullptr);
 }
 
+// The wolf's respawn during the flight lets go of everything where it is: the shot closes at once and
+// the wolf's own camera is the view again.
+TEST_F(DemoCatapult, ARespawnMidFlightClosesTheShot) {
+    assists(true);
+    engine::Camera* own = wolf_->get_node_as<engine::Camera>("CameraPivot/Camera");
+    ASSERT_NE(own, nullptr);
+    fire_with(*wolf_, *other_);
+    ASSERT_EQ(catapult_->projectile(), wolf_);
+    tree_.run_frames(20);
+    ASSERT_NE(catapult_->shot(), nullptr);
+    catapult_->reset_controller();
+    tree_.run_frames(1);
+    EXPECT_EQ(catapult_->projectile(), nullptr);
+    EXPECT_FALSE(catapult_->camera_active());
+    EXPECT_EQ(catapult_->shot(), nullptr);
+    EXPECT_FALSE(catapult_->holding_wolf());
+    EXPECT_TRUE(own->is_current());
+}
+
 // The put-down label reads for the wolf that carries the rock only; any other wolf is offered the lift.
 TEST_F(DemoCatapult, ARocksLabelReadsPutDownOnlyForItsCarrier) {
     const std::string lift = GameLocalization::text("lvl_01", 0, 41), put_down = GameLocalization::text("lvl_01", 0, 54);
