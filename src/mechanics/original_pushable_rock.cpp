@@ -411,4 +411,31 @@ void OriginalPushableRock::reset_to_home() {
     velocity = engine::Vec3(0.0f);
 }
 
+// ------------------------------------------------------------------------------------------------
+// [SECTION] the rock movie
+
+std::shared_ptr<engine::AudioStream> OriginalPushableRock::rolling_loop() const {
+    return sound_path.empty() ? nullptr : LoopingStream::load(sound_path);
+}
+
+std::optional<json> OriginalPushableRock::movie_camera_box() const {
+    const json& boxes = member(definition, "cine_camera_box");
+    if (!boxes.is_array() || boxes.empty()) return std::nullopt;
+    return boxes[0];
+}
+
+void OriginalPushableRock::crush_where_it_is() {
+    const engine::Vec3 at = global_position();
+    crush_objects_below(at, at);
+}
+
+void OriginalPushableRock::end_rock_movie(const engine::Basis& rolled) {
+    roll = rolled;
+    pose_visual();
+    stop_push(false);
+    seesaw_support.reset();
+    fall_time = 0.0;
+    velocity = engine::Vec3(0.0f);
+}
+
 }  // namespace woolbane
