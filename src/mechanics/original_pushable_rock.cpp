@@ -121,7 +121,8 @@ void OriginalPushableRock::pose_visual() {
 // [SECTION] pushing
 
 bool OriginalPushableRock::can_interact(WolfBody& wolf) {
-    if (arc || seesaw_support.get()) return false;
+    // A rock that its movie rolls is not the wolf's to push meanwhile.
+    if (movie_active || arc || seesaw_support.get()) return false;
     if (!wolf.can_use_item() || wolf.takeovers().carried_sheep.get() || !wolf.body().is_on_floor()) return false;
     if (!record.push_x && !record.push_z) return false;
     const engine::Vec3 d = global_position() - wolf.body().global_position();
