@@ -26,6 +26,7 @@
 #include "tools/demo_sounds/catapult_sounds.h"
 #include "tools/demo_sounds/tool_sounds.h"
 #include "tools/demo_sounds/mine_sounds.h"
+#include "tools/demo_sounds/level03_voices.h"
 
 namespace {
 
@@ -807,6 +808,7 @@ int main(int argc, char** argv) {
         if (!loop) fade_ends(samples);
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
+    ok = demo_sounds::write_level03_voices(RATE, [&](const fs::path& relative, Samples samples) { normalise(samples, TONE_PEAK); fade_ends(samples); return write_wav(root / relative, samples, demo_sounds::VOICE_MAX_BYTES); }) && ok;
     Samples tune = music();
     normalise(tune, MUSIC_PEAK);
     ok = write_wav(root / "assets/audio/music/trip_v1.wav", tune) && ok;
