@@ -37,7 +37,7 @@ constexpr int MODE_MIX = 2, MODE_HOLD = 0;
 constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
 constexpr Vec3 MAILBOX{-3.0f, 0.0f, -12.2f};
 // Between the start and the mailbox, short of the place where the wolf strikes it (x -2.25).
-constexpr Vec3 HINT_LOWER{-2.0f, -1.0f, -13.8f}, HINT_UPPER{-1.2f, 3.0f, -10.8f};
+constexpr Vec3 HINT_LOWER{-2.0f, -1.0f, -15.5f}, HINT_UPPER{-1.2f, 3.0f, -10.8f};
 // The boulder's trigger: the ledge's last half metre before its edge (z -4); its camera box: the
 // ledge, the seesaw and the ground either side.
 constexpr Vec3 ROCK_TRIGGER_LOWER{-1.0f, 0.0f, -4.6f}, ROCK_TRIGGER_UPPER{1.0f, 3.0f, -4.0f};
