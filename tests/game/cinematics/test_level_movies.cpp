@@ -199,6 +199,32 @@ TEST_F(LevelMovieTest, TheSubtitleLineFollowsTheVoiceAndClosesAtTheEnd) {
     EXPECT_FALSE(line->card()->visible());
 }
 
+TEST_F(LevelMovieTest, InAnotherLanguageTheSubtitleLineStartsAgainInThatLanguage) {
+    write_file(root_.file(GameLocalization::MANIFEST_PATH), R"({
+        "languages": {"es": {"name": "Español"}, "en": {"name": "English"}},
+        "fallback": "es",
+        "files": {"seq/said.json": {"en": "seq/said_en.json"}}
+    })");
+    json file = movie_file();
+    file["duration"] = 2.0;
+    file["text"] = "$10$Hola$10$lobo";
+    write_sequence("seq/said.json", file);
+    file["text"] = "$10$Hello$10$wolf";
+    write_sequence("seq/said_en.json", file);
+    GameLocalization::reset_for_tests();
+    OriginalLevelSequence* movie = add_level_movie("seq/said.json");
+    ASSERT_TRUE(movie->start_sequence());
+    seconds(1.2);
+    ASSERT_TRUE(GameLocalization::select("en", false));
+    movie->reload_localization();
+    OriginalLevelDialogue* line = movie->dialogue();
+    EXPECT_EQ(line->pages, (std::vector<std::string>{"Hello", "wolf"}));
+    EXPECT_EQ(line->current_page, 0) << "from its start";
+    ASSERT_NE(line->card(), nullptr);
+    EXPECT_TRUE(line->card()->visible());
+    EXPECT_TRUE(movie->playing());
+}
+
 // The director over a level folder "lvl" of the test's content root.
 class DirectorTest : public LevelMovieTest {
 protected:

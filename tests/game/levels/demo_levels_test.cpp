@@ -27,6 +27,7 @@
 #include "mechanics/original_mailbox.h"
 #include "cinematics/imported_level_cinematics.h"
 #include "cinematics/original_rock_sequence.h"
+#include "cinematics/sequence_camera_return.h"
 #include "mechanics/original_pushable_rock.h"
 #include "mechanics/original_seesaw.h"
 #include "models/original_cinematic_actor.h"
@@ -1303,6 +1304,40 @@ class DemoLevel03Test : public DemoLevelTest {
 protected:
     void SetUp() override { load("scenes/levels/Level03"); }
 };
+
+// Level 03 opens on its intro, played by the level's cinematics director through the entry's plan; on
+// the way from the start to the mailbox the voiced hint plays once, with its subtitle, locking the
+// wolf, and played to its end it blends the view back to the wolf's camera.
+TEST_F(DemoLevel03Test, TheLevelOpensOnItsIntroAndTheMailboxHintPlaysOnceOnTheWayToTheMailbox) {
+    auto* director = level_->get_node_as<ImportedLevelCinematics>("LevelCinematics");
+    ASSERT_NE(director, nullptr);
+    EXPECT_TRUE(director->intro_finished());
+    EXPECT_TRUE(director->movie_played("2"));
+    EXPECT_FALSE(director->movie_played("5"));
+    EXPECT_FALSE(wolf_->cinematic_controls_locked());
+    OriginalLevelSequence* hint = director->level_movies().at(5);
+    wolf_->set_global_position(engine::Vec3(-1.6f, 0.05f, -14.0f));
+    tree_.run_frames(2);
+    ASSERT_EQ(director->active_movie(), hint);
+    EXPECT_TRUE(wolf_->cinematic_controls_locked());
+    ASSERT_NE(hint->dialogue()->card(), nullptr);
+    EXPECT_TRUE(hint->dialogue()->card()->visible());
+    EXPECT_FALSE(hint->voice_completed());
+    bool blended = false;
+    for (int i = 0; i < 60 * 8 && director->has_active_movie(); ++i) tree_.run_frames(1);
+    ASSERT_FALSE(director->has_active_movie());
+    tree_.run_frames(1);
+    for (const auto& child : level_->children()) blended = blended || dynamic_cast<SequenceCameraReturn*>(child.get());
+    EXPECT_TRUE(blended) << "played to its end, the view glides back";
+    EXPECT_FALSE(wolf_->cinematic_controls_locked());
+    EXPECT_TRUE(director->movie_played("5"));
+    tree_.run_frames(60 * 2);
+    EXPECT_TRUE(wolf_->follow_camera()->is_current());
+    // Once a visit.
+    wolf_->set_global_position(engine::Vec3(-1.6f, 0.05f, -13.0f));
+    tree_.run_frames(10);
+    EXPECT_FALSE(director->has_active_movie());
+}
 
 // Tied to the boulder, level 03's mailbox drops its box sealed onto the seesaw's pivot: the boulder's
 // box counts as delivered, the lettuce stays shut in, and the box is a load on the board, which tilts
