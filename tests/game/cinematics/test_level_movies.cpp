@@ -368,6 +368,7 @@ TEST_F(RockMovieTest, OnlyARockMovieRollsItsRockWhileTheWolfPlaysOnAndItsBoxFall
 
     GameLocalization::camera_assists = false;
     rock->box_delivered = true;
+    rock->sound_path = "sounds/cue.wav";
     ASSERT_TRUE(director->start_rock_movie(1, *rock));
     OriginalRockSequence* movie = rock_movie(1);
     EXPECT_EQ(director->active_movie(), movie);
@@ -393,6 +394,10 @@ TEST_F(RockMovieTest, OnlyARockMovieRollsItsRockWhileTheWolfPlaysOnAndItsBoxFall
     EXPECT_NEAR(rock->global_position().x, 2.0f, 0.1f);
     EXPECT_NEAR(box->global_position().x, 1.5f, 0.1f);
     EXPECT_EQ(box->state(), OriginalDeliveryBox::SEALED);
+    // Its rolling sound loops where the movie's rock is.
+    ASSERT_NE(movie->roll_sound(), nullptr);
+    EXPECT_TRUE(movie->roll_sound()->is_playing());
+    EXPECT_NEAR(glm::length(movie->roll_sound()->global_position() - movie->actor("1:55")->global_position()), 0.0f, 1e-4f);
     // Rolled 2 m along +x with a radius of 0.7 m: its top has turned forward by 2 / 0.7 rad.
     const engine::Vec3 turned = movie->rolling_basis * Vec3(0, 1, 0);
     EXPECT_NEAR(std::atan2(turned.x, turned.y), 2.0f / 0.7f, 0.1f);
@@ -412,6 +417,7 @@ TEST_F(RockMovieTest, OnlyARockMovieRollsItsRockWhileTheWolfPlaysOnAndItsBoxFall
     EXPECT_FALSE(box->movie_active);
     EXPECT_EQ(box->state(), OriginalDeliveryBox::FALL) << "its box falls";
     EXPECT_FALSE(box->held_for_rock);
+    EXPECT_FALSE(movie->roll_sound()->is_playing());
     // It plays again each time the rock reaches its trigger.
     EXPECT_TRUE(director->start_rock_movie(1, *rock));
 }
