@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/math.h"
+
 namespace engine { class Node; }
 
 namespace woolbane {
@@ -26,12 +28,16 @@ public:
 struct CameraShotRequest {
     // CRANE: a frozen river's crane lifting the wolf, blended in from the current view and back out to
     // the wolf's camera.
-    enum class Kind { SWITCH, LAUNCH, CRANE };
+    // CATAPULT: a catapult's flight shot: a camera at the record's eye (moved by `offset`) that turns
+    // to follow `subject` on every update_view, and gives the view back on close_shot.
+    enum class Kind { SWITCH, LAUNCH, CRANE, CATAPULT };
     Kind kind = Kind::SWITCH;
     const nlohmann::json* definition = nullptr;   // the record's camera shot
     engine::Node* button = nullptr;               // SWITCH: the button it watches
     engine::Node* player = nullptr;               // LAUNCH, CRANE: the wolf
     bool no_freeze = false;                       // LAUNCH: the wolf keeps moving
+    engine::Node* subject = nullptr;              // CATAPULT: the body in flight
+    engine::Vec3 offset{0.0f};                    // CATAPULT: added to the record's eye
 };
 
 class CameraShotFactory {

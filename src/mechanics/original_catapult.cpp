@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contracts/camera_shot_factory.h"
 #include "contracts/catapult_passenger.h"
 #include "contracts/flight_arc.h"
 #include "contracts/sheep_contract.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/shape.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/world3d.h"
+#include "mechanics/catapult_chassis.h"
 #include "mechanics/looping_stream.h"
 #include "mechanics/original_catapult_gauge.h"
 #include "models/original_cinematic_actor.h"
@@ -148,6 +150,7 @@ void OriginalCatapult::on_enter_tree() {
     if (auto* w = dynamic_cast<WolfContract*>(wolf_.get())) w->respawned().connect(this, [this] { reset_controller(); });
     auto settle = [this] {
         update_bucket();
+        build_chassis();
         apply_pose(arm_angle_);
     };
     if (t) t->call_deferred(this, settle);
@@ -155,8 +158,19 @@ void OriginalCatapult::on_enter_tree() {
 }
 
 void OriginalCatapult::on_exit_tree() {
-    if (wolf()) release_player();
+    if (wolf()) {
+        close_camera();
+        release_player();
+    }
     engine::Node3D::on_exit_tree();
+}
+
+// The frame's solid, built once in the pose of the arm at rest for power 0.
+void OriginalCatapult::build_chassis() {
+    OriginalCinematicActor* m = model();
+    if (!m || find_child(CatapultChassis::BODY_NAME)) return;
+    apply_pose(REST_ANGLE);
+    if (auto body = CatapultChassis::make_body(*m, LAST_FRAME_JOINT, *this)) add_child(std::move(body));
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -369,7 +383,46 @@ bool OriginalCatapult::launch() {
     flight_middle_ = middle + displacement;
     flight_end_ = find_free_landing_spot(*body, end + displacement);
     flight_tick_ = 0.0f;
+    open_camera(*body);
     return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The flight's shot
+
+void OriginalCatapult::open_camera(engine::Node& body) {
+    close_camera();
+    if (!definition.contains("camera") || !GameLocalization::camera_assists_enabled()) return;
+    CameraShotRequest request;
+    request.kind = CameraShotRequest::Kind::CATAPULT;
+    request.definition = &definition["camera"];
+    request.player = wolf_.get();
+    request.subject = &body;
+    request.offset = fixture_offset();
+    std::unique_ptr<engine::Node> made = CameraShotFactory::make(request);
+    if (!made) return;
+    shot_ = engine::WeakRef<engine::Node>(add_child(std::move(made)));
+    camera_active_ = true;
+    camera_hold_ = 0.0;
+}
+
+void OriginalCatapult::track_camera() {
+    if (!camera_active_) return;
+    if (!GameLocalization::camera_assists_enabled()) {
+        close_camera();
+        return;
+    }
+    if (auto* shot = dynamic_cast<CameraShot*>(shot_.get()); shot && projectile_.get()) shot->update_view();
+}
+
+void OriginalCatapult::close_camera() {
+    if (!camera_active_) return;
+    camera_active_ = false;
+    engine::Node* node = shot_.get();
+    shot_.reset();
+    if (!node) return;
+    if (auto* shot = dynamic_cast<CameraShot*>(node)) shot->close_shot();
+    node->queue_free();
 }
 
 engine::Vec3 OriginalCatapult::find_free_landing_spot(engine::CharacterBody& body, const engine::Vec3& point) const {
@@ -424,6 +477,7 @@ void OriginalCatapult::step_flight(double delta) {
         const engine::Vec3 move = (point - body->global_position()) / float(FALL_MOVES);
         for (int i = 0; i < FALL_MOVES && !contact; ++i) contact = body->move_and_collide(move).has_value();
     }
+    track_camera();
     if (contact || flight_tick_ >= FLIGHT_END) land(contact);
 }
 
@@ -486,6 +540,7 @@ void OriginalCatapult::reset_controller() {
     swing_ = 0.0f;
     if (power_sound_) power_sound_->stop();
     camera_hold_ = 0.0;
+    close_camera();
     release_player();
     set_bucket_collision(true);
 }
@@ -527,10 +582,16 @@ void OriginalCatapult::physics_process(double delta) {
     case State::THROW: step_throw(delta); break;
     case State::ARM_RETURN: step_arm_return(delta); break;
     }
-    // 8. With no shot to close, the wolf is held until the catapult is idle again.
-    if (state_ == State::IDLE && controlling_) {
+    // 7. The shot stays a while after the landing, and the wolf with it.
+    if (camera_active_ && !projectile_.get()) {
+        camera_hold_ -= delta;
+        if (camera_hold_ <= 0.0) {
+            close_camera();
             release_player();
+        }
     }
+    // 8. With no shot to close, the wolf is held until the catapult is idle again.
+    if (state_ == State::IDLE && !camera_active_ && controlling_) release_player();
 }
 
 }  // namespace woolbane

@@ -3,6 +3,8 @@
 // controls with the action key and winds the power with left and right, watching the power gauge; a
 // pressure button wired to it fires it, and whatever single body lies in its bucket (the wolf, a sheep,
 // a small rock) flies along the record's three-point arc, stretched or shortened by the power.
+// With a `camera` in the record and the camera assists on, a flight shot made through CameraShotFactory
+// follows the flying body and holds 2 s after the landing; the frame is a solid "ChassisCollision".
 // A record without three trajectory points, three arm lengths and a flagged bucket box is not built
 // (the plain model stands in, with a warning).
 //
@@ -108,6 +110,8 @@ public:
     float swing() const { return swing_; }
     bool switch_held() const;
     bool holding_wolf() const { return controlling_; }
+    bool camera_active() const { return camera_active_; }
+    engine::Node* shot() const { return shot_.get(); }
     engine::Node* projectile() const { return projectile_.get(); }
     const GameSpace::WorldBox& bucket_box() const { return bucket_box_; }
     engine::AnimatableBody* bucket() const;
@@ -149,6 +153,7 @@ private:
     WolfBody* wolf() const;
     OriginalCinematicActor* model() const;
     void set_power(float power);
+    void build_chassis();
     void freeze_player();
     void release_player();
     void stop_operating();
@@ -160,6 +165,9 @@ private:
     void step_arm_return(double delta);
     void set_bucket_collision(bool on);
     void release_projectile();
+    void open_camera(engine::Node& body);
+    void track_camera();
+    void close_camera();
     bool wolf_in_death() const;
     engine::Vec3 source(int index) const;
 
@@ -182,6 +190,8 @@ private:
     engine::WeakRef<engine::Node> projectile_;
     engine::AudioPlayer3D* power_sound_ = nullptr;
     engine::AudioPlayer3D* fire_sound_ = nullptr;
+    engine::WeakRef<engine::Node> shot_;
+    bool camera_active_ = false;
     bool entered_ = false;
 };
 

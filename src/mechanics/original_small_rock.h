@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/carry_walk.h"
+#include "contracts/carried_object.h"
 #include "contracts/catapult_passenger.h"
 #include "contracts/placement.h"
 #include "contracts/wolf_motion_link.h"
@@ -36,7 +37,8 @@ class WolfBody;
 class OriginalSmallRock : public engine::CharacterBody,
                           public WolfMotionLink,
                           public WorldInteractableContract,
-                          public CatapultPassenger {
+                          public CatapultPassenger,
+                          public CarriedObject {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSmallRock";
     static constexpr const char* CLASS_NAME = "SmallRock";
@@ -92,7 +94,7 @@ public:
 
     // --- state ---
     State state() const;
-    engine::Node* carried_by() const { return carrier_.get(); }
+    engine::Node* carried_by() const override { return carrier_.get(); }
     bool shattered() const { return shattered_; }
     bool thrown() const { return thrown_; }
     const engine::Vec3& home() const { return home_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contracts/carried_object.h"
 #include "contracts/sheep_contract.h"
 #include "contracts/slope_sheep.h"
 #include "engine/core/rng.h"
@@ -32,8 +33,11 @@ float clip_length(const TovikController& wolf, const std::string& clip) {
 }  // namespace
 
 void OriginalSheepCarry::step(engine::Node& carried, double delta) {
-    const auto* contract = dynamic_cast<const SheepContract*>(&carried);
-    auto* wolf = contract ? dynamic_cast<TovikController*>(contract->carried_by()) : nullptr;
+    // A sheep, or another carried object (a small rock).
+    engine::Node* carrier = nullptr;
+    if (const auto* sheep = dynamic_cast<const SheepContract*>(&carried)) carrier = sheep->carried_by();
+    else if (const auto* object = dynamic_cast<const CarriedObject*>(&carried)) carrier = object->carried_by();
+    auto* wolf = dynamic_cast<TovikController*>(carrier);
     if (!wolf) return;
     const float dt = float(delta);
     // 1., 2. The floor and the stick.

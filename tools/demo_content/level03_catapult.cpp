@@ -1,6 +1,8 @@
 #include "tools/demo_content/level03_catapult.h"
 
+#include <cmath>
 #include <fstream>
+#include <utility>
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
@@ -9,8 +11,9 @@ namespace demo {
 namespace {
 
 constexpr const char* MODELS = "assets/levels/lvl_03/models/";
-constexpr int CATAPULT_MODEL = 556, ROCK_MODEL = 565, BUTTON_MODEL = 471, SHEEP_MODEL = 40;
-constexpr int CATAPULT_RES = 560, ROCK_A_RES = 561, ROCK_B_RES = 562, BUTTON_RES = 563, SHEEP_RES = 564;
+constexpr int CATAPULT_MODEL = 556, ROCK_MODEL = 565, BUTTON_MODEL = 471, SHEEP_MODEL = 40, GUARD_MODEL = 566;
+constexpr int CATAPULT_RES = 560, ROCK_A_RES = 561, ROCK_B_RES = 562, BUTTON_RES = 563, SHEEP_RES = 564, GUARD_RES = 569;
+constexpr int GUARD_CLASS = 1;
 constexpr int SIDEWAYS_REVERSED_YAW = 1024;   // the bucket toward +z
 
 constexpr Vec3 CATAPULT{16.0f, 0.0f, -14.0f};
@@ -21,9 +24,24 @@ constexpr Vec3 BUCKET_HALF{0.45f, 0.175f, 0.45f};
 // The throw at power 512 lands in front of the pen; 3 m more or less at full or no power.
 constexpr Vec3 ARC_MIDDLE{16.0f, 7.0f, -2.0f}, ARC_END{16.0f, 0.0f, 5.0f};
 constexpr float MAX_THROW_OFFSET = 3.0f;
-constexpr Vec3 BUTTON{13.5f, 0.0f, -10.0f};
-constexpr Vec3 ROCK_A{14.0f, 0.0f, -17.0f}, ROCK_B{15.0f, 0.0f, -17.3f};   // off the walk from the start
+// The plate on the ground beside the bucket, on the side away from the stair: the wolf steps on it to
+// throw what lies in the bucket, or from inside the bucket puts a rock down onto it to be thrown itself.
+// (A second plate wired to the catapult would fight this one over its single switch.)
+constexpr Vec3 BUTTON{15.0f, 0.0f, -11.0f};
+// By the stair, off the walk from the start and clear of the quarry's back wall, where the camera would be.
+constexpr Vec3 ROCK_A{18.8f, 0.0f, -8.5f}, ROCK_B{18.9f, 0.0f, -7.0f};
 constexpr Vec3 SHEEP{16.0f, 0.0f, 9.5f};
+// The flight's shot: high behind the catapult and to its left, where it sees over the rock wall into
+// the pen, looking down the throw.
+constexpr Vec3 SHOT_EYE{13.0f, 8.0f, -16.5f};
+constexpr float SHOT_FOCAL = 1000.0f;   // about 42 degrees
+// The pen's guard stands where a full-power throw comes down, looking back at the catapult; it sees and
+// catches the wolf only inside the pen.
+constexpr Vec3 GUARD{16.0f, 0.0f, 8.5f};
+constexpr int GUARD_YAW = 2048;        // faces -z
+constexpr Vec3 PEN_LOWER{13.7f, -1.0f, 6.2f}, PEN_UPPER{18.3f, 5.0f, 11.8f};
+constexpr int GUARD_MODE = 0x2000;     // pen guard: the chase ends at the pen's fence
+constexpr int GUARD_HEAD_SPEED = 2, GUARD_MAX_ANGLE = 45, GUARD_KNOCKOUT_SECONDS = 6;
 
 const Color ROCK(0.6f, 0.55f, 0.48f, 1), DARK(0.45f, 0.41f, 0.36f, 1), WOOD(0.45f, 0.32f, 0.2f, 1);
 
@@ -34,11 +52,14 @@ struct Block {
     bool wood;
 };
 
-// The wall the throw clears, the stair beside the bucket (0.8 and 1.6 m) and the pen's fences.
+// The wall the throw clears, the stair beside the bucket (climbed from the wall's side toward the
+// catapult: 0.7, 1.35 and 2.0 m, its top step just under the bucket's floor, so a rock put down from it
+// lands in the bucket and the wolf walks in) and the pen's fences.
 const Block BLOCKS[] = {
     {"CatapultWall", 570, {12.0f, 0, -4.0f}, {19.6f, 3.2f, -3.0f}, false},
-    {"CatapultStairLow", 571, {17.6f, 0, -11.8f}, {18.6f, 0.8f, -10.2f}, false},
-    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.6f, 1.6f, -10.2f}, false},
+    {"CatapultStairLow", 571, {16.7f, 0, -9.4f}, {17.6f, 0.7f, -8.6f}, false},
+    {"CatapultStairMiddle", 578, {16.7f, 0, -10.2f}, {17.6f, 1.35f, -9.4f}, false},
+    {"CatapultStairHigh", 572, {16.7f, 0, -11.8f}, {17.6f, 2.0f, -10.2f}, false},
     {"PenFenceFront", 573, {13.5f, 0, 6.0f}, {15.0f, 0.7f, 6.2f}, true},
     {"PenFenceFrontB", 574, {17.0f, 0, 6.0f}, {18.5f, 0.7f, 6.2f}, true},
     {"PenFenceLeft", 575, {18.3f, 0, 6.0f}, {18.5f, 0.7f, 12.0f}, true},
@@ -72,7 +93,20 @@ json catapult_record() {
             // At the winding wheel, on the catapult's right-hand side (+x).
             {"activation", json::array({raw_box(CATAPULT + Vec3(0.3f, 0.0f, -1.0f), CATAPULT + Vec3(2.5f, 1.5f, 0.5f))})},
             {"trajectory", json::array({raw_point(bucket_at), raw_point(ARC_MIDDLE), raw_point(ARC_END)})},
-            {"max_throw_offset", MAX_THROW_OFFSET}};
+            {"max_throw_offset", MAX_THROW_OFFSET},
+            {"camera", {{"eye", raw_point(SHOT_EYE)}, {"focal", SHOT_FOCAL}}}};
+}
+
+json route_point(float x, float z) { return {std::lround(x * 100.0f), 0, std::lround(-z * 100.0f)}; }
+
+json guard_rules() {
+    const json pen = json::array({raw_box(PEN_LOWER, PEN_UPPER)});
+    const json beat = json::array({route_point(GUARD.x, GUARD.z), route_point(GUARD.x - 1.0f, GUARD.z),
+                                   route_point(GUARD.x + 1.0f, GUARD.z), route_point(GUARD.x, GUARD.z)});
+    return {{"green", pen},        {"orange", pen},   {"hiding", json::array()}, {"hit", pen},
+            {"authorized", pen},   {"routes", json::array({beat})},              {"mode", GUARD_MODE},
+            {"knockout_seconds", GUARD_KNOCKOUT_SECONDS},                        {"head_speed", GUARD_HEAD_SPEED},
+            {"max_angle", GUARD_MAX_ANGLE}, {"head_directory", "assets/models/dulo"}};
 }
 
 json rock_record(int res) {
@@ -90,6 +124,7 @@ void add_level03_catapult_scenery(engine::MeshBuilder& b) {
 void add_level03_catapult_models(json& models) {
     models[std::to_string(CATAPULT_MODEL)] = {{"directory", folder(CATAPULT_MODEL)}, {"idle", "stand1"}};
     models[std::to_string(ROCK_MODEL)] = {{"directory", folder(ROCK_MODEL)}, {"idle", "stand"}};
+    models[std::to_string(GUARD_MODEL)] = {{"directory", "assets/models/dulo"}, {"idle", "head2"}};
     if (!models.contains(std::to_string(BUTTON_MODEL)))
         models[std::to_string(BUTTON_MODEL)] = {{"directory", folder(BUTTON_MODEL)}, {"idle", ""}};
 }
@@ -100,6 +135,7 @@ void add_level03_catapult_entities(json& entities) {
     entities.push_back(entity(65, "SmallRock", ROCK_MODEL, ROCK_B_RES, ROCK_B));
     entities.push_back(entity(24, "SensibleButton", BUTTON_MODEL, BUTTON_RES, BUTTON));
     entities.push_back(entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP));
+    entities.push_back(entity(GUARD_CLASS, "Dulo", GUARD_MODEL, GUARD_RES, GUARD, GUARD_YAW));
 }
 
 void add_level03_catapult_solids(json& solids) {
@@ -129,6 +165,13 @@ bool write_level03_catapult(const std::filesystem::path& data) {
     runtime["sounds"]["263"] = "assets/levels/lvl_03/audio/263.wav";
     runtime["sounds"]["171"] = "assets/levels/lvl_03/audio/171.wav";
     ok = write_json(data / "runtime.json", runtime) && ok;
+    // The pen's guard: its rules, and its steps and bark where the level has none of its own.
+    ok = write_json(data / "dulo.json", guard_rules()) && ok;
+    json bank = read_or(data / "ai_audio.json", json::object());
+    for (const auto& [id, path] : {std::pair<const char*, const char*>{"301", "assets/audio/sfx/footstep.wav"},
+                                   {"302", "assets/audio/sfx/run_crash.wav"}, {"303", "assets/audio/sfx/howl.wav"}})
+        if (!bank.contains(id)) bank[id] = path;
+    ok = write_json(data / "ai_audio.json", bank) && ok;
     return ok;
 }
 

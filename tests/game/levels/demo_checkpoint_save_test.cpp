@@ -125,7 +125,9 @@ TEST_P(EachDemoLevel, ACaptureThenARestoreReturnsEveryListedObjectToItsCapturedS
     ASSERT_NO_FATAL_FAILURE(enter(GetParam().scene));
     ImportedCheckpointSave* node = save();
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->snapshot()["checkpoint"]["index"], -1);   // the start snapshot of the first frame
+    // The start snapshot of the first frame, or that of a checkpoint the wolf took during the entry.
+    ASSERT_NE(checkpoints(), nullptr);
+    EXPECT_EQ(node->snapshot()["checkpoint"]["index"], checkpoints()->current_index);
     node->capture_checkpoint();
     const json captured = node->snapshot();
     ASSERT_TRUE(SaveFiles::valid(captured)) << captured.dump();

@@ -6,6 +6,10 @@
 #include <functional>
 
 #include "data/catapult_record.h"
+#include "engine/render/camera.h"
+#include "text/game_localization.h"
+#include "cinematics/camera_shot_maker.h"
+#include "contracts/camera_shot_factory.h"
 #include "mechanics/original_catapult.h"
 #include "mechanics/original_catapult_gauge.h"
 #include "mechanics/original_pressure_button.h"
@@ -37,11 +41,12 @@ json catapult_record(Vec3 start = Vec3(3, 1.5f, 0), Vec3 end = Vec3(14, 0, 0)) {
 
 class Catapult : public CatapultWorld {
 protected:
-    OriginalCatapult* add_catapult(const json& record = catapult_record()) {
+    OriginalCatapult* add_catapult(const json& record = catapult_record(), Vec3 at = Vec3(0.0f)) {
         json flagged = record;
         flagged["model_boxes"][1]["flags"] = 1;
         auto made = std::make_unique<OriginalCatapult>();
         made->apply_settings({{"definition", flagged}});
+        made->set_position(at);
         made->set_meta("original_resource", int64_t(56));
         catapult = static_cast<OriginalCatapult*>(scene->add_child(std::move(made)));
         steps(2);
@@ -306,6 +311,78 @@ TEST_F(Catapult, TheButtonFiresTheCatapultAndTheRockKnocksOutTheGuard) {
     EXPECT_EQ(catapult->projectile(), nullptr);
     EXPECT_LT(glm::length(rock->global_position() - rock->home()), 0.02f);   // broken and home again
     EXPECT_EQ(guard->hits.size(), 1u);
+}
+
+// The item lab's catapult stands away from its data position: the controls, the arc and the shot's eye
+// move with it by the fixture offset, and the bucket hangs from where the catapult stands.
+TEST_F(Catapult, PlacedOffItsDataTheControlsArcAndShotMoveByTheOffset) {
+    const Vec3 offset(6.0f, 0.0f, -4.0f);
+    json record = catapult_record();
+    record["camera"] = {{"eye", raw_at(Vec3(0, 5, -6))}, {"focal", 384}};
+    add_staged_wolf(Vec3(-1.5f, 0.01f, 0) + offset);
+    add_catapult(record);
+    const Vec3 bucket_at_data = in_bucket();
+    catapult->queue_free();
+    steps(1);
+    add_catapult(record, offset);
+    EXPECT_EQ(catapult->fixture_offset(), offset);
+    EXPECT_LT(glm::length(in_bucket() - (bucket_at_data + offset)), 1e-4f);
+
+    const std::pair<Vec3, bool> controls[] = {{Vec3(-1.5f, 0.01f, 0), false}, {Vec3(-1.5f, 0.01f, 0) + offset, true}};
+    for (const auto& [where, reached] : controls) {
+        wolf->set_global_position(where);
+        steps(3);
+        EXPECT_EQ(catapult->can_interact(*wolf), reached) << where.x;
+    }
+
+    woolbane::CameraShotFactory::install(&woolbane::CameraShotMaker::make);
+    woolbane::GameLocalization::camera_assists_enabled();
+    woolbane::GameLocalization::camera_assists = true;
+    wolf->set_global_position(Vec3(-10, 0.01f, 10));
+    OriginalSmallRock* rock = add_rock(Vec3(0, 0, 20));
+    catapult->adjust_power(OriginalCatapult::DATA_POWER / OriginalCatapult::POWER_RATE, 1.0);
+    rock->set_global_position(in_bucket());
+    ASSERT_TRUE(catapult->launch());
+    EXPECT_LT(glm::length(catapult->flight_middle() - (Vec3(8, 6, 0) + offset)), 1e-3f);
+    EXPECT_LT(glm::length(catapult->flight_end() - (Vec3(14, 0, 0) + offset)), 1e-3f);
+    auto* shot = dynamic_cast<engine::Camera*>(catapult->shot());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_LT(glm::length(shot->global_position() - (Vec3(0, 5, -6) + offset)), 1e-3f);
+    EXPECT_TRUE(shot->is_current());
+    woolbane::CameraShotFactory::install(nullptr);
+    woolbane::GameLocalization::camera_assists = false;
+}
+
+// The shot's record needs an eye of three numbers and a focal above 0; without one the catapult throws
+// all the same, with no shot.
+TEST_F(Catapult, AShotRecordWithoutItsEyeOrFocalMakesNoShot) {
+    woolbane::CameraShotFactory::install(&woolbane::CameraShotMaker::make);
+    woolbane::GameLocalization::camera_assists_enabled();
+    woolbane::GameLocalization::camera_assists = true;
+    const std::pair<const char*, json> cases[] = {
+        {"a good shot", {{"eye", {0, -500, 600}}, {"focal", 384}}},
+        {"no eye", {{"focal", 384}}},
+        {"an eye of two numbers", {{"eye", {0, -500}}, {"focal", 384}}},
+        {"a focal of 0", {{"eye", {0, -500, 600}}, {"focal", 0}}},
+        {"a focal of text", {{"eye", {0, -500, 600}}, {"focal", "384"}}},
+    };
+    add_staged_wolf(Vec3(-6, 0.01f, 0));
+    for (const auto& [what, camera] : cases) {
+        json record = catapult_record();
+        record["camera"] = camera;
+        add_catapult(record);
+        OriginalSmallRock* rock = add_rock(Vec3(0, 0, 20));
+        rock->set_global_position(in_bucket());
+        ASSERT_TRUE(catapult->launch()) << what;
+        EXPECT_EQ(catapult->shot() != nullptr, camera.contains("eye") && camera["eye"].size() == 3 &&
+                                                    camera["focal"].is_number() && camera["focal"].get<double>() > 0)
+            << what;
+        catapult->queue_free();
+        rock->queue_free();
+        steps(1);
+    }
+    woolbane::CameraShotFactory::install(nullptr);
+    woolbane::GameLocalization::camera_assists = false;
 }
 
 }  // namespace

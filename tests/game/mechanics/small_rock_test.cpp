@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/catapult_record.h"
+#include "contracts/wolf_held_item.h"
 #include "mechanics/original_fall_zone.h"
 #include "catapult_fixture.h"
 
@@ -15,12 +16,22 @@ using woolbane::OriginalFallZone;
 
 class SmallRock : public CatapultWorld {};
 
+// An item the wolf holds in its mouth.
+class HeldThing : public engine::Node, public woolbane::WolfHeldItem {
+public:
+    HeldThing() : engine::Node("HeldThing") {}
+    int item_class() const override { return 2; }
+    engine::Node* holder() const override { return wolf; }
+    engine::Node* wolf = nullptr;
+};
+
 TEST_F(SmallRock, WhoMayLiftIt) {
     struct Case {
         const char* what;
         std::function<void(OriginalSmallRock&)> set;
         bool lifts;
     };
+    HeldThing held;
     const Case cases[] = {
         {"free, in reach", [](OriginalSmallRock&) {}, true},
         {"1.3 m away", [](OriginalSmallRock& r) { r.set_global_position(Vec3(0, 0, 1.3f)); }, false},
@@ -29,14 +40,17 @@ TEST_F(SmallRock, WhoMayLiftIt) {
         {"carrying an object", [this](OriginalSmallRock&) { wolf->carried_object = engine::WeakRef<engine::Node>(scene); }, false},
         {"shattered", [](OriginalSmallRock& r) { r.landed(true); }, false},
         {"flown", [this](OriginalSmallRock& r) { r.set_catapult_owner(scene); }, false},
+        {"an item in hand", [this, &held](OriginalSmallRock&) { staged->equipped = &held; }, false},
     };
     add_staged_wolf();
+    held.wolf = wolf;
     for (const Case& c : cases) {
         OriginalSmallRock* rock = add_rock(Vec3(0, 0, 1.0f));
         c.set(*rock);
         EXPECT_EQ(rock->can_interact(*wolf), c.lifts) << c.what;
         wolf->carried_sheep.reset();
         wolf->carried_object.reset();
+        staged->equipped = nullptr;
         rock->queue_free();
         steps(1);
     }
