@@ -116,6 +116,13 @@ bool RenderModule::take(Opened o, SceneTree& tree) {
     gl_ = o.renderer.get();
     renderer_ = std::move(o.renderer);
     tree.service<RenderService>().set_renderer(renderer_.get(), false);
+    if (window_->can_change_mode()) {
+        // The handle empties when the window closes, so a late call changes nothing.
+        window_handle_ = std::make_shared<Window*>(window_.get());
+        tree.service<RenderService>().set_fullscreen_switch(
+            [handle = window_handle_](bool on) { return *handle && (*handle)->set_fullscreen(on); },
+            [handle = window_handle_] { return *handle && (*handle)->fullscreen(); });
+    }
     report_size(tree, window_->drawable_size());
     return true;
 }
@@ -255,6 +262,7 @@ void RenderModule::shutdown() {
     // GPU resources go while the context still exists.
     renderer_.reset();
     gl_ = nullptr;
+    if (window_handle_) *window_handle_ = nullptr;
     window_.reset();
     warmed_up_ = false;
     holding_ = false;

@@ -74,6 +74,7 @@ private:
     AppOptions options_;
     std::future<Opened> opening_;      // the window thread, from init to prepare
     std::unique_ptr<Window> window_;
+    std::shared_ptr<Window*> window_handle_;   // what the full-screen switch reaches the window through
     std::unique_ptr<Renderer> renderer_;
     GlRenderer* gl_ = nullptr;         // renderer_ when it is the GL one
     bool warmed_up_ = false;

@@ -80,6 +80,29 @@ void Window::swap() {
     SDL_GL_SwapWindow(impl_->window);
 }
 
+bool Window::can_change_mode() const {
+    SdlThread::check("Window::can_change_mode");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name(driver);
+    return name != "offscreen" && name != "dummy";
+}
+
+bool Window::fullscreen() const {
+    SdlThread::check("Window::fullscreen");
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Window::set_fullscreen(bool on) {
+    if (!can_change_mode()) return false;
+    if (fullscreen() == on) return true;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("Window: cannot switch full screen: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void Window::make_current() {
     SdlThread::check("Window::make_current");
     SDL_GL_MakeCurrent(impl_->window, impl_->context);

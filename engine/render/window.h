@@ -25,6 +25,12 @@ public:
     void swap();
     // Pumps OS events; true once the user asked to close. Other events stay queued for input.
     bool quit_requested();
+    // Whether the window can switch between full screen and windowed: false for a video driver that
+    // draws into memory only (SDL's "offscreen" and "dummy").
+    bool can_change_mode() const;
+    bool fullscreen() const;
+    // Full screen on the desktop's resolution, or back to the window; false when it did not change.
+    bool set_fullscreen(bool on);
     // The context current on the calling thread; release_current leaves it current on none, so
     // that another thread can take it.
     void make_current();

@@ -18,6 +18,7 @@
 
 #include "cinematics/camera_shot_record.h"
 #include "contracts/camera_shot_factory.h"
+#include "contracts/launch_camera_control.h"
 #include "contracts/seesaw_manager.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
@@ -27,7 +28,7 @@ namespace woolbane {
 
 class WolfBody;
 
-class OriginalLaunchCamera : public engine::Node, public CameraShot, public LaunchCameraShot {
+class OriginalLaunchCamera : public engine::Node, public CameraShot, public LaunchCameraShot, public LaunchCameraControl {
 public:
     static constexpr const char* TYPE_NAME = "OriginalLaunchCamera";
     static constexpr const char* GROUP = "original_launch_camera";
@@ -53,7 +54,10 @@ public:
     bool is_closed = false;
 
     void track_subject(engine::Node& subject) override;
-    void close();
+    void close() override;
+
+    // LaunchCameraControl
+    double shot_elapsed() const override { return elapsed; }
 
     // LaunchCameraShot
     bool closed() const override { return is_closed; }

@@ -57,6 +57,8 @@ public:
     // The view turned by a relative mouse or finger motion, and the mouse taken or given back.
     virtual void rotate_view(const engine::Vec2& relative) = 0;
     virtual void capture_mouse(bool capture, bool from_input = false) = 0;
+    // Whether the wolf wants the mouse captured (the pause menu gives it back as it was).
+    virtual bool mouse_capture_wanted() const { return false; }
 
     // --- hand, facing and pose ---
     virtual engine::Vec3 item_facing() const = 0;

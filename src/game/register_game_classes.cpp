@@ -10,6 +10,7 @@
 #include "game/item_classes.h"
 #include "game/level_classes.h"
 #include "game/mechanics_classes.h"
+#include "game/pause_menu_classes.h"
 #include "shell/original_language_wheel.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
@@ -33,6 +34,7 @@ void register_game_classes(engine::ClassRegistry& registry) {
     register_item_classes(registry);
     register_mechanics_classes(registry);
     registry.register_type<OriginalLanguageWheel>(OriginalLanguageWheel::TYPE_NAME);
+    register_pause_menu_classes(registry);
 }
 
 }  // namespace woolbane

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contracts/level_root.h"
+#include "contracts/texture_filtering.h"
 #include "engine/scene/node3d.h"
 #include "data/level_object_registry.h"
 #include "data/level_records.h"
@@ -23,7 +24,7 @@ namespace woolbane {
 
 class WolfContract;
 
-class ImportedLevel : public engine::Node3D, public LevelRoot {
+class ImportedLevel : public engine::Node3D, public LevelRoot, public TextureFiltering {
 public:
     // Entity classes that are logic of the data and never become objects.
     static constexpr std::array<int, 10> LOGIC_CLASSES{19, 25, 32, 70, 74, 106, 137, 175, 176, 184};
@@ -86,7 +87,8 @@ public:
 
     // Stores the profile clamped to 0..1 and sets "use_linear_filter" on every shader material of
     // every mesh below the root (profile 1 true, 0 false). Node overrides are left alone.
-    void set_texture_profile(int profile);
+    void set_texture_profile(int profile) override;
+    int current_texture_profile() const override { return texture_profile; }
 
     // --- what the build read, for the objects it makes ---
     nlohmann::json mechanics = nlohmann::json::object();      // data/mechanics.json

@@ -274,6 +274,7 @@ public:
     // --- view (TovikView) ---
     void rotate_view(const engine::Vec2& relative) override;
     void capture_mouse(bool capture, bool from_input = false) override;
+    bool mouse_capture_wanted() const override { return mouse_captured; }
     engine::Basis movement_camera_basis() const override;
 
     // --- clips and sounds ---

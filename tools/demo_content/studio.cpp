@@ -145,6 +145,8 @@ json scene() {
                               {"resume_saved_checkpoint", true},
                               {"sequential_progress", door.sequential}}}});
     }
+    // Escape pauses the studio too.
+    children.push_back({{"type", "OriginalPauseMenu"}, {"name", "PauseMenu"}});
     return {{"type", "StudioStandIn"},
             {"name", "Studio"},
             {"settings", {{"collision_mesh", std::string(STUDIO_DIR) + "/collision"}}},

@@ -1,6 +1,8 @@
 // Level 03's catapult sounds: a wooden ratchet, the arm's release and the small rock's crack.
 #include "tools/demo_sounds/catapult_sounds.h"
 
+#include "tools/demo_sounds/seeded_noise.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,19 +15,14 @@ constexpr double TAU = 6.283185307179586;
 constexpr double RATCHET_SECONDS = 0.5, RELEASE_SECONDS = 0.7, CRACK_SECONDS = 0.4;
 constexpr int CLICKS = 6;   // a whole number of clicks, so that the ratchet loops
 
-double noise(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return double(state >> 8) / double(1u << 23) - 1.0;
-}
-
 std::vector<double> ratchet(int rate) {
     const size_t n = size_t(RATCHET_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    uint32_t seed = 118;
+    SeededNoise noise(118);
     const double period = RATCHET_SECONDS / CLICKS;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate, since = std::fmod(t, period);
-        s[i] = noise(seed) * std::exp(-since / 0.006) + 0.4 * std::sin(TAU * 420.0 * t) * std::exp(-since / 0.01);
+        s[i] = noise.next() * std::exp(-since / 0.006) + 0.4 * std::sin(TAU * 420.0 * t) * std::exp(-since / 0.01);
     }
     return s;
 }
@@ -33,11 +30,11 @@ std::vector<double> ratchet(int rate) {
 std::vector<double> release(int rate) {
     const size_t n = size_t(RELEASE_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    uint32_t seed = 263;
+    SeededNoise noise(263);
     double air = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
-        air += 0.08 * (noise(seed) - air);
+        air += 0.08 * (noise.next() - air);
         const double thump = std::sin(TAU * 70.0 * t) * std::exp(-t / 0.08);
         const double whoosh = 3.0 * air * std::sin(M_PI * std::min(1.0, t / RELEASE_SECONDS));
         s[i] = thump + whoosh;
@@ -48,12 +45,12 @@ std::vector<double> release(int rate) {
 std::vector<double> crack(int rate) {
     const size_t n = size_t(CRACK_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    uint32_t seed = 171;
+    SeededNoise noise(171);
     double grit = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
-        grit += 0.4 * (noise(seed) - grit);
-        s[i] = noise(seed) * std::exp(-t / 0.015) + 1.5 * grit * std::exp(-t / 0.12);
+        grit += 0.4 * (noise.next() - grit);
+        s[i] = noise.next() * std::exp(-t / 0.015) + 1.5 * grit * std::exp(-t / 0.12);
     }
     return s;
 }

@@ -2,6 +2,8 @@
 // bright noise shaped like shaken leaves, and its snap two sharp clicks.
 #include "tools/demo_sounds/disguise_sounds.h"
 
+#include "tools/demo_sounds/seeded_noise.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,15 +35,6 @@ void finish(Samples& s, int rate) {
     }
 }
 
-// A small deterministic noise source.
-struct Noise {
-    uint32_t state;
-    double next() {
-        state = state * 1664525u + 1013904223u;
-        return double(state >> 8) / double(1u << 23) - 1.0;
-    }
-};
-
 Samples boo(int rate) {
     double phase = 0.0;
     return render(rate, 1.1, [&](double t) {
@@ -54,7 +47,7 @@ Samples boo(int rate) {
 }
 
 Samples rustle(int rate, uint32_t seed, double seconds, double shakes) {
-    Noise noise{seed};
+    SeededNoise noise(seed);
     double low = 0.0;
     return render(rate, seconds, [&](double t) {
         const double n = noise.next();
@@ -66,7 +59,7 @@ Samples rustle(int rate, uint32_t seed, double seconds, double shakes) {
 }
 
 Samples snap(int rate) {
-    Noise noise{91};
+    SeededNoise noise(91);
     return render(rate, 0.3, [&](double t) {
         const double click = std::exp(-t * 90.0) + 0.6 * (t > 0.12 ? std::exp(-(t - 0.12) * 110.0) : 0.0);
         return noise.next() * click;

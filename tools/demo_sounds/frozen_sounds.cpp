@@ -1,6 +1,8 @@
 // Freezing water's sounds: sharp crackles over a creak for the ice, chattering teeth for the shiver.
 #include "tools/demo_sounds/frozen_sounds.h"
 
+#include "tools/demo_sounds/seeded_noise.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -13,25 +15,12 @@ constexpr double CRACK_SECONDS = 1.0, SHIVER_SECONDS = 1.0;
 constexpr int CRACKS = 9;              // crackles in one loop of the ice
 constexpr int CHATTERS = 14;           // teeth meeting in one second of the shiver
 
-// Fixed-seed white noise in -1..1, so every run writes the same bytes.
-class Crackle {
-public:
-    explicit Crackle(uint32_t seed) : state_(seed) {}
-    double next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return double(state_ >> 8) / double(1u << 23) - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
-
 // The ice: a low creak that swells and falls once a loop, and crackles, each a burst of bright noise
 // decaying in a few milliseconds, at uneven times.
 std::vector<double> ice_cracking(int rate) {
     const size_t n = size_t(CRACK_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    Crackle noise(124);
+    SeededNoise noise(124);
     double high = 0.0, low = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
@@ -54,7 +43,7 @@ std::vector<double> ice_cracking(int rate) {
 std::vector<double> shivering(int rate) {
     const size_t n = size_t(SHIVER_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    Crackle noise(40);
+    SeededNoise noise(40);
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
         const double beat = std::fmod(t * CHATTERS, 1.0) / CHATTERS;

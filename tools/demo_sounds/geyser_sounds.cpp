@@ -1,6 +1,8 @@
 // The geyser's rumble and the whirlpool's suction.
 #include "tools/demo_sounds/geyser_sounds.h"
 
+#include "tools/demo_sounds/seeded_noise.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -11,24 +13,11 @@ namespace {
 constexpr double TAU = 6.283185307179586;
 constexpr double LOOP_SECONDS = 1.0;   // whole swells in a loop that fits a sound effect's size
 
-// Fixed-seed white noise in -1..1, so every run writes the same bytes.
-class Hiss {
-public:
-    explicit Hiss(uint32_t seed) : state_(seed) {}
-    double next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return double(state_ >> 8) / double(1u << 23) - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
-
 // The rumble: a deep roar of low-passed noise under a hiss of steam, swelling twice a loop.
 std::vector<double> rumble(int rate) {
     const size_t n = size_t(LOOP_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    Hiss noise(303);
+    SeededNoise noise(303);
     double low = 0.0, high = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
@@ -45,7 +34,7 @@ std::vector<double> rumble(int rate) {
 std::vector<double> suction(int rate) {
     const size_t n = size_t(LOOP_SECONDS * rate);
     std::vector<double> s(n, 0.0);
-    Hiss noise(305);
+    SeededNoise noise(305);
     double band = 0.0;
     double phase = 0.0;
     for (size_t i = 0; i < n; ++i) {

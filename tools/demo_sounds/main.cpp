@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/demo_sounds/disguise_sounds.h"
+#include "tools/demo_sounds/seeded_noise.h"
 #include "tools/demo_sounds/mailbox_sounds.h"
 #include "tools/demo_sounds/elastic_sounds.h"
 #include "tools/demo_sounds/frozen_sounds.h"
@@ -26,6 +27,7 @@
 #include "tools/demo_sounds/catapult_sounds.h"
 #include "tools/demo_sounds/tool_sounds.h"
 #include "tools/demo_sounds/mine_sounds.h"
+#include "tools/demo_sounds/pause_sounds.h"
 
 namespace {
 
@@ -42,18 +44,7 @@ using Samples = std::vector<double>;
 
 size_t frames_for(double seconds) { return size_t(std::lround(seconds * RATE)); }
 
-// A small linear congruential generator: white noise in [-1, 1], the same on every run.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    double next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return double(state_ >> 8) / double(1u << 23) - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
+using Noise = demo_sounds::SeededNoise;
 
 // One-pole low-pass filter; `cutoff` in Hz may change from sample to sample.
 class LowPass {
@@ -803,6 +794,11 @@ int main(int argc, char** argv) {
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
     ok = demo_sounds::write_mailbox_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
+        normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
+        if (!loop) fade_ends(samples);
+        return write_wav(root / relative, samples, MAX_SFX_BYTES);
+    }) && ok;
+    ok = demo_sounds::write_pause_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
         normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
         if (!loop) fade_ends(samples);
         return write_wav(root / relative, samples, MAX_SFX_BYTES);

@@ -4,7 +4,8 @@
 //   two pixels wide and fitted into 15 rows (room for accents above, short descenders below), centred
 //   in the cell, with a soft shadow; Latin-1 letters are composed from a base letter and an accent.
 //   The cells of the unused codes 128..159 hold two "boiling" forms of the commonest lowercase letters;
-// - source.json, the flicker table ("variants": "Fwd" and "Rev") that sends those letters to them;
+// - source.json, the flicker table ("variants": "Fwd" and "Rev") that sends those letters to them,
+//   and the pause menu's sounds ("sounds", pause_menu_sounds_table.cpp);
 // - original_font.fnt, the label font: a bitmap font description over the same atlas, each glyph
 //   advancing by its own width;
 // - frame.png, the text box's border strip: 432 x 8 pixels, its outer edge on row 0;
@@ -37,6 +38,7 @@
 #include "telescope_mask.h"
 #include "dulo_head_border.h"
 #include "catapult_gauge_art.h"
+#include "pause_menu_sounds_table.h"
 
 namespace {
 
@@ -318,7 +320,7 @@ int main(int argc, char** argv) {
     fnt += "chars count=" + std::to_string(count) + "\n" + chars;
 
     bool ok = write_png(dir / "font.png", atlas);
-    ok = write_text(dir / "source.json", nlohmann::json{{"variants", {{"Fwd", fwd}, {"Rev", rev}}}}.dump(1) + "\n") && ok;
+    ok = write_text(dir / "source.json", nlohmann::json{{"variants", {{"Fwd", fwd}, {"Rev", rev}}}, {"sounds", demo_ui::pause_menu_sounds()}}.dump(1) + "\n") && ok;
     ok = write_text(dir / "original_font.fnt", fnt) && ok;
     ok = write_png(dir / "frame.png", frame_strip()) && ok;
     ok = demo_ui::write_inventory_art(root) && ok;

@@ -272,3 +272,33 @@ TEST(RenderModuleTest, MaterialRectCarriesTheIrisMaterial) {
     EXPECT_TRUE(iris->shader()->state().transparent());
     EXPECT_FALSE(iris->shader()->state().depth_test);
 }
+
+// A window drawn offscreen cannot change mode, and a headless run has no window: neither offers the
+// full-screen switch, so asking for full screen changes nothing.
+TEST(RenderModuleTest, NeitherAHeadlessRunNorAnOffscreenWindowOffersFullScreen) {
+    {
+        const AppOptions options = headless(64, 64);
+        SceneTree tree;
+        RenderModule module(options);
+        ASSERT_TRUE(module.init(tree, options));
+        RenderService& service = tree.service<RenderService>();
+        EXPECT_FALSE(service.window_can_change());
+        EXPECT_FALSE(service.set_fullscreen(true));
+        EXPECT_FALSE(service.fullscreen());
+        module.shutdown();
+    }
+    AppOptions options;
+    options.window_width = 64;
+    options.window_height = 64;
+    SceneTree tree;
+    RenderModule module(options);
+    ASSERT_TRUE(module.init(tree, options));
+    tree.set_current_scene(std::make_unique<Node3D>("Level"));
+    if (!module.prepare(tree)) GTEST_SKIP() << "no OpenGL 3.3 core context here";
+    RenderService& service = tree.service<RenderService>();
+    EXPECT_FALSE(service.window_can_change());
+    EXPECT_FALSE(service.set_fullscreen(true));
+    EXPECT_FALSE(service.fullscreen());
+    module.present(tree);
+    module.shutdown();
+}
