@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "cinematics/original_level_sequence.h"
+#include "cinematics/original_rock_sequence.h"
+#include "contracts/rolling_rock_contract.h"
 #include "contracts/level_root.h"
 #include "contracts/wolf_body.h"
 #include "contracts/wolf_companions.h"
@@ -136,15 +138,15 @@ void ImportedLevelCinematics::make_movies(const json& audit) {
             continue;
         }
         if (std::find(tutorial.begin(), tutorial.end(), *id) != tutorial.end() || movies_.count(*id)) continue;
-        if (is_rock_movie(*id)) {
-            engine::Log::warning(audit_path + ": rock movie " + std::to_string(*id) + " is not played yet");
-            continue;
-        }
         char path[64];
         std::snprintf(path, sizeof path, SEQUENCE_PATTERN, *id);
-        auto made = std::make_unique<OriginalLevelSequence>("Movie_" + std::to_string(*id));
+        const std::string name = "Movie_" + std::to_string(*id);
+        // A rock movie is never skipped (the rock variant keeps `allow_skip` off).
+        std::unique_ptr<OriginalLevelSequence> made;
+        if (is_rock_movie(*id)) made = std::make_unique<OriginalRockSequence>(name);
+        else made = std::make_unique<OriginalLevelSequence>(name);
         made->sequence_path = base_directory + path;
-        made->allow_skip = true;
+        made->allow_skip = !is_rock_movie(*id);
         made->apply_empty_visibility_defaults = true;
         auto* movie = static_cast<OriginalLevelSequence*>(add_child(std::move(made)));
         movie->bind_player(player_.get());
@@ -178,9 +180,18 @@ bool ImportedLevelCinematics::start_movie(const std::string& cine_id) {
     return id && start_movie(*id);
 }
 
-bool ImportedLevelCinematics::start_rock_movie(int64_t, engine::Node&) {
-    // Only a rolling-rock movie may be asked for by a rock, and those are not played yet.
-    return false;
+bool ImportedLevelCinematics::start_rock_movie(int64_t cine_id, engine::Node& rock) {
+    // The id comes from the rock's data: only a rolling-rock movie of this level may be asked for.
+    if (active_ || cine_id < INT32_MIN || cine_id > INT32_MAX) return false;
+    const auto it = movies_.find(int(cine_id));
+    auto* movie = it == movies_.end() ? nullptr : dynamic_cast<OriginalRockSequence*>(it->second);
+    if (!movie) return false;
+    movie->rock = engine::WeakRef<engine::Node>(&rock);
+    // A rock movie plays again each time the rock reaches its trigger.
+    if (!movie->start_sequence(true)) return false;
+    active_ = movie;
+    if (auto* rolling = dynamic_cast<RollingRockContract*>(&rock)) rolling->set_box_delivered(false);
+    return true;
 }
 
 void ImportedLevelCinematics::movie_finished(int cine_id) {

@@ -6,7 +6,8 @@
 // (in file order) of a movie not yet played whose boxes hold the wolf starts that movie. It remembers
 // which movies were played for the checkpoints, and answers the level entry, the flute encounter and
 // the props' collision through their contracts.
-// The rolling-rock movies of level 03 (ids 1 and 4) are not made yet: a rock asking for one is refused.
+// The rolling-rock movies of level 03 (ids 1 and 4) are rock movies, started only by their rock and
+// replayed each time it reaches its trigger; a rock asking for any other movie is refused.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -205,6 +205,16 @@ void OriginalSequence::save_and_hide_for_start() {
     }
 }
 
+void OriginalSequence::give_wolf_back() {
+    engine::Node3D* node = wolf_node();
+    WolfContract* rules = wolf();
+    if (!playing_ || !node || !rules) return;
+    rules->set_cinematic_controls_locked(false);
+    node->set_physics_process(saved_.physics);
+    node->set_visible(saved_.visible);
+    if (engine::Node* wheel = saved_.item_wheel.get()) wheel->set_visible(saved_.item_wheel_visible);
+}
+
 void OriginalSequence::start_voice(double from) {
     engine::AudioPlayer* voice = voice_player();
     if (!voice || !data_ || data_->voice_path.empty()) return;

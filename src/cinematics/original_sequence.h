@@ -135,6 +135,9 @@ protected:
     // from `from` seconds.
     void start_voice(double from);
     engine::Camera* current_camera() const;
+    // While playing: the wolf is the player's again at once (lock cleared, its physics step, its
+    // visibility and its item wheel's as they were at the start), while the movie runs on.
+    void give_wolf_back();
 
     // --- what a level movie changes of the player ---
     // The clock after a frame of `delta` seconds from `previous`: by the frame time, up to the end.

@@ -8,6 +8,7 @@
 #include "cinematics/dialogue_trigger.h"
 #include "cinematics/imported_level_cinematics.h"
 #include "cinematics/original_level_sequence.h"
+#include "cinematics/original_rock_sequence.h"
 #include "cinematics/level_intro_director.h"
 #include "cinematics/original_camera_zones.h"
 #include "models/original_cinematic_actor.h"
@@ -35,6 +36,7 @@ void register_cinematics_classes(engine::ClassRegistry& registry) {
     // The level movies and the director of an imported level's cinematics.
     registry.register_type<OriginalLevelSequence>(OriginalLevelSequence::TYPE_NAME);
     registry.register_type<ImportedLevelCinematics>(ImportedLevelCinematics::TYPE_NAME);
+    registry.register_type<OriginalRockSequence>(OriginalRockSequence::TYPE_NAME);
     LevelObjectRegistry::register_object(LevelObjectRegistry::LEVEL_CINEMATICS,
                                          [](LevelRoot&) { return std::make_unique<ImportedLevelCinematics>(); });
 }

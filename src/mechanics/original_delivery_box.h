@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/rock_movie_actor.h"
 #include "contracts/seesaw_rider.h"
 #include "engine/physics/animatable_body.h"
 #include "engine/scene/signal.h"
@@ -23,7 +24,7 @@ namespace woolbane {
 
 class OriginalCinematicActor;
 
-class OriginalDeliveryBox : public engine::AnimatableBody, public SeesawRider {
+class OriginalDeliveryBox : public engine::AnimatableBody, public SeesawRider, public RockMovieActor {
 public:
     static constexpr const char* TYPE_NAME = "OriginalDeliveryBox";
     static constexpr const char* FALL = "fall";
@@ -68,6 +69,11 @@ public:
 
     // Emitted with its item when it opens (or when it gives the item back from the void).
     engine::Signal<engine::Node*> released;
+
+    // --- RockMovieActor: a rock movie carries it, then lets it fall ---
+    bool movie_driven() const override { return movie_active; }
+    void set_movie_driven(bool driven) override { movie_active = driven; }
+    void rock_movie_released() override { begin_fall(); }
 
     // --- SeesawRider ---
     Kind seesaw_kind() const override { return Kind::BOX; }

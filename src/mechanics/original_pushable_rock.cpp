@@ -121,7 +121,8 @@ void OriginalPushableRock::pose_visual() {
 // [SECTION] pushing
 
 bool OriginalPushableRock::can_interact(WolfBody& wolf) {
-    if (arc || seesaw_support.get()) return false;
+    // A rock that its movie rolls is not the wolf's to push meanwhile.
+    if (movie_active || arc || seesaw_support.get()) return false;
     if (!wolf.can_use_item() || wolf.takeovers().carried_sheep.get() || !wolf.body().is_on_floor()) return false;
     if (!record.push_x && !record.push_z) return false;
     const engine::Vec3 d = global_position() - wolf.body().global_position();
@@ -408,6 +409,33 @@ void OriginalPushableRock::reset_to_home() {
         roll = engine::Basis(1.0f);
         pose_visual();
     }
+    velocity = engine::Vec3(0.0f);
+}
+
+// ------------------------------------------------------------------------------------------------
+// [SECTION] the rock movie
+
+std::shared_ptr<engine::AudioStream> OriginalPushableRock::rolling_loop() const {
+    return sound_path.empty() ? nullptr : LoopingStream::load(sound_path);
+}
+
+std::optional<json> OriginalPushableRock::movie_camera_box() const {
+    const json& boxes = member(definition, "cine_camera_box");
+    if (!boxes.is_array() || boxes.empty()) return std::nullopt;
+    return boxes[0];
+}
+
+void OriginalPushableRock::crush_where_it_is() {
+    const engine::Vec3 at = global_position();
+    crush_objects_below(at, at);
+}
+
+void OriginalPushableRock::end_rock_movie(const engine::Basis& rolled) {
+    roll = rolled;
+    pose_visual();
+    stop_push(false);
+    seesaw_support.reset();
+    fall_time = 0.0;
     velocity = engine::Vec3(0.0f);
 }
 

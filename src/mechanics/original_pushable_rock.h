@@ -13,6 +13,7 @@
 // [SECTION] pushing       can_interact, interact, step_pusher, stop_push, allows_position
 // [SECTION] physics step  flight, free fall, crushing, landings, the movie trigger
 // [SECTION] seesaws       rest_on_seesaw, launch, reset_to_home
+// [SECTION] the rock movie what the rolling-rock movie starts from and hands back
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@
 
 #include "contracts/crushing_rock_contract.h"
 #include "contracts/flight_arc.h"
+#include "contracts/rock_movie_actor.h"
+#include "contracts/rolling_rock_contract.h"
 #include "contracts/seesaw_rider.h"
 #include "contracts/wolf_motion_link.h"
 #include "contracts/world_interactable_contract.h"
@@ -36,7 +39,9 @@ class OriginalPushableRock : public engine::CharacterBody,
                              public WolfMotionLink,
                              public CrushingRockContract,
                              public WorldInteractableContract,
-                             public SeesawRider {
+                             public SeesawRider,
+                             public RockMovieActor,
+                             public RollingRockContract {
 public:
     static constexpr const char* TYPE_NAME = "OriginalPushableRock";
     static constexpr float DEFAULT_RADIUS = 0.85f;
@@ -102,6 +107,17 @@ public:
     void rest_on_seesaw(engine::Node& board) override;
     void launch(const std::vector<engine::Vec3>& points) override;
     void reset_to_home() override;
+
+    // [SECTION] the rock movie
+    bool movie_driven() const override { return movie_active; }
+    void set_movie_driven(bool driven) override { movie_active = driven; }
+    engine::Basis rolled() const override { return roll; }
+    float roll_radius() const override { return radius; }
+    std::shared_ptr<engine::AudioStream> rolling_loop() const override;
+    std::optional<nlohmann::json> movie_camera_box() const override;
+    void crush_where_it_is() override;
+    void set_box_delivered(bool delivered) override { box_delivered = delivered; }
+    void end_rock_movie(const engine::Basis& rolled) override;
 
     // The record's parts, checked.
     struct Record {

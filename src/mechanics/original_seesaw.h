@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "contracts/rock_movie_actor.h"
 #include "contracts/sheep_seesaw.h"
 #include "engine/physics/animatable_body.h"
 #include "mechanics/seesaw_record.h"
@@ -28,7 +29,7 @@ namespace woolbane {
 class SeesawManager;
 class WolfBody;
 
-class OriginalSeesaw : public engine::AnimatableBody, public SheepSeesaw {
+class OriginalSeesaw : public engine::AnimatableBody, public SheepSeesaw, public RockMovieActor {
 public:
     static constexpr const char* TYPE_NAME = "OriginalSeesaw";
     static constexpr const char* CLASS_NAME = "seesaw";
@@ -115,6 +116,10 @@ public:
     float tipping_moment = 0.0f;
     bool movie_active = false;
     engine::AudioPlayer3D* sound = nullptr;
+
+    // RockMovieActor: a rock movie that carries the board holds it still.
+    bool movie_driven() const override { return movie_active; }
+    void set_movie_driven(bool driven) override { movie_active = driven; }
 
 protected:
     void on_enter_tree() override;

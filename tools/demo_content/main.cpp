@@ -38,6 +38,7 @@
 #include "tools/demo_content/level02.h"
 #include "tools/demo_content/level03.h"
 #include "tools/demo_content/level03_geysers.h"
+#include "tools/demo_content/level03_movies.h"
 #include "tools/demo_content/studio.h"
 
 namespace {
@@ -860,6 +861,7 @@ int main(int argc, char** argv) {
     ok &= demo::write_level01_climb(data);
     ok &= demo::write_level01_props(data);
     ok &= demo::write_level01_mailbox(data);
+    ok &= demo::write_level03_movies(root);
     std::printf("%s demo content under %s (%zu collision triangles)\n", ok ? "Wrote" : "FAILED writing",
                 root.string().c_str(), triangles);
     return ok ? 0 : 1;

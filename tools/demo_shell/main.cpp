@@ -33,6 +33,7 @@
 #include "tools/demo_shell/elastic_texts.h"
 #include "tools/demo_shell/tool_texts.h"
 #include "tools/demo_shell/mine_texts.h"
+#include "tools/demo_shell/level03_movie_texts.h"
 #include "tools/demo_shell/pause_menu_texts.h"
 #include "models/model_rig.h"
 #include "engine/render/clip_library.h"
@@ -493,6 +494,7 @@ int main(int argc, char** argv) {
     ok = demo_shell::write_elastic_texts(root) && ok;
     ok = demo_shell::write_tool_texts(root) && ok;
     ok = demo_shell::write_mine_texts(root) && ok;
+    ok = demo_shell::write_level03_movie_texts(root) && ok;
     ok = demo_shell::write_pause_menu_texts(root) && ok;
     std::printf("%s the shell's demo content under %s\n", ok ? "Wrote" : "FAILED writing", root.string().c_str());
     return ok ? 0 : 1;

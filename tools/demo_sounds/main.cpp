@@ -27,6 +27,7 @@
 #include "tools/demo_sounds/catapult_sounds.h"
 #include "tools/demo_sounds/tool_sounds.h"
 #include "tools/demo_sounds/mine_sounds.h"
+#include "tools/demo_sounds/level03_voices.h"
 #include "tools/demo_sounds/pause_sounds.h"
 
 namespace {
@@ -798,6 +799,7 @@ int main(int argc, char** argv) {
         if (!loop) fade_ends(samples);
         return write_wav(root / relative, samples, MAX_SFX_BYTES);
     }) && ok;
+    ok = demo_sounds::write_level03_voices(RATE, [&](const fs::path& relative, Samples samples) { normalise(samples, TONE_PEAK); fade_ends(samples); return write_wav(root / relative, samples, demo_sounds::VOICE_MAX_BYTES); }) && ok;
     ok = demo_sounds::write_pause_sounds(RATE, [&](const fs::path& relative, Samples samples, bool loop, bool tonal) {
         normalise(samples, tonal ? TONE_PEAK : NOISE_PEAK);
         if (!loop) fade_ends(samples);

@@ -1,10 +1,14 @@
 // Level movies and the level's cinematics director against a stand-in wolf: the level objects a movie
 // stands in for, a movie without a camera track, where the wolf ends, the voice-led clock (also with a
-// voice that cannot be loaded), and the director's movies, triggers, starts and checkpoint progress.
+// voice that cannot be loaded), the director's movies, triggers, starts and checkpoint progress, and
+// level 03's rock movie with the real pushable rock and delivery box.
 #include "game/cinematics/sequence_fixture.h"
 
 #include "cinematics/imported_level_cinematics.h"
 #include "cinematics/original_level_sequence.h"
+#include "cinematics/original_rock_sequence.h"
+#include "mechanics/original_delivery_box.h"
+#include "mechanics/original_pushable_rock.h"
 #include "cinematics/original_framing.h"
 #include "cinematics/sequence_camera_return.h"
 
@@ -195,6 +199,32 @@ TEST_F(LevelMovieTest, TheSubtitleLineFollowsTheVoiceAndClosesAtTheEnd) {
     EXPECT_FALSE(line->card()->visible());
 }
 
+TEST_F(LevelMovieTest, InAnotherLanguageTheSubtitleLineStartsAgainInThatLanguage) {
+    write_file(root_.file(GameLocalization::MANIFEST_PATH), R"({
+        "languages": {"es": {"name": "Español"}, "en": {"name": "English"}},
+        "fallback": "es",
+        "files": {"seq/said.json": {"en": "seq/said_en.json"}}
+    })");
+    json file = movie_file();
+    file["duration"] = 2.0;
+    file["text"] = "$10$Hola$10$lobo";
+    write_sequence("seq/said.json", file);
+    file["text"] = "$10$Hello$10$wolf";
+    write_sequence("seq/said_en.json", file);
+    GameLocalization::reset_for_tests();
+    OriginalLevelSequence* movie = add_level_movie("seq/said.json");
+    ASSERT_TRUE(movie->start_sequence());
+    seconds(1.2);
+    ASSERT_TRUE(GameLocalization::select("en", false));
+    movie->reload_localization();
+    OriginalLevelDialogue* line = movie->dialogue();
+    EXPECT_EQ(line->pages, (std::vector<std::string>{"Hello", "wolf"}));
+    EXPECT_EQ(line->current_page, 0) << "from its start";
+    ASSERT_NE(line->card(), nullptr);
+    EXPECT_TRUE(line->card()->visible());
+    EXPECT_TRUE(movie->playing());
+}
+
 // The director over a level folder "lvl" of the test's content root.
 class DirectorTest : public LevelMovieTest {
 protected:
@@ -265,8 +295,8 @@ TEST_F(DirectorTest, MoviesOfTheAuditAndTheFirstTriggerThatHoldsTheWolf) {
 TEST_F(DirectorTest, ARestoredEmptyRecordMarksOnlyTheIntroAndTheTriggerStartsAgain) {
     write_level("lvl_03", {2, 5, 1, 4}, json::array({trigger(5, EVERYWHERE)}));
     ImportedLevelCinematics* director = add_director();
-    // The rolling-rock movies of level 03 are not made as level movies.
-    EXPECT_EQ(director->movie_ids(), (std::vector<std::string>{"2", "5"}));
+    // The rolling-rock movies of level 03 are made too, but only their rock starts them.
+    EXPECT_EQ(director->movie_ids(), (std::vector<std::string>{"1", "2", "4", "5"}));
     EXPECT_FALSE(director->start_rock_movie(1, *wolf));
     int restored = 0;
     director->progress_restored().connect([&] { ++restored; });
@@ -284,6 +314,129 @@ TEST_F(DirectorTest, ARestoredEmptyRecordMarksOnlyTheIntroAndTheTriggerStartsAga
     again->restore_progress(json::parse(R"({"played": [5.0, "2", null]})"));
     EXPECT_TRUE(again->movie_played("5"));
     EXPECT_EQ(again->capture_progress(), json::parse(R"({"played": [2, 5], "intro_finished": true})"));
+}
+
+// Level 03's rock movie 1 with the real pushable rock and a real sealed delivery box: the rock's actor
+// "1:55" rolls 4 m along x in a second and carries the box's actor "1:56" along.
+class RockMovieTest : public DirectorTest {
+protected:
+    static constexpr int64_t ROCK_RES = 49, BOX_RES = 63;
+
+    void SetUp() override {
+        DirectorTest::SetUp();
+        write_level("lvl_03", {2, 1, 4}, json::array());
+        json file = movie_file();
+        file["duration"] = 1.0;
+        file["actors"]["1:55"] = {{"directory", "static_crate"}, {"name", "MovieRock"}, {"resource", ROCK_RES}};
+        file["actors"]["1:56"] = {{"directory", "static_crate"}, {"name", "MovieBox"}, {"resource", BOX_RES}};
+        file["tracks"].push_back(json::parse(R"({"selector": 1, "index": 55, "records": [
+            {"opcode": 1, "keys": [{"time": 0, "mode": 2, "value": [0, -70, 0]}, {"time": 1, "mode": 0, "value": [400, -70, 0]}]}]})"));
+        file["tracks"].push_back(json::parse(R"({"selector": 1, "index": 56, "records": [
+            {"opcode": 1, "keys": [{"time": 0, "mode": 2, "value": [0, -200, 0]}, {"time": 1, "mode": 0, "value": [300, -200, 0]}]}]})"));
+        write_sequence("lvl/cinematics/sequence_1.json", file);
+        auto made_rock = std::make_unique<OriginalPushableRock>();
+        made_rock->apply_settings({{"definition", json::parse(R"({"res": 49, "box": {"min": [-70, -70, -70], "max": [70, 70, 70]},
+            "props": {"0x8": 1, "0x24": 1}, "cine_camera_box": [{"min": [-500, -500, -500], "max": [500, 500, 500]}]})")}});
+        made_rock->set_meta("original_resource", ROCK_RES);
+        rock = static_cast<OriginalPushableRock*>(level->add_child(std::move(made_rock)));
+        rock->set_position(Vec3(0, 0.7f, 0));
+        auto made_box = std::make_unique<OriginalDeliveryBox>();
+        made_box->held_for_rock = true;
+        made_box->set_meta("original_resource", BOX_RES);
+        box = static_cast<OriginalDeliveryBox*>(level->add_child(std::move(made_box)));
+        box->set_position(Vec3(0, 2.0f, 0));
+        box->set_state(OriginalDeliveryBox::SEALED);
+        director = add_director();
+    }
+    OriginalRockSequence* rock_movie(int id) const { return dynamic_cast<OriginalRockSequence*>(director->level_movies().at(id)); }
+
+    OriginalPushableRock* rock = nullptr;
+    OriginalDeliveryBox* box = nullptr;
+    ImportedLevelCinematics* director = nullptr;
+};
+
+TEST_F(RockMovieTest, OnlyARockMovieRollsItsRockWhileTheWolfPlaysOnAndItsBoxFallsAtTheEnd) {
+    // Ids 1 and 4 are rock movies here, never skipped; the intro is not one and a rock cannot ask for it.
+    ASSERT_NE(rock_movie(1), nullptr);
+    ASSERT_NE(rock_movie(4), nullptr);
+    EXPECT_EQ(rock_movie(2), nullptr);
+    EXPECT_FALSE(rock_movie(1)->allow_skip);
+    EXPECT_FALSE(director->start_rock_movie(2, *rock));
+    EXPECT_FALSE(director->start_rock_movie(9, *rock));
+    EXPECT_FALSE(director->start_movie("1")) << "a rock movie without its rock does not start";
+    EXPECT_FALSE(director->has_active_movie());
+
+    GameLocalization::camera_assists = false;
+    rock->box_delivered = true;
+    rock->sound_path = "sounds/cue.wav";
+    ASSERT_TRUE(director->start_rock_movie(1, *rock));
+    OriginalRockSequence* movie = rock_movie(1);
+    EXPECT_EQ(director->active_movie(), movie);
+    EXPECT_FALSE(rock->box_delivered);
+    EXPECT_FALSE(director->start_rock_movie(1, *rock)) << "one movie at a time";
+    // The wolf is the player's at once; the rock and its box are hidden and held by the movie.
+    EXPECT_FALSE(wolf->locked);
+    EXPECT_TRUE(wolf->visible());
+    EXPECT_TRUE(wheel->visible());
+    EXPECT_FALSE(movie->framing()->visible());
+    EXPECT_TRUE(movie->released_camera);
+    EXPECT_EQ(current_camera(), wolf_camera) << "the assists off: the view is the wolf's";
+    EXPECT_FALSE(hud->visible());
+    EXPECT_FALSE(rock->visible());
+    EXPECT_TRUE(rock->movie_active);
+    EXPECT_TRUE(box->movie_active);
+
+    seconds(0.5);
+    // Meanwhile the wolf walks on.
+    wolf->set_position(Vec3(3, 0, 3));
+    wolf->state = WolfState::WALK;
+    EXPECT_NEAR(glm::length(rock->global_position() - movie->actor("1:55")->global_position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(rock->global_position().x, 2.0f, 0.1f);
+    EXPECT_NEAR(box->global_position().x, 1.5f, 0.1f);
+    EXPECT_EQ(box->state(), OriginalDeliveryBox::SEALED);
+    // Its rolling sound loops where the movie's rock is.
+    ASSERT_NE(movie->roll_sound(), nullptr);
+    EXPECT_TRUE(movie->roll_sound()->is_playing());
+    EXPECT_NEAR(glm::length(movie->roll_sound()->global_position() - movie->actor("1:55")->global_position()), 0.0f, 1e-4f);
+    // Rolled 2 m along +x with a radius of 0.7 m: its top has turned forward by 2 / 0.7 rad.
+    const engine::Vec3 turned = movie->rolling_basis * Vec3(0, 1, 0);
+    EXPECT_NEAR(std::atan2(turned.x, turned.y), 2.0f / 0.7f, 0.1f);
+    EXPECT_NEAR(turned.z, 0.0f, 1e-4f);
+
+    // Looked at on the frame it ends, before the freed rock falls.
+    int frames = 0;
+    while (director->has_active_movie() && frames++ < 40) seconds(FRAME);
+    EXPECT_FALSE(director->has_active_movie());
+    EXPECT_NEAR(glm::length(wolf->global_position() - Vec3(3, 0, 3)), 0.0f, 1e-4f) << "a rock movie never moves the wolf";
+    EXPECT_EQ(wolf->state, WolfState::WALK);
+    EXPECT_TRUE(rock->visible());
+    EXPECT_TRUE(hud->visible());
+    EXPECT_FALSE(rock->movie_active);
+    EXPECT_NEAR(rock->global_position().x, 4.0f, 0.05f);
+    EXPECT_EQ(rock->roll, movie->rolling_basis) << "the rock keeps its rolled orientation";
+    EXPECT_FALSE(box->movie_active);
+    EXPECT_EQ(box->state(), OriginalDeliveryBox::FALL) << "its box falls";
+    EXPECT_FALSE(box->held_for_rock);
+    EXPECT_FALSE(movie->roll_sound()->is_playing());
+    // It plays again each time the rock reaches its trigger.
+    EXPECT_TRUE(director->start_rock_movie(1, *rock));
+}
+
+TEST_F(RockMovieTest, WithTheAssistsOnTheMovieKeepsTheViewUntilTheWolfLeavesTheRocksCameraBox) {
+    GameLocalization::camera_assists_enabled();   // the settings read first, then the assists on
+    GameLocalization::camera_assists = true;
+    wolf->set_position(Vec3(1, 0, 1));
+    ASSERT_TRUE(director->start_rock_movie(1, *rock));
+    OriginalRockSequence* movie = rock_movie(1);
+    seconds(0.2);
+    EXPECT_FALSE(movie->released_camera);
+    EXPECT_EQ(current_camera(), movie->camera());
+    wolf->set_position(Vec3(6, 0, 1));   // out of the box (x -5..5)
+    seconds(FRAME);
+    EXPECT_TRUE(movie->released_camera);
+    EXPECT_EQ(current_camera(), wolf_camera);
+    seconds(FRAME);
+    EXPECT_EQ(current_camera(), wolf_camera);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "mechanics/original_hidden_rock.h"
 #include "mechanics/original_delivery_box.h"
 #include "mechanics/original_mailbox.h"
+#include "cinematics/imported_level_cinematics.h"
+#include "cinematics/original_rock_sequence.h"
+#include "cinematics/sequence_camera_return.h"
 #include "mechanics/original_pushable_rock.h"
 #include "mechanics/original_seesaw.h"
 #include "models/original_cinematic_actor.h"
@@ -1302,6 +1305,40 @@ protected:
     void SetUp() override { load("scenes/levels/Level03"); }
 };
 
+// Level 03 opens on its intro, played by the level's cinematics director through the entry's plan; on
+// the way from the start to the mailbox the voiced hint plays once, with its subtitle, locking the
+// wolf, and played to its end it blends the view back to the wolf's camera.
+TEST_F(DemoLevel03Test, TheLevelOpensOnItsIntroAndTheMailboxHintPlaysOnceOnTheWayToTheMailbox) {
+    auto* director = level_->get_node_as<ImportedLevelCinematics>("LevelCinematics");
+    ASSERT_NE(director, nullptr);
+    EXPECT_TRUE(director->intro_finished());
+    EXPECT_TRUE(director->movie_played("2"));
+    EXPECT_FALSE(director->movie_played("5"));
+    EXPECT_FALSE(wolf_->cinematic_controls_locked());
+    OriginalLevelSequence* hint = director->level_movies().at(5);
+    wolf_->set_global_position(engine::Vec3(-1.6f, 0.05f, -14.0f));
+    tree_.run_frames(2);
+    ASSERT_EQ(director->active_movie(), hint);
+    EXPECT_TRUE(wolf_->cinematic_controls_locked());
+    ASSERT_NE(hint->dialogue()->card(), nullptr);
+    EXPECT_TRUE(hint->dialogue()->card()->visible());
+    EXPECT_FALSE(hint->voice_completed());
+    bool blended = false;
+    for (int i = 0; i < 60 * 8 && director->has_active_movie(); ++i) tree_.run_frames(1);
+    ASSERT_FALSE(director->has_active_movie());
+    tree_.run_frames(1);
+    for (const auto& child : level_->children()) blended = blended || dynamic_cast<SequenceCameraReturn*>(child.get());
+    EXPECT_TRUE(blended) << "played to its end, the view glides back";
+    EXPECT_FALSE(wolf_->cinematic_controls_locked());
+    EXPECT_TRUE(director->movie_played("5"));
+    tree_.run_frames(60 * 2);
+    EXPECT_TRUE(wolf_->follow_camera()->is_current());
+    // Once a visit.
+    wolf_->set_global_position(engine::Vec3(-1.6f, 0.05f, -13.0f));
+    tree_.run_frames(10);
+    EXPECT_FALSE(director->has_active_movie());
+}
+
 // Tied to the boulder, level 03's mailbox drops its box sealed onto the seesaw's pivot: the boulder's
 // box counts as delivered, the lettuce stays shut in, and the box is a load on the board, which tilts
 // when the box is moved out along it.
@@ -1342,7 +1379,10 @@ TEST_F(DemoLevel03Test, TheMailboxsSealedBoxLandsOnTheSeesawAndWeighsOnIt) {
 }
 
 // With its box sealed on the pivot, the seesaw still throws the sheep over the wall when the wolf
-// rolls the boulder off the ledge onto the board's near end.
+// rolls the boulder off the ledge onto the board's near end. After the delivery the boulder at the
+// ledge's edge plays rock movie 1 on the way: the wolf keeps its controls, the box is carried down
+// off the board and opens, setting the lettuce free, and the boulder, let go over the near end,
+// still comes down on it.
 TEST_F(DemoLevel03Test, TheSealedBoxOnThePivotDoesNotSpoilTheSeesawsThrow) {
     auto* mailbox = level_->get_node_as<OriginalMailbox>("Mailbox_62");
     ASSERT_NE(mailbox, nullptr);
@@ -1369,14 +1409,29 @@ TEST_F(DemoLevel03Test, TheSealedBoxOnThePivotDoesNotSpoilTheSeesawsThrow) {
     push.press(now + 1, "move_forward").release(now + 90, "move_forward");
     push.key(now + 110, engine::Key::E, true).key(now + 350, engine::Key::E, false);
     input.set_replay(std::move(push));
+    auto* director = level_->get_node_as<ImportedLevelCinematics>("LevelCinematics");
+    ASSERT_NE(director, nullptr);
+    auto* rock_movie = dynamic_cast<OriginalRockSequence*>(director->level_movies().at(1));
+    ASSERT_NE(rock_movie, nullptr);
+    auto* lettuce = dynamic_cast<PickupContract*>(level_->find_child("Salad_161"));
+    ASSERT_NE(lettuce, nullptr);
+    bool rolled = false, locked = false;
     float farthest = thrown->global_position().z;
     for (int i = 0; i < 60 * 7; ++i) {
         tree_.run_frames(1);
         farthest = std::max(farthest, thrown->global_position().z);
+        if (director->active_movie() == rock_movie) {
+            rolled = true;
+            locked = locked || wolf_->cinematic_controls_locked();
+        }
     }
     EXPECT_GT(farthest, 6.0f) << "the sheep flew over the wall (z 4.2)";
     EXPECT_GT(thrown->global_position().z, 7.0f) << "and came down in the goal (z 7 to 12)";
-    EXPECT_EQ(mailbox->live_boxes().size(), 1u);
+    EXPECT_TRUE(rolled) << "the boulder played its rock movie";
+    EXPECT_FALSE(locked) << "while the wolf played on";
+    EXPECT_FALSE(director->has_active_movie());
+    EXPECT_TRUE(mailbox->live_boxes().empty()) << "the box, let fall off the board, opened";
+    EXPECT_TRUE(lettuce->available());
 }
 
 }  // namespace
