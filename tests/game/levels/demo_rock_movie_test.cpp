@@ -5,7 +5,8 @@
 // trigger at the ledge's edge. Rock movie 1 plays while the wolf walks on, the boulder rolls down
 // onto the board's near end, the box tumbles off the board and opens, and the sheep flies over the
 // wall. With the camera assists on, the movie's camera shows it and the seesaw's launch shot follows
-// the sheep's flight, then gives the wolf's own camera back.
+// the sheep's flight, then gives the wolf's own camera back. Left unstruck, the mailbox leaves the
+// boulder without a movie: pushed through its trigger it simply rolls off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +33,11 @@ using engine::Vec3;
 constexpr const char* ROUTE = "replay/level03_rock_movie.jsonl";
 // The route's step at which the intro is skipped and the iris open: the wolf waits at its start.
 constexpr uint64_t PLAY_STEP = 306;
+// The route's tap of the action key that strikes the mailbox.
+constexpr uint64_t STRIKE_FROM = 540, STRIKE_TO = 546;
+// The step at which the route lets go of the boulder; without a movie to carry it on, the push must
+// last this much longer to roll it off the edge.
+constexpr uint64_t PUSH_RELEASE = 1131, LONGER_PUSH = 180;
 constexpr int AFTER_ROUTE_FRAMES = 180;
 constexpr int ROCK_MOVIE_ID = 1;
 constexpr float LEDGE_TOP = 1.6f;
@@ -42,6 +48,7 @@ struct Seen {
     bool delivered_sealed = false;      // the box sealed on the board while the boulder waited
     bool started_in_trigger = false;    // the movie began with the boulder in its trigger
     bool movie_played = false;
+    bool boulder_in_trigger = false;    // the boulder passed through its trigger at some frame
     bool wolf_locked = false;           // the wolf lost its controls at some frame of the movie
     float wolf_walked_in_movie = 0.0f;  // how far the wolf went while the movie played
     bool movie_camera_current = false;  // the movie's camera showed it (not the wolf's)
@@ -70,8 +77,9 @@ protected:
         GameLocalization::camera_assists_enabled();   // read the settings first
         GameLocalization::camera_assists = on;
     }
-    // Plays the route from its first move on, shifted to start now, and watches.
-    Seen play_route() {
+    // Plays the route from its first move on, shifted to start now, and watches; without the strike,
+    // the wolf stands at the mailbox without striking it and pushes the boulder all the way off.
+    Seen play_route(bool strike_mailbox = true) {
         Seen seen;
         auto recorded = engine::InputScript::load(testing_support::fixture(ROUTE));
         EXPECT_TRUE(recorded.has_value());
@@ -81,6 +89,8 @@ protected:
         engine::InputScript shifted;
         for (engine::InputScript::Entry entry : recorded->entries()) {
             if (entry.step < PLAY_STEP) continue;
+            if (!strike_mailbox && entry.step >= STRIKE_FROM && entry.step <= STRIKE_TO) continue;
+            if (!strike_mailbox && entry.step >= PUSH_RELEASE) entry.step += LONGER_PUSH;
             entry.step = entry.step - PLAY_STEP + now;
             shifted.add(entry);
         }
@@ -91,6 +101,8 @@ protected:
         for (int i = 0; i < frames; ++i) {
             tree_.run_frames(1);
             const bool playing = director_->active_movie() == rock_movie_;
+            seen.boulder_in_trigger = seen.boulder_in_trigger ||
+                                      (boulder_->record.cine_trigger && boulder_->record.cine_trigger->holds(boulder_->global_position(), false));
             if (!was_playing && !playing && boulder_->box_delivered && mailbox_->live_boxes().size() == 1)
                 seen.delivered_sealed = mailbox_->live_boxes()[0]->state() == OriginalDeliveryBox::SEALED;
             if (playing && !was_playing) {
@@ -158,6 +170,19 @@ TEST_F(DemoRockMovie, WithTheAssistsOnTheViewShowsTheMovieAndFollowsTheSheepsLau
     EXPECT_GT(sheep_->global_position().z, WALL_FAR_SIDE);
     EXPECT_EQ(tree_.first_in_group(OriginalLaunchCamera::GROUP), nullptr) << "the shot closed after the landing";
     EXPECT_TRUE(wolf_->follow_camera()->is_current()) << "and the wolf's own camera is back";
+}
+
+// Before the mailbox is struck the boulder's trigger asks for no movie: the boulder simply rolls off.
+TEST_F(DemoRockMovie, UnstruckTheMailboxLeavesTheBoulderWithoutAMovie) {
+    assists(true);
+    const Seen seen = play_route(false);
+    EXPECT_TRUE(mailbox_->live_boxes().empty());
+    EXPECT_TRUE(seen.boulder_in_trigger) << "the boulder went through its trigger";
+    EXPECT_FALSE(seen.movie_played);
+    EXPECT_FALSE(director_->movie_played(std::to_string(ROCK_MOVIE_ID)));
+    EXPECT_LT(boulder_->global_position().y, LEDGE_TOP);
+    EXPECT_GT(sheep_->global_position().z, WALL_FAR_SIDE) << "and still throws the sheep over the wall";
+    EXPECT_FALSE(lettuce_->available());
 }
 
 }  // namespace
