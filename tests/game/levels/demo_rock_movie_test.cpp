@@ -9,6 +9,7 @@
 // boulder without a movie: pushed through its trigger it simply rolls off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/levels/demo_level_fixture.h"
