@@ -81,6 +81,9 @@ inline json raw_box(const Vec3& lower, const Vec3& upper, int flags = -1) {
     return box;
 }
 
+// A raw point (centimetres, y down, z mirrored) at a world point.
+inline json raw_point(const Vec3& world) { return {world.x * 100.0f, -world.y * 100.0f, -world.z * 100.0f}; }
+
 inline json export_point(const Vec3& world) { return {world.x, world.y, 0.0f - world.z}; }
 
 // A beam of square section (half side `half`) from one point to another, its sides lit by their own

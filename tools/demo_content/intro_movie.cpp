@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/movie_keys.h"
 
 namespace demo {
 namespace {
@@ -22,26 +23,8 @@ constexpr const char* MOVIE_NAME = "lvl_01_intro";
 constexpr const char* LEVEL = "assets/levels/lvl_01";
 constexpr int CINE_ID = 2;
 constexpr double DURATION = 6.0;
-constexpr double UNITS_PER_RADIAN = 4096.0 / (2.0 * 3.14159265358979323846);
 constexpr int MODE_MIX = 2, MODE_HOLD = 0;
 constexpr int STEP_SOUND = 62;   // the sheep's walk clips ask for sound 62 at each step
-
-json raw_point(const Vec3& world) {
-    return {std::lround(world.x * 100.0f), std::lround(-world.y * 100.0f), std::lround(-world.z * 100.0f)};
-}
-
-json key(double time, int mode, json value) { return {{"time", time}, {"mode", mode}, {"value", std::move(value)}}; }
-
-json record(int opcode, json keys) { return {{"opcode", opcode}, {"keys", std::move(keys)}}; }
-
-// The camera's rotation key that looks from `eye` at `target`: the camera turns by (-x, y, -z) of
-// its key, yaw first, so a pitch down is a positive x.
-json camera_look(const Vec3& eye, const Vec3& target) {
-    const Vec3 d = target - eye;
-    const double yaw = std::atan2(-d.x, -d.z);
-    const double pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
-    return {std::lround(-pitch * UNITS_PER_RADIAN), std::lround(yaw * UNITS_PER_RADIAN), 0};
-}
 
 // An actor turns by (x, -y, -z) of its key.
 json actor_yaw(double world_yaw) { return {0, std::lround(-world_yaw * UNITS_PER_RADIAN), 0}; }
@@ -64,7 +47,7 @@ json camera_track(const IntroPlaces& places) {
     json positions = json::array(), rotations = json::array(), focals = json::array();
     for (size_t i = 0; i < shots.size(); ++i) {
         const int mode = i + 1 < shots.size() ? MODE_MIX : MODE_HOLD;
-        positions.push_back(key(shots[i].time, mode, raw_point(shots[i].eye)));
+        positions.push_back(key(shots[i].time, mode, movie_point(shots[i].eye)));
         rotations.push_back(key(shots[i].time, mode, camera_look(shots[i].eye, shots[i].target)));
         focals.push_back(key(shots[i].time, mode, {shots[i].focal}));
     }
@@ -80,7 +63,7 @@ json sheep_track() {
     return {{"selector", 2},
             {"index", 31},
             {"records",
-             {record(1, {key(0.0, MODE_MIX, raw_point(from)), key(4.5, MODE_HOLD, raw_point(to))}),
+             {record(1, {key(0.0, MODE_MIX, movie_point(from)), key(4.5, MODE_HOLD, movie_point(to))}),
               record(2, {key(0.0, MODE_HOLD, actor_yaw(facing))}),
               record(3, {key(0.0, MODE_HOLD, {1}), key(4.5, MODE_HOLD, {2})}),
               record(4, {key(5.0, MODE_HOLD, json::array())})}}};
@@ -92,7 +75,7 @@ json wolf_track(const IntroPlaces& places) {
     return {{"selector", 2},
             {"index", 52},
             {"records",
-             {record(1, {key(0.0, MODE_HOLD, raw_point(places.wolf_start))}),
+             {record(1, {key(0.0, MODE_HOLD, movie_point(places.wolf_start))}),
               record(2, {key(0.0, MODE_HOLD, actor_yaw(yaw))}),
               record(3, {key(0.0, MODE_HOLD, {1}), key(3.0, MODE_HOLD, {2})})}}};
 }

@@ -35,8 +35,6 @@ constexpr int SHOT_FOCAL = 520;
 
 const Color ROCK(0.45f, 0.43f, 0.47f, 1), DARK_ROCK(0.33f, 0.32f, 0.36f, 1), SNOW(0.92f, 0.94f, 0.98f, 1);
 
-// A point in the exported data's raw units: centimetres, y down, z mirrored.
-json raw_point(const Vec3& world) { return {world.x * 100.0f, -world.y * 100.0f, -world.z * 100.0f}; }
 
 json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units) {
     return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},

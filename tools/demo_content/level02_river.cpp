@@ -40,8 +40,6 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
             {"pos", export_point(world)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
 }
 
-// World metres to the exported form: centimetres, y down, z reversed.
-json raw_point(const Vec3& w) { return {w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}; }
 
 json read_object(const std::filesystem::path& path) {
     std::ifstream in(path);

@@ -55,7 +55,6 @@ constexpr float GOAL_HALF = 2.5f;
 const Color SAND(0.78f, 0.7f, 0.56f, 1), ROCK(0.6f, 0.55f, 0.48f, 1), DARK(0.45f, 0.41f, 0.36f, 1);
 const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1), GRAVEL(0.68f, 0.64f, 0.58f, 1);
 
-json raw_point(const Vec3& w) { return {w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}; }
 
 struct Block {
     const char* name;

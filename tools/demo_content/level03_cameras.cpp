@@ -23,7 +23,6 @@ constexpr Vec3 RAIL_LOWER{-16.0f, -1.0f, -7.4f}, RAIL_UPPER{-9.0f, 3.0f, -3.0f};
 constexpr Vec3 RAIL_FROM{-17.0f, 3.2f, -9.0f}, RAIL_TO{-8.0f, 3.2f, -9.0f};
 constexpr float ZONE_FOCAL = 220.0f;   // a 82-degree view
 
-json raw_point(const Vec3& w) { return {w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}; }
 
 json camera_zones() {
     const json approach = {{"resource", APPROACH_ZONE}, {"follow", true},

@@ -43,7 +43,6 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
             {"pos", export_point(world)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
 }
 
-json raw_point(const Vec3& w) { return {w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}; }
 json jet_line(const Vec3& base, float height) { return json::array({raw_point(base), raw_point(base + Vec3(0, height, 0))}); }
 
 json geysers() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/movie_keys.h"
 #include "tools/demo_content/mailbox_content.h"
 
 namespace demo {
@@ -31,7 +32,6 @@ constexpr int INTRO_ID = 2, MAILBOX_MOVIE_ID = 5, ROCK_MOVIE_ID = 1;
 constexpr int NO_MOVIE = 0;   // a tutorial id: the director has no movie for it
 
 constexpr int MAILBOX_RES = 62, BOULDER_RES = 49, BOX_RES = 63, STONE_RES = 483;
-constexpr double UNITS_PER_RADIAN = 4096.0 / (2.0 * 3.14159265358979323846);
 constexpr int MODE_MIX = 2, MODE_HOLD = 0;
 
 constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
@@ -50,22 +50,6 @@ constexpr double ROCK_MOVIE_SECONDS = 1.0;
 // The stone's fall seen from beside the gate's path.
 constexpr Vec3 STONE_EYE{-4.5f, 2.8f, -13.5f}, STONE_TARGET{-8.0f, 1.5f, -10.0f};
 
-json raw_point(const Vec3& world) {
-    return {std::lround(world.x * 100.0f), std::lround(-world.y * 100.0f), std::lround(-world.z * 100.0f)};
-}
-
-json key(double time, int mode, json value) { return {{"time", time}, {"mode", mode}, {"value", std::move(value)}}; }
-
-json record(int opcode, json keys) { return {{"opcode", opcode}, {"keys", std::move(keys)}}; }
-
-// The camera's rotation key that looks from `eye` at `target` (the camera turns by (-x, y, -z)).
-json camera_look(const Vec3& eye, const Vec3& target) {
-    const Vec3 d = target - eye;
-    const double yaw = std::atan2(-d.x, -d.z);
-    const double pitch = std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z));
-    return {std::lround(-pitch * UNITS_PER_RADIAN), std::lround(yaw * UNITS_PER_RADIAN), 0};
-}
-
 struct Shot {
     double time;
     Vec3 eye;
@@ -77,7 +61,7 @@ json camera_track(const std::vector<Shot>& shots) {
     json positions = json::array(), rotations = json::array(), focals = json::array();
     for (size_t i = 0; i < shots.size(); ++i) {
         const int mode = i + 1 < shots.size() ? MODE_MIX : MODE_HOLD;
-        positions.push_back(key(shots[i].time, mode, raw_point(shots[i].eye)));
+        positions.push_back(key(shots[i].time, mode, movie_point(shots[i].eye)));
         rotations.push_back(key(shots[i].time, mode, camera_look(shots[i].eye, shots[i].target)));
         focals.push_back(key(shots[i].time, mode, {shots[i].focal}));
     }
@@ -87,7 +71,7 @@ json camera_track(const std::vector<Shot>& shots) {
 json path_track(int selector, int index, const std::vector<std::pair<double, Vec3>>& points) {
     json keys = json::array();
     for (size_t i = 0; i < points.size(); ++i)
-        keys.push_back(key(points[i].first, i + 1 < points.size() ? MODE_MIX : MODE_HOLD, raw_point(points[i].second)));
+        keys.push_back(key(points[i].first, i + 1 < points.size() ? MODE_MIX : MODE_HOLD, movie_point(points[i].second)));
     return {{"selector", selector}, {"index", index}, {"records", {record(1, keys)}}};
 }
 
@@ -104,7 +88,7 @@ json wolf_track() {
     return {{"selector", 2},
             {"index", 52},
             {"records",
-             {record(1, {key(0.0, MODE_HOLD, raw_point(SPAWN))}), record(2, {key(0.0, MODE_HOLD, {0, 0, 0})}),
+             {record(1, {key(0.0, MODE_HOLD, movie_point(SPAWN))}), record(2, {key(0.0, MODE_HOLD, {0, 0, 0})}),
               record(3, {key(0.0, MODE_HOLD, {1}), key(3.5, MODE_HOLD, {2})})}}};
 }
 

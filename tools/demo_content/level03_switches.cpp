@@ -67,8 +67,6 @@ json entity(int class_id, const char* class_name, int model_res, int res, const 
 
 std::string folder(int model) { return MODELS + std::to_string(model); }
 
-// A raw point of the data (centimetres, y down, z mirrored).
-json raw_point(const Vec3& w) { return {w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}; }
 
 json button(int res, json targets) {
     return {{"res", res},
