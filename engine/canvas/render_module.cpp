@@ -86,7 +86,14 @@ bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
 }
 
 bool RenderModule::prepare(SceneTree& tree) {
-    if (!opening_.valid()) return true;
+    if (opening_.valid() && !take_opened(tree)) return false;
+    // Every shader program and GPU copy the first scene needs is built while it loads, so that its
+    // first frame builds none.
+    if (gl_ && window_ && !warmed_up_) warm_up(tree, glm::max(window_->drawable_size(), glm::ivec2(1)));
+    return true;
+}
+
+bool RenderModule::take_opened(SceneTree& tree) {
     // The window usually opens after the scene has loaded: meanwhile the closed shells of everything
     // the first frame uploads are found here rather than by its warm-up.
     ShellCache shells;
@@ -135,6 +142,7 @@ void RenderModule::draw_frame(SceneTree& tree) {
     size = glm::max(size, glm::ivec2(1));
     report_size(tree, size);
     renderer_->begin_frame(size);
+    // A module drawn without being prepared (a test) builds them in its first frame instead.
     if (gl_ && !warmed_up_) warm_up(tree, size);
     // A frame that goes nowhere builds no views or layers.
     const bool drawn = renderer_->draws_frames();

@@ -35,7 +35,8 @@ public:
     const char* name() const override { return "render"; }
     int order() const override { return 100; }   // presents after the other modules' updates
     bool init(SceneTree& tree, const AppOptions& options) override;
-    // Joins the window thread and makes its GL context current on this one.
+    // Joins the window thread and makes its GL context current on this one, then builds the shader
+    // programs and GPU copies of everything the first scene holds, so that no frame waits for them.
     bool prepare(SceneTree& tree) override;
     void poll_events(SceneTree& tree, bool& quit) override;
     // Shows the frame held back last time, draws this one, and shows it at once or holds it.
@@ -61,6 +62,8 @@ private:
     static Opened open_window(const AppOptions& options);
     // Adopts the opened window (its context current on this thread); false when it did not open.
     bool take(Opened o, SceneTree& tree);
+    // Waits for the window thread and takes what it opened; false when it did not open.
+    bool take_opened(SceneTree& tree);
     static void report_size(SceneTree& tree, glm::ivec2 size);
     void warm_up(SceneTree& tree, glm::ivec2 size);
     // The sub-views that want drawing this frame and have a world of their own.

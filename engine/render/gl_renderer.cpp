@@ -143,6 +143,35 @@ float near_reach(const Mat4& projection) {
     return std::abs(near) * std::sqrt(1.0f + tx * tx + ty * ty);
 }
 
+// The builds every level draws, by their switches' defines: made with the renderer (while the first
+// scene loads on the main thread) so that no frame builds them as they first show, whether in the
+// first scene's own warm-up or later (a tint a character takes, the veil's iris, a fading surface).
+struct PreparedBuild {
+    const char* shader;
+    std::array<const char*, 2> defines;   // nullptr: no more
+};
+constexpr PreparedBuild PREPARED_BUILDS[] = {
+    {"shaders/retro_opaque", {}},
+    {"shaders/retro_opaque", {"SKINNED"}},
+    {"shaders/retro_opaque", {"TEXTURED"}},
+    {"shaders/retro_opaque", {"SKINNED", "TINTED"}},
+    {"shaders/retro_blend", {}},
+    {"shaders/retro_add", {}},
+    {"shaders/original_sky", {}},
+    {"shaders/sprite3d", {}},
+    {"shaders/restart_iris", {}},
+};
+
+// The variant bits of a build with the named switches on (a name the shader lacks turns nothing on).
+int variant_of(const Shader& shader, const std::array<const char*, 2>& defines) {
+    int bits = 0;
+    const auto& switches = shader.switches();
+    for (const char* define : defines)
+        for (size_t i = 0; define && i < switches.size() && i < MAX_SWITCHES; ++i)
+            if (std::strcmp(switches[i].define, define) == 0) bits |= 1 << (FIRST_SWITCH_BIT + int(i));
+    return bits;
+}
+
 // The "#define" lines of a build.
 std::string variant_defines(const Shader& shader, int variant) {
     std::string defines;
@@ -809,6 +838,11 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
     if (g.program(*g.canvas_shader, 0).failed || g.program(*g.canvas_shader, textured).failed) {
         Log::warning("GlRenderer: the screen shader shaders/canvas is not usable");
         return nullptr;
+    }
+    // A build that fails says why once, here; what draws with it is then left out as before.
+    for (const PreparedBuild& b : PREPARED_BUILDS) {
+        const std::shared_ptr<Shader> shader = Shader::load(b.shader);
+        g.program(*shader, variant_of(*shader, b.defines));
     }
     return r;
 }

@@ -13,6 +13,7 @@ namespace engine {
 class GlRenderer : public Renderer {
 public:
     // nullptr (with a warning) when the context is not 3.3 core or the screen shader cannot be built.
+    // Builds the screen shader's programs and those of the shaders every level draws.
     static std::unique_ptr<GlRenderer> create();
     ~GlRenderer() override;
 

@@ -214,6 +214,42 @@ TEST(RenderModuleTest, AWindowedStartBuildsEveryProgramBeforeTheFirstFrame) {
     EXPECT_EQ(SdlThread::misuses(), misuses);
 }
 
+// The programs are built while the scene loads, by the same build choice the frames make: the first
+// frame builds none, and the tinted quad it shows is drawn by the one built at load.
+TEST(RenderModuleTest, TheProgramsBuiltWhileLoadingDrawTheFirstFrame) {
+    constexpr int SIZE = 32;
+    AppOptions options;
+    options.window_width = SIZE;
+    options.window_height = SIZE;
+    options.screenshot = "unused.png";   // keeps a copy of the frame to read back
+    SceneTree tree;
+    RenderModule module(options);
+    ASSERT_TRUE(module.init(tree, options));
+    Node3D* level = camera_level(tree);
+    auto tinted = ShaderMaterial::create("shaders/retro_opaque");
+    tinted->set_shader_parameter("original_tint_color", Vec3(1, 0, 0));
+    tinted->set_shader_parameter("original_tint_amount", 1.0f);
+    MeshBuilder b;
+    b.add_quad(Vec3(0), Vec2(1.0f));
+    auto* quad = level->add_new_child<MeshInstance>("Quad");
+    quad->set_mesh(b.build(tinted, "quad"));
+    quad->set_position(Vec3(0, 0, -2));
+
+    if (!module.prepare(tree)) GTEST_SKIP() << "no OpenGL 3.3 core context here";
+    auto* gl = dynamic_cast<GlRenderer*>(module.renderer());
+    ASSERT_TRUE(gl);
+    const int at_load = gl->program_count();
+    EXPECT_GE(at_load, 3);   // the quad's, and the screen shader's two builds
+    module.present(tree);
+    EXPECT_EQ(gl->program_count(), at_load);
+    auto shot = gl->read_pixels();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->get_color(SIZE / 2, SIZE / 2), Color(1, 0, 0, 1));
+    // The warm-up's pixel at the window's corner shows the frame's own background.
+    EXPECT_EQ(shot->get_color(0, SIZE - 1), shot->get_color(0, 0));
+    module.shutdown();
+}
+
 TEST(RenderModuleTest, RegistersItsNodeTypes) {
     ClassRegistry registry;
     register_render_classes(registry);

@@ -12,6 +12,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/image_texture.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_instance.h"
 #include "engine/render/shader_material.h"
@@ -156,6 +157,40 @@ TEST_F(GlRendererTest, SurfacesDrawnAfterAnEarlySkyStillCoverIt) {
     EXPECT_TRUE(near(left, GREEN)) << text(left);
     EXPECT_TRUE(near(right, GREY)) << text(right);
     EXPECT_TRUE(near(shot.get_color(SIZE / 4, 1), RED)) << text(shot.get_color(SIZE / 4, 1));
+}
+
+TEST_F(GlRendererTest, TheBuildsEveryLevelDrawsAreMadeWithTheRendererAndUsedAsTheyShow) {
+    // Each kind of surface the levels show, drawn for the first time: no new program is built for
+    // it, and the one made with the renderer draws it as it should look.
+    const int made = renderer->program_count();
+    auto material = [](const char* shader, std::initializer_list<std::pair<const char*, ShaderValue>> params) {
+        auto m = ShaderMaterial::create(shader);
+        for (const auto& [name, value] : params) m->set_shader_parameter(name, value);
+        return m;
+    };
+    const TextureRef white(ImageTexture::create(Image(1, 1, 0xffffffffu)));
+    struct Case {
+        const char* name;
+        std::shared_ptr<ShaderMaterial> material;
+        Color seen;
+    };
+    const Case cases[] = {
+        {"plain", material("shaders/retro_opaque", {}), GREEN},
+        {"textured", material("shaders/retro_opaque", {{"is_textured", true}, {"albedo_texture", white}}), GREEN},
+        {"skinned", material("shaders/retro_opaque", {{"use_legacy_skin", true}}), GREEN},
+        {"skinned and tinted", material("shaders/retro_opaque", {{"use_legacy_skin", true},
+                                                                 {"original_tint_color", Vec3(1, 0, 0)},
+                                                                 {"original_tint_amount", 1.0f}}), RED},
+        {"blended", material("shaders/retro_blend", {}), GREEN},
+        {"sky", material("shaders/original_sky", {}), GREEN},
+    };
+    for (const Case& c : cases) {
+        MeshInstance* shown = add(c.name, quad(GREEN, c.material, 4.0f), Vec3(0, 0, -2));
+        const Color got = centre();
+        EXPECT_TRUE(near(got, c.seen)) << c.name << " " << text(got);
+        EXPECT_EQ(renderer->program_count(), made) << c.name;
+        shown->set_visible(false);
+    }
 }
 
 TEST_F(GlRendererTest, AViewDrawsOnlyWhereTheLayersLeaveItVisible) {
