@@ -301,5 +301,42 @@ TEST_F(DemoPauseWalkthrough, AWinAfterTheCheckpointKeepsTheSnapshotInTheAutosave
     EXPECT_EQ(SaveFiles::resume_checkpoint["world"], resume["world"]);
 }
 
+// The key that takes "Continuar" or "Continuar desde checkpoint" is the menu's: the wolf neither jumps
+// on Space nor acts on E as the game runs again, here or in the level the load brings.
+TEST_F(DemoPauseWalkthrough, TheKeyThatLeavesTheMenuDoesNotActInTheGame) {
+    struct Case {
+        Key key;
+        bool reload;
+    };
+    for (const Case c : {Case{Key::Space, false}, Case{Key::E, false}, Case{Key::Enter, false},
+                         Case{Key::Space, true}}) {
+        SCOPED_TRACE(int(c.key));
+        if (c.reload) {
+            ASSERT_EQ(SaveFiles::write_slot(1, snapshot_node()->snapshot()), SaveError::OK);
+            press(Key::Escape);
+            choose(P::LOAD);
+            choose(std::string(P::SLOT_PREFIX) + "1");
+            ASSERT_EQ(menu()->page(), P::CHOICE);
+            ASSERT_EQ(menu()->actions()[menu()->selected()], P::CONTINUE_SLOT);
+        } else {
+            press(Key::Escape);
+            ASSERT_EQ(menu()->actions()[menu()->selected()], P::RESUME);
+        }
+        const engine::Node* before = tree_.current_scene();
+        const size_t carried = wolf_->companions().inventory()->records().size();
+        press(c.key);
+        ASSERT_FALSE(menu() && menu()->opened() && tree_.current_scene() == before);
+        if (c.reload) ASSERT_NO_FATAL_FAILURE(follow_scene_change(before));
+        const float ground = wolf_->global_position().y;
+        float top = ground;
+        for (int i = 0; i < 40; ++i) {
+            tree_.run_frames(1);
+            top = std::max(top, wolf_->global_position().y);
+        }
+        EXPECT_LT(top - ground, 0.1f);
+        EXPECT_EQ(wolf_->companions().inventory()->records().size(), carried);
+    }
+}
+
 }  // namespace
 }  // namespace woolbane
