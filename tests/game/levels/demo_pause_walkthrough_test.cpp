@@ -325,8 +325,10 @@ TEST_F(DemoPauseWalkthrough, TheKeyThatLeavesTheMenuDoesNotActInTheGame) {
         const engine::Node* before = tree_.current_scene();
         const size_t carried = wolf_->companions().inventory()->records().size();
         press(c.key);
-        ASSERT_FALSE(menu() && menu()->opened() && tree_.current_scene() == before);
-        if (c.reload) ASSERT_NO_FATAL_FAILURE(follow_scene_change(before));
+        ASSERT_FALSE(menu()->opened());
+        if (c.reload) {
+            ASSERT_NO_FATAL_FAILURE(follow_scene_change(before));
+        }
         const float ground = wolf_->global_position().y;
         float top = ground;
         for (int i = 0; i < 40; ++i) {
