@@ -3,7 +3,8 @@
 // path, saves it into slot 2, plays on (a lettuce in the paw, a sheep carried off, the rocks broken),
 // loads slot 2 and stands at the checkpoint with the world as it was saved; then restarts the level
 // and finds it fresh; then leaves it for the studio, which remembers the level's snapshot; and a win
-// keeps the snapshot in the autosave to resume from.
+// keeps the snapshot in the autosave to resume from. The same evening, keys only, follows the recorded
+// route of tests/fixtures/replay/level01_pause.jsonl.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event_key.h"
+#include "engine/input/input_script.h"
 #include "actors/original_sheep.h"
 #include "contracts/inventory_contract.h"
 #include "flow/imported_checkpoint_save.h"
@@ -27,6 +29,7 @@
 #include "save/original_progress.h"
 #include "save/save_files.h"
 #include "shell/original_pause_menu.h"
+#include "support/test_paths.h"
 
 namespace woolbane {
 namespace {
@@ -299,6 +302,63 @@ TEST_F(DemoPauseWalkthrough, AWinAfterTheCheckpointKeepsTheSnapshotInTheAutosave
     // Leaving for the studio remembers the same snapshot.
     EXPECT_EQ(SaveFiles::resume_checkpoint["level"], "lvl_01");
     EXPECT_EQ(SaveFiles::resume_checkpoint["world"], resume["world"]);
+}
+
+// Keys only, as tests/fixtures/replay/level01_pause.jsonl plays it in the game: up the path into the
+// checkpoint there, Escape, "Guardar", slot 2; off toward the pond; Escape, "Cargar", slot 2,
+// "Continuar desde checkpoint"; then Escape, "Reiniciar nivel", "Sí".
+TEST_F(DemoPauseWalkthrough, TheRecordedEveningOfSavingLoadingAndRestarting) {
+    constexpr const char* ROUTE = "replay/level01_pause.jsonl";
+    constexpr uint64_t PLAY_STEP = 278;       // the intro skipped and the iris open
+    constexpr uint64_t SAVED_STEP = 680;      // slot 2 written
+    constexpr uint64_t LOADED_STEP = 1004;    // Enter on "Continuar desde checkpoint"
+    constexpr uint64_t RESTARTED_STEP = 1334; // Enter on "Sí"
+    constexpr int AFTER_ROUTE_FRAMES = 30;
+    auto recorded = engine::InputScript::load(testing_support::fixture(ROUTE));
+    ASSERT_TRUE(recorded.has_value());
+    engine::Input& input = tree_.service<engine::Input>();
+    const uint64_t now = input.physics_steps_done() + 1;
+    engine::InputScript shifted;
+    for (engine::InputScript::Entry entry : recorded->entries()) {
+        if (entry.step < PLAY_STEP) continue;
+        entry.step = entry.step - PLAY_STEP + now;
+        shifted.add(entry);
+    }
+    const uint64_t last = shifted.last_step();
+    input.set_replay(std::move(shifted));
+    auto route_step = [&] { return input.physics_steps_done() + PLAY_STEP - now; };
+    OriginalCheckpointManager* manager = checkpoints();
+    const engine::Vec3 checkpoint = manager->destination_point(*manager->entries[0].wolf);
+
+    int changes = 0;
+    json saved;
+    float wolf_off_before_load = 0.0f;
+    float wolf_off_after_load = -1.0f;
+    json start_snapshot;
+    bool pending_left = false;
+    while (input.physics_steps_done() < last + AFTER_ROUTE_FRAMES) {
+        const engine::Node* before = tree_.current_scene();
+        if (route_step() == LOADED_STEP - 1) wolf_off_before_load = glm::distance(wolf_->global_position(), checkpoint);
+        tree_.run_frames(1);
+        if (saved.empty() && route_step() >= SAVED_STEP) saved = SaveFiles::read_slot(2);
+        if (tree_.current_scene() != before) {
+            ASSERT_NO_FATAL_FAILURE(follow_scene_change(before));
+            ++changes;
+            pending_left = pending_left || !SaveFiles::pending.empty();
+            if (changes == 2) start_snapshot = snapshot_node()->snapshot();
+        }
+        if (changes == 1 && route_step() == RESTARTED_STEP - 1)
+            wolf_off_after_load = glm::distance(wolf_->global_position(), checkpoint);
+    }
+    ASSERT_TRUE(SaveFiles::valid(saved)) << saved.dump();
+    EXPECT_EQ(saved["checkpoint"]["index"], 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(pending_left);
+    EXPECT_GT(wolf_off_before_load, 2.0f);
+    EXPECT_GE(wolf_off_after_load, 0.0f);
+    EXPECT_LT(wolf_off_after_load, NEAR_METRES);
+    EXPECT_EQ(start_snapshot["checkpoint"]["index"], -1);
+    EXPECT_FALSE(tree_.paused());
 }
 
 // The key that takes "Continuar" or "Continuar desde checkpoint" is the menu's: the wolf neither jumps
