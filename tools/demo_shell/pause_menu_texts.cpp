@@ -1,24 +1,11 @@
 // The pause menu's interface texts, merged into the interface table.
 #include "tools/demo_shell/pause_menu_texts.h"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include "tools/demo_shell/ui_text_table.h"
 
 namespace demo_shell {
 
 namespace {
-
-constexpr const char* UI_TABLE = "assets/localization/ui.json";
-
-struct UiText {
-    const char* source;                  // the Spanish text the game asks for
-    std::array<const char*, 3> texts;    // English, Italian, Brazilian Portuguese
-};
-
-constexpr const char* LANGUAGES[] = {"en", "it", "pt_BR"};
 
 const UiText TEXTS[] = {
     {"PAUSA", {"PAUSE", "PAUSA", "PAUSA"}},
@@ -65,25 +52,6 @@ const UiText TEXTS[] = {
 
 }  // namespace
 
-bool write_pause_menu_texts(const std::filesystem::path& root) {
-    const std::filesystem::path path = root / UI_TABLE;
-    nlohmann::ordered_json table = nlohmann::ordered_json::object();
-    if (std::ifstream in(path); in) {
-        table = nlohmann::ordered_json::parse(in, nullptr, false);
-        if (!table.is_object()) {
-            std::fprintf(stderr, "%s: not a table of texts; left alone\n", path.string().c_str());
-            return false;
-        }
-    }
-    for (size_t l = 0; l < std::size(LANGUAGES); ++l) {
-        nlohmann::ordered_json& language = table[LANGUAGES[l]];
-        if (!language.is_object()) language = nlohmann::ordered_json::object();
-        for (const UiText& text : TEXTS) language[text.source] = text.texts[l];
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << table.dump(2) << "\n";
-    if (out) std::printf("wrote %s\n", path.string().c_str());
-    return bool(out);
-}
+bool write_pause_menu_texts(const std::filesystem::path& root) { return merge_ui_texts(root, TEXTS); }
 
 }  // namespace demo_shell
