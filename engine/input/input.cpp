@@ -91,6 +91,11 @@ void Input::release_all() {
     touches_.clear();
 }
 
+void Input::forget_pending_presses() {
+    for (auto& [name, s] : actions_)
+        for (LatchState& l : s.latch) l.pending_press = false;
+}
+
 // --- events ---
 
 void Input::update_raw_state(const InputEvent& event) {

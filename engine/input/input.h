@@ -47,6 +47,10 @@ public:
     void action_release(std::string_view action);
     // Releases every action, key, button and touch (no events are sent).
     void release_all();
+    // Presses that have not yet been seen by a physics step or a frame update are not seen as "just
+    // pressed" by them: a key that an overlay took (the press that closes it) does not act again in
+    // the game beneath it. What is held stays held; releases are kept.
+    void forget_pending_presses();
 
     // --- actions ---
     bool is_action_pressed(std::string_view action) const;

@@ -117,6 +117,9 @@ void OriginalPauseMenu::close_menu() {
     engine::SceneTree* t = tree();
     if (!t) return;
     t->set_paused(false);
+    // The key that closed the menu (Enter on "Continuar", Escape) was the menu's: the wolf must not
+    // jump or act on it as the game runs again, nor in the level a reload brings.
+    if (auto* input = t->find_service<engine::Input>()) input->forget_pending_presses();
     for (engine::Node* member : t->group_members(StudioPedestalContract::GROUP))
         if (auto* pedestal = dynamic_cast<StudioPedestalContract*>(member)) pedestal->release_camera();
     if (WolfBody* body = wolf()) body->capture_mouse(prior_mouse_);

@@ -54,6 +54,24 @@ TEST_F(InputLatchTest, TapWithinOneFrameIsStillSeenOnce) {
     EXPECT_EQ(probe->frame_releases, 1);
 }
 
+TEST_F(InputLatchTest, AForgottenPressIsNotSeenButStaysHeldAndItsReleaseIsKept) {
+    tree.run_frames(1);
+    key(Key::Space, true);
+    input->forget_pending_presses();
+    tree.run_frames(3);
+    EXPECT_EQ(probe->step_presses, 0);
+    EXPECT_EQ(probe->frame_presses, 0);
+    EXPECT_TRUE(input->is_action_pressed("jump"));
+    key(Key::Space, false);
+    tree.run_frames(1);
+    EXPECT_EQ(probe->step_releases, 1);
+    // The next press counts again.
+    key(Key::Space, true);
+    tree.run_frames(1);
+    EXPECT_EQ(probe->step_presses, 1);
+    EXPECT_EQ(probe->frame_presses, 1);
+}
+
 TEST_F(InputLatchTest, FramesWithoutOrWithSeveralStepsKeepTheStepLatch) {
     tree.set_fixed_step(false);
     tree.advance(0.001);   // too short for a physics step
