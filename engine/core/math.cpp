@@ -215,6 +215,8 @@ Vec3 slide(const Vec3& v, const Vec3& normal) { return v - normal * glm::dot(v, 
 Vec3 bounce(const Vec3& v, const Vec3& normal) { return v - 2.0f * normal * glm::dot(v, normal); }
 Vec3 project_on_plane(const Vec3& v, const Vec3& normal) { return slide(v, normal); }
 
+Vec3 flat(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
+
 float signed_angle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     Vec3 c = glm::cross(from, to);
     float unsigned_angle = std::atan2(glm::length(c), glm::dot(from, to));

@@ -84,6 +84,7 @@ Vec3 bounce(const Vec3& v, const Vec3& normal);
 Vec3 project_on_plane(const Vec3& v, const Vec3& normal);
 float signed_angle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 safe_normalized(const Vec3& v, const Vec3& fallback = Vec3(0.0f));
+Vec3 flat(const Vec3& v);                             // the horizontal part: y set to 0
 }  // namespace math
 
 }  // namespace engine

@@ -170,6 +170,13 @@ std::optional<int64_t> JsonAccess::as_int(const json& value, int64_t min, int64_
     return v;
 }
 
+const json& JsonAccess::member(const json& value, const char* key) {
+    static const json none;
+    if (!value.is_object()) return none;
+    const auto it = value.find(key);
+    return it == value.end() ? none : *it;
+}
+
 std::optional<Vec3> JsonAccess::as_vec3(const json& value, double max_length) {
     if (!value.is_array() || value.size() != 3) return std::nullopt;
     double c[3];

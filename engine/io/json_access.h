@@ -51,6 +51,9 @@ public:
     // Objects merge key by key, recursively; any other overlay value (arrays too) replaces the base.
     static nlohmann::json merge(const nlohmann::json& base, const nlohmann::json& overlay);
 
+    // The member `key` of an object; null when the value is not an object or has no such member.
+    static const nlohmann::json& member(const nlohmann::json& value, const char* key);
+
     // Checked conversions of one value; nullopt when the value is not of the kind asked.
     static std::optional<std::string> as_string(const nlohmann::json& value);
     static std::optional<bool> as_bool(const nlohmann::json& value);

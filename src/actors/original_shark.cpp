@@ -31,10 +31,7 @@ constexpr float HALF_TURN = 1.5707963f;
 
 float bearing_of(const engine::Vec3& d) { return std::atan2(d.x, d.z); }
 
-engine::Vec3 flat(engine::Vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
+using engine::math::flat;
 
 // The unit of `v`, or zero for a vector too short to have a direction.
 engine::Vec3 unit_or_zero(const engine::Vec3& v) {

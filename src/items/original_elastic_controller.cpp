@@ -63,10 +63,7 @@ struct Cm {
 Cm cm(const Vec3& v) { return {to_cm(v.x), to_cm(v.y), to_cm(v.z)}; }
 Cm cm_of(double x, double y, double z) { return {to_cm(x), to_cm(y), to_cm(z)}; }
 
-Vec3 flat(Vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
+using engine::math::flat;
 
 engine::Node3D* node3d(engine::Node* node) { return dynamic_cast<engine::Node3D*>(node); }
 

@@ -19,10 +19,7 @@ namespace woolbane {
 
 namespace {
 
-engine::Vec3 flat(engine::Vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
+using engine::math::flat;
 
 }  // namespace
 

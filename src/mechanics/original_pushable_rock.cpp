@@ -24,12 +24,7 @@ using nlohmann::json;
 
 namespace {
 
-const json& member(const json& record, const char* key) {
-    static const json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
+const json& member(const json& record, const char* key) { return engine::JsonAccess::member(record, key); }
 
 int64_t prop(const json& definition, const char* key) {
     return engine::JsonAccess::as_int(member(member(definition, "props"), key)).value_or(0);
@@ -37,7 +32,7 @@ int64_t prop(const json& definition, const char* key) {
 
 float sign_of(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
 
-engine::Vec3 flat(const engine::Vec3& v) { return engine::Vec3(v.x, 0.0f, v.z); }
+using engine::math::flat;
 
 }  // namespace
 

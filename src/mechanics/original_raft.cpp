@@ -35,7 +35,7 @@ float step_toward(float value, float target, float rate_up, float rate_down, flo
     return std::max(target, value - rate_down * dt);
 }
 
-engine::Vec3 flat(const engine::Vec3& v) { return engine::Vec3(v.x, 0.0f, v.z); }
+using engine::math::flat;
 
 }  // namespace
 

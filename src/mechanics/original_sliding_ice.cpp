@@ -27,14 +27,9 @@ using nlohmann::json;
 
 namespace {
 
-const json& member(const json& record, const char* key) {
-    static const json none;
-    if (!record.is_object()) return none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
+const json& member(const json& record, const char* key) { return engine::JsonAccess::member(record, key); }
 
-engine::Vec3 flat(const engine::Vec3& v) { return engine::Vec3(v.x, 0.0f, v.z); }
+using engine::math::flat;
 
 bool is_unit_axis(const engine::Vec3& a) {
     const bool along_x = std::fabs(a.x) == 1.0f && a.y == 0.0f && a.z == 0.0f;

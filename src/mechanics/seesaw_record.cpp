@@ -14,11 +14,7 @@ constexpr int SIDES = 2;
 constexpr size_t TRAJECTORY_POINTS = 3;
 constexpr double MAX_LIMIT_DEGREES = 360.0;
 
-const json& member(const json& record, const char* key) {
-    static const json none;
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
+const json& member(const json& record, const char* key) { return engine::JsonAccess::member(record, key); }
 
 // Element `i` of a two-entry list; null when the list or the entry is missing.
 const json& side_entry(const json& list, int i) {
