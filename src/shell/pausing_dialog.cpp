@@ -31,7 +31,11 @@ void PausingDialog::close(engine::Node& owner) {
     owner.remove_from_group(TouchControls::SUSPENDING_GROUP);
     if (engine::SceneTree* tree = owner.tree()) {
         tree->set_paused(prior_pause_);
-        tree->service<engine::Input>().set_mouse_mode(prior_mouse_);
+        engine::Input& input = tree->service<engine::Input>();
+        input.set_mouse_mode(prior_mouse_);
+        // The key that closed the dialog (Space or Enter on its button) was the dialog's: the wolf
+        // must not jump or act on it as the game runs again.
+        input.forget_pending_presses();
     }
 }
 

@@ -100,6 +100,35 @@ TEST_F(HelpTest, OpeningHoldsTheGameAndClosingGivesBackThePauseTheMouseAndTheGro
     EXPECT_FALSE(help().is_open());
 }
 
+// Counts the jumps the game beneath would see at its physics steps.
+class JumpProbe : public engine::Node {
+public:
+    JumpProbe() : engine::Node("JumpProbe") {}
+    int jumps = 0;
+
+protected:
+    void physics_process(double) override { jumps += tree()->service<engine::Input>().is_action_just_pressed("jump"); }
+};
+
+TEST_F(HelpTest, TheKeyThatClosesTheHelpDoesNotActInTheGame) {
+    write_user_file("language.cfg", "[onboarding]\ncontrols_seen=true\n");
+    launch();
+    auto* probe = tree_->current_scene()->add_new_child<JumpProbe>();
+    for (const engine::Key key : {engine::Key::Space, engine::Key::Enter}) {
+        SCOPED_TRACE(int(key));
+        press(engine::Key::H);
+        ASSERT_TRUE(help().is_open());
+        press(key);   // the focused close button
+        ASSERT_FALSE(help().is_open());
+        frames(3);
+        EXPECT_EQ(probe->jumps, 0);
+    }
+    // A jump pressed once the help is closed counts again.
+    press(engine::Key::Space);
+    frames(1);
+    EXPECT_EQ(probe->jumps, 1);
+}
+
 TEST_F(HelpTest, ClosingRemembersTheControlsWereSeenAndKeepsTheRestOfTheFile) {
     const std::string too_large(engine::DataLimits::SETTINGS_BYTES + 1, '#');
     struct Case {
