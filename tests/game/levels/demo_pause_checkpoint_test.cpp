@@ -14,7 +14,7 @@
 #include "contracts/inventory_contract.h"
 #include "flow/imported_checkpoint_save.h"
 #include "flow/original_checkpoint_manager.h"
-#include "game/levels/demo_level_fixture.h"
+#include "game/levels/demo_pause_fixture.h"
 #include "items/dynamite_item.h"
 #include "items/original_breakable_rocks.h"
 #include "save/original_progress.h"
@@ -28,44 +28,11 @@ using P = PauseMenuPages;
 using engine::Key;
 using nlohmann::json;
 
-class DemoPauseCheckpoint : public demo_test::DemoLevelWorld {
+class DemoPauseCheckpoint : public demo_test::DemoPausedLevel01 {
 protected:
-    void SetUp() override {
-        SaveFiles::reset_for_tests();
-        OriginalProgress::reset_for_tests();
-        engine::AudioServer::init(engine::AudioDriver::Null);
-        tree_.service<engine::AudioService>();
-        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
-    }
-    void TearDown() override {
-        SaveFiles::reset_for_tests();
-        OriginalProgress::reset_for_tests();
-        DemoLevelWorld::TearDown();
-    }
-    OriginalPauseMenu* menu() const { return level_->get_node_as<OriginalPauseMenu>("PauseMenu"); }
+    OriginalPauseMenu* menu() const { return pause_menu(); }
     OriginalCheckpointManager* checkpoints() const {
         return level_->get_node_as<OriginalCheckpointManager>(OriginalCheckpointManager::NODE_NAME);
-    }
-    template <typename T>
-    T* first() const {
-        for (const auto& child : level_->children())
-            if (auto* found = dynamic_cast<T*>(child.get())) return found;
-        return nullptr;
-    }
-    void press(Key key) {
-        engine::InputEventKey down(key, true);
-        tree_.service<engine::Input>().parse_input_event(down);
-        engine::InputEventKey up(key, false);
-        tree_.service<engine::Input>().parse_input_event(up);
-    }
-    void choose(const std::string& action) {
-        OriginalPauseMenu* m = menu();
-        const auto& actions = m->actions();
-        const auto it = std::find(actions.begin(), actions.end(), action);
-        ASSERT_NE(it, actions.end()) << action << " on page " << m->page();
-        const int target = int(it - actions.begin());
-        while (m->selected() != target) press(m->selected() < target ? Key::Down : Key::Up);
-        press(Key::Enter);
     }
 };
 

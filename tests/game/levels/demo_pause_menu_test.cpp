@@ -13,7 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_event_key.h"
 #include "contracts/inventory_contract.h"
-#include "game/levels/demo_level_fixture.h"
+#include "game/levels/demo_pause_fixture.h"
 #include "save/original_progress.h"
 #include "save/save_files.h"
 #include "shell/original_pause_menu.h"
@@ -24,38 +24,12 @@ namespace {
 using P = PauseMenuPages;
 using engine::Key;
 
-class DemoPauseMenu : public demo_test::DemoLevelWorld {
+class DemoPauseMenu : public demo_test::DemoPausedLevel01 {
 protected:
     void SetUp() override {
-        SaveFiles::reset_for_tests();
-        OriginalProgress::reset_for_tests();
-        engine::AudioServer::init(engine::AudioDriver::Null);
-        tree_.service<engine::AudioService>();
-        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
-        menu = level_->get_node_as<OriginalPauseMenu>("PauseMenu");
+        ASSERT_NO_FATAL_FAILURE(DemoPausedLevel01::SetUp());
+        menu = pause_menu();
         ASSERT_NE(menu, nullptr);
-    }
-    void TearDown() override {
-        SaveFiles::reset_for_tests();
-        OriginalProgress::reset_for_tests();
-        DemoLevelWorld::TearDown();
-    }
-    void press(Key key) {
-        engine::InputEventKey down(key, true);
-        tree_.service<engine::Input>().parse_input_event(down);
-        engine::InputEventKey up(key, false);
-        tree_.service<engine::Input>().parse_input_event(up);
-    }
-    void choose(const std::string& action) {
-        const auto& actions = menu->actions();
-        const auto it = std::find(actions.begin(), actions.end(), action);
-        ASSERT_NE(it, actions.end()) << action << " on page " << menu->page();
-        const int target = int(it - actions.begin());
-        while (menu->selected() != target) press(menu->selected() < target ? Key::Down : Key::Up);
-        press(Key::Enter);
-    }
-    std::string current_scene_path() const {
-        return tree_.current_scene() ? engine::SceneLoader::scene_path_of(*tree_.current_scene()) : "";
     }
 
     OriginalPauseMenu* menu = nullptr;

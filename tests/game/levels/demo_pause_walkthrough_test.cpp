@@ -22,7 +22,7 @@
 #include "flow/imported_checkpoint_save.h"
 #include "flow/original_checkpoint_manager.h"
 #include "flow/original_level_goal.h"
-#include "game/levels/demo_level_fixture.h"
+#include "game/levels/demo_pause_fixture.h"
 #include "items/dynamite_item.h"
 #include "items/lettuce_item.h"
 #include "items/original_breakable_rocks.h"
@@ -43,56 +43,17 @@ constexpr int CHECKPOINT_FRAME_LIMIT = 240;
 constexpr int WIN_FRAME_LIMIT = 600;
 constexpr int PICKUP_FRAME_LIMIT = 120;
 
-class DemoPauseWalkthrough : public demo_test::DemoLevelWorld {
+class DemoPauseWalkthrough : public demo_test::DemoPausedLevel01 {
 protected:
-    void SetUp() override {
-        SaveFiles::reset_for_tests();
-        OriginalProgress::reset_for_tests();
-        engine::AudioServer::init(engine::AudioDriver::Null);
-        tree_.service<engine::AudioService>();
-        ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level01"));
-    }
-    void TearDown() override {
-        SaveFiles::reset_for_tests();
-        OriginalProgress::reset_for_tests();
-        DemoLevelWorld::TearDown();
-    }
 
-    OriginalPauseMenu* menu() const { return level_->get_node_as<OriginalPauseMenu>("PauseMenu"); }
+    OriginalPauseMenu* menu() const { return pause_menu(); }
     OriginalCheckpointManager* checkpoints() const {
         return level_->get_node_as<OriginalCheckpointManager>(OriginalCheckpointManager::NODE_NAME);
     }
     ImportedCheckpointSave* snapshot_node() const {
         return level_->get_node_as<ImportedCheckpointSave>(ImportedCheckpointSave::NODE_NAME);
     }
-    template <typename T>
-    T* first() const {
-        for (const auto& child : level_->children())
-            if (auto* found = dynamic_cast<T*>(child.get())) return found;
-        return nullptr;
-    }
-    std::string scene_path() const {
-        return tree_.current_scene() ? engine::SceneLoader::scene_path_of(*tree_.current_scene()) : "";
-    }
 
-    void press(Key key) {
-        engine::InputEventKey down(key, true);
-        tree_.service<engine::Input>().parse_input_event(down);
-        engine::InputEventKey up(key, false);
-        tree_.service<engine::Input>().parse_input_event(up);
-    }
-    // Walks the selection to the row with `action` with Up/Down and takes it with Enter.
-    void choose(const std::string& action) {
-        OriginalPauseMenu* m = menu();
-        ASSERT_NE(m, nullptr);
-        ASSERT_TRUE(m->opened());
-        const auto& actions = m->actions();
-        const auto it = std::find(actions.begin(), actions.end(), action);
-        ASSERT_NE(it, actions.end()) << action << " on page " << m->page();
-        const int target = int(it - actions.begin());
-        while (m->selected() != target) press(m->selected() < target ? Key::Down : Key::Up);
-        press(Key::Enter);
-    }
 
     // The wolf stands in the checkpoint on the path until the manager takes it and the end-of-frame
     // capture has run.
@@ -115,7 +76,7 @@ protected:
         tree_.run_frames(1);
         ASSERT_NE(tree_.current_scene(), before);
         level_ = dynamic_cast<ImportedLevel*>(tree_.current_scene());
-        ASSERT_NE(level_, nullptr) << scene_path();
+        ASSERT_NE(level_, nullptr) << current_scene_path();
         ASSERT_FALSE(level_->build_failed()) << level_->build_error();
         wolf_ = level_->get_node_as<TovikController>("Player");
         ASSERT_NE(wolf_, nullptr);
@@ -209,7 +170,7 @@ TEST_F(DemoPauseWalkthrough, SaveAfterTheCheckpointPlayOnLoadRestartAndLeave) {
     choose(P::CONTINUE_SLOT);
     EXPECT_EQ(SaveFiles::pending, saved);
     ASSERT_NO_FATAL_FAILURE(follow_scene_change(loaded_from));
-    EXPECT_EQ(scene_path(), "scenes/levels/Level01");
+    EXPECT_EQ(current_scene_path(), "scenes/levels/Level01");
     // The new snapshot takes the record in its first frame.
     EXPECT_TRUE(SaveFiles::pending.empty());
     EXPECT_EQ(snapshot_node()->snapshot(), saved);
@@ -257,7 +218,7 @@ TEST_F(DemoPauseWalkthrough, SaveAfterTheCheckpointPlayOnLoadRestartAndLeave) {
     choose(P::CONFIRMED);
     tree_.run_frames(1);
     ASSERT_NE(tree_.current_scene(), left_from);
-    EXPECT_EQ(scene_path(), SaveFiles::STUDIO_SCENE);
+    EXPECT_EQ(current_scene_path(), SaveFiles::STUDIO_SCENE);
     EXPECT_FALSE(tree_.paused());
     const json& resume = SaveFiles::resume_checkpoint;
     ASSERT_TRUE(SaveFiles::valid(resume)) << resume.dump();
@@ -287,7 +248,7 @@ TEST_F(DemoPauseWalkthrough, AWinAfterTheCheckpointKeepsTheSnapshotInTheAutosave
         sheep->set_global_position(inside + engine::Vec3(0.3f, 0.0f, 0.0f));
         tree_.run_frames(1);
     }
-    EXPECT_EQ(scene_path(), SaveFiles::STUDIO_SCENE);
+    EXPECT_EQ(current_scene_path(), SaveFiles::STUDIO_SCENE);
 
     const json autosave = SaveFiles::read_slot(SaveFiles::AUTO_SLOT);
     ASSERT_TRUE(SaveFiles::valid(autosave)) << autosave.dump();
