@@ -13,7 +13,6 @@ namespace {
 
 using engine::Vec3;
 
-
 // The worn costumes face the way the wolf's own model faces: half round from the sheep's.
 void face_as_the_wolf(ModelSpec& m) {
     auto turn = [](const Vec3& v) { return Vec3(-v.x, v.y, -v.z); };

@@ -10,7 +10,6 @@ namespace {
 
 using engine::Vec3;
 
-
 constexpr int DULO_FOOTSTEP = 301;
 // The head's place at rest, in the body's own axes, and the portrait camera's target height: the
 // portrait pose moves the body by their difference.

@@ -12,13 +12,11 @@ namespace {
 
 using engine::Vec3;
 
-
 const Vec3 FLOE_ICE(0.72f, 0.88f, 0.98f), ICE_LIGHT(0.9f, 0.97f, 1.0f), ICE_DEEP(0.5f, 0.7f, 0.88f);
 
 // The block is pinned to the wolf's body root, 0.44 m above its feet; it reaches the ground and
 // covers the wolf from nose to tail whichever way its body points.
 constexpr float BLOCK_HALF_X = 0.34f, BLOCK_BOTTOM = -0.44f, BLOCK_TOP = 0.5f, BLOCK_HALF_Z = 0.72f;
-
 
 // A block of clear ice with a paler rim and a glint on its top.
 void add_block(ModelSpec& m, int joint) {

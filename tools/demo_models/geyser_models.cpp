@@ -19,7 +19,6 @@ constexpr float JET_HEIGHT = 4.0f;     // the water column at full height
 constexpr float CLOSED = 0.03f;        // the column's scale when the geyser is shut
 constexpr float ENTRY_OPEN = 0.35f;    // an open entry only steams
 
-
 // A column scaled from its foot (joint 1 stands at ground level).
 void column(Pose& p, float height, float wobble) {
     p.scales.push_back({1, Vec3(1.0f + wobble, std::max(CLOSED, height), 1.0f - wobble)});

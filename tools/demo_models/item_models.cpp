@@ -11,7 +11,6 @@ namespace {
 
 using engine::Vec3;
 
-
 // The stick of dynamite: a bundle of three red sticks with a band and a fuse, lying along z. Lying
 // ("objet") and held ("link") it keeps still; lit ("stand1") it trembles a little and its spark at
 // the fuse's end bobs.

@@ -19,8 +19,6 @@ namespace {
 
 using engine::Vec3;
 
-
-
 ModelSpec lettuce() {
     ModelSpec m;
     m.folder = "assets/models/lettuce";

@@ -35,7 +35,6 @@ ModelSpec mine() {
     return m;
 }
 
-
 }  // namespace
 
 std::vector<ModelSpec> mine_models() { return {mine()}; }

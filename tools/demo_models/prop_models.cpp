@@ -10,7 +10,6 @@ namespace {
 
 using engine::Vec3;
 
-
 // One half of the rope bridge: two plank spans from its post (at the origin) out 3 m along +x, a rope
 // on each side. At rest ("pose1") it hangs straight; creaking ("pose2") it sags and sways; breaking
 // ("brake2") both spans swing down into the ditch; broken ("fbrake2") they dangle from the post.

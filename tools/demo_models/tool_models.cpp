@@ -19,8 +19,6 @@ namespace {
 
 using engine::Vec3;
 
-
-
 ModelSpec flute(const char* folder) {
     ModelSpec m;
     m.folder = folder;
