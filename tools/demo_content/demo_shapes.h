@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,33 @@ inline json raw_box(const Vec3& lower, const Vec3& upper, int flags = -1) {
 inline json raw_point(const Vec3& world) { return {world.x * 100.0f, -world.y * 100.0f, -world.z * 100.0f}; }
 
 inline json export_point(const Vec3& world) { return {world.x, world.y, 0.0f - world.z}; }
+
+// The class ids of the level objects more than one generator places.
+inline constexpr int GUARD_CLASS = 1, DYNAMITE_CLASS = 2, LETTUCE_CLASS = 3, FAN_CLASS = 7, ICE_CLASS = 79;
+// A water box's flag: the water freezes.
+inline constexpr int64_t FREEZING = int64_t(1) << 24;
+// The pushable boulder's radius, in every level.
+inline constexpr float BOULDER_RADIUS = 0.7f;
+
+// Colours more than one level is built of.
+inline const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1), SNOW(0.92f, 0.94f, 0.98f, 1);
+
+// A route's point on the flat ground (centimetres, z mirrored).
+inline json route_point(float x, float z) { return {std::lround(x * 100.0f), 0, std::lround(-z * 100.0f)}; }
+
+// An entity record of a level's data: its class, model, resource id, place and yaw (angle units).
+inline json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units = 0,
+                   json props = json::object()) {
+    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
+            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", std::move(props)}};
+}
+
+// A level's data file as an object, or an empty object where it is missing or not one.
+inline json read_object(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    json value = json::parse(in, nullptr, false);
+    return value.is_object() ? value : json::object();
+}
 
 // A beam of square section (half side `half`) from one point to another, its sides lit by their own
 // directions.

@@ -18,23 +18,15 @@ namespace {
 using engine::Vec3;
 
 constexpr const char* SEQUENCE_PATH = "assets/cinematics/lvl_01_intro/sequence.json";
-constexpr const char* CATALOG_PATH = "assets/cinematics/camera_catalog.json";
 constexpr const char* MOVIE_NAME = "lvl_01_intro";
-constexpr const char* LEVEL = "assets/levels/lvl_01";
+constexpr const char* INTRO_LEVEL = "assets/levels/lvl_01";
 constexpr int CINE_ID = 2;
 constexpr double DURATION = 6.0;
-constexpr int MODE_MIX = 2, MODE_HOLD = 0;
 constexpr int STEP_SOUND = 62;   // the sheep's walk clips ask for sound 62 at each step
 
 // An actor turns by (x, -y, -z) of its key.
 json actor_yaw(double world_yaw) { return {0, std::lround(-world_yaw * UNITS_PER_RADIAN), 0}; }
 
-struct Shot {
-    double time;
-    Vec3 eye;
-    Vec3 target;
-    int focal;
-};
 
 json camera_track(const IntroPlaces& places) {
     const Vec3 wolf = places.wolf_start;
@@ -97,7 +89,7 @@ json catalog() {
              {{MOVIE_NAME,
                {{"source", SEQUENCE_PATH}, {"kind", "intro_cinematic"}, {"return_transition", "iris"},
                 {"cine_id", CINE_ID}, {"trigger", "level_entry"}}}}},
-            {"entries", {{LEVEL, {{"director", "QuilloLessons"}, {"first", MOVIE_NAME}, {"last", MOVIE_NAME}}}}}};
+            {"entries", {{INTRO_LEVEL, {{"director", "QuilloLessons"}, {"first", MOVIE_NAME}, {"last", MOVIE_NAME}}}}}};
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr Vec3 CLIFF_LOWER{-18.0f, 0.0f, -13.0f}, CLIFF_UPPER{-14.2f, 2.5f, -7.0
 constexpr Vec3 SHELF_LOWER{-14.2f, 0.0f, -13.0f}, SHELF_UPPER{-11.0f, 2.5f, -10.5f};
 constexpr int CLIFF_RES = 341, SHELF_RES = 342;
 constexpr float ZONE_DEPTH = 0.7f;       // in front of the face, where the wolf's body stands
-constexpr float ZONE_FLOOR = -0.2f;
+constexpr float CLIFF_ZONE_FLOOR = -0.2f;
 constexpr float IVY_OUT = 0.03f;         // the ivy stands this far out of the face
 // The stretches of the face (x ranges) and the tops of their zones.
 constexpr float VAULT_X0 = -17.2f, VAULT_X1 = -14.6f, VAULT_TOP = 2.2f;
@@ -29,11 +29,11 @@ constexpr int FACING_START = 0;          // heading 0: the wall lies toward +z f
 // The climbing rules of the level: speed in m/s, acceleration and deceleration in m/s^2.
 constexpr double CLIMB_SPEED = 2.2, CLIMB_ACCELERATION = 9.0, CLIMB_DECELERATION = 12.0, WALL_PUSH_SECONDS = 0.25;
 
-const Color ROCK(0.55f, 0.5f, 0.44f, 1), ROCK_TOP(0.46f, 0.6f, 0.3f, 1);
+const Color CLIFF_ROCK(0.55f, 0.5f, 0.44f, 1), ROCK_TOP(0.46f, 0.6f, 0.3f, 1);
 const Color IVY(0.18f, 0.48f, 0.16f, 1), IVY_DARK(0.12f, 0.36f, 0.12f, 1);
 
 json zone(int index, float x0, float x1, float top, bool clamp_top) {
-    json record = raw_box(Vec3(x0, ZONE_FLOOR, CLIFF_LOWER.z - ZONE_DEPTH), Vec3(x1, top, CLIFF_LOWER.z));
+    json record = raw_box(Vec3(x0, CLIFF_ZONE_FLOOR, CLIFF_LOWER.z - ZONE_DEPTH), Vec3(x1, top, CLIFF_LOWER.z));
     record["index"] = index;
     record["heading"] = FACING_START;
     record["clamp_top"] = clamp_top;
@@ -54,8 +54,8 @@ void add_ivy(engine::MeshBuilder& b, float x0, float x1, float top) {
 }  // namespace
 
 void add_level01_climb(engine::MeshBuilder& b) {
-    add_block(b, CLIFF_LOWER, CLIFF_UPPER, ROCK, ROCK_TOP);
-    add_block(b, SHELF_LOWER, SHELF_UPPER, ROCK, ROCK_TOP);
+    add_block(b, CLIFF_LOWER, CLIFF_UPPER, CLIFF_ROCK, ROCK_TOP);
+    add_block(b, SHELF_LOWER, SHELF_UPPER, CLIFF_ROCK, ROCK_TOP);
     add_ivy(b, VAULT_X0, VAULT_X1, CLIFF_UPPER.y);
     add_ivy(b, HOLD_X0, HOLD_X1, HOLD_TOP + PAW_REACH);
 }

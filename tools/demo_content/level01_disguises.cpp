@@ -20,11 +20,6 @@ constexpr int COSTUME_RES = 140, FIRST_BUSH_RES = 141;
 constexpr Vec3 COSTUME_AT{-4.0f, 0.0f, -6.0f};
 constexpr Vec3 BUSHES_AT[] = {{7.0f, 1.5f, 10.0f}, {11.5f, 2.5f, 12.5f}};
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& at) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(at)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
-}
-
 }  // namespace
 
 void add_level01_disguise_models(json& models) {

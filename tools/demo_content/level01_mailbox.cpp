@@ -9,13 +9,13 @@
 namespace demo {
 namespace {
 
-constexpr int MAILBOX_RES = 61;
-constexpr int STICK_RES = 160, DYNAMITE_CLASS = 2, DYNAMITE_MODEL = 33;   // the level's dynamite model
+constexpr int LEVEL01_MAILBOX_RES = 61;
+constexpr int STICK_RES = 160, DYNAMITE_MODEL = 33;   // the level's dynamite model
 constexpr int STICK_FUSE_MS = 5000;
-constexpr Vec3 MAILBOX_AT{-6.5f, 0.0f, -15.0f};
+constexpr Vec3 LEVEL01_MAILBOX_AT{-6.5f, 0.0f, -15.0f};
 constexpr Vec3 STICK_AT{-7.4f, 3.5f, -13.9f};   // held 3.5 m up: its box falls from there
-constexpr Vec3 SHOT_EYE{-2.0f, 2.6f, -11.5f};
-constexpr Vec3 SHOT_TARGET{-7.0f, 1.0f, -14.4f};
+constexpr Vec3 LEVEL01_MAILBOX_EYE{-2.0f, 2.6f, -11.5f};
+constexpr Vec3 LEVEL01_MAILBOX_TARGET{-7.0f, 1.0f, -14.4f};
 
 }  // namespace
 
@@ -26,12 +26,12 @@ bool write_level01_mailbox(const std::filesystem::path& data) {
                         {"props", {{"0x0", STICK_FUSE_MS}}}});
     json mechanics = mailbox::read_json(data / "mechanics.json", json::object());
     mechanics["mailbox"] = {{"directory", mailbox::MAILBOX_DIRECTORY},
-                            {"res", MAILBOX_RES},
-                            {"pos", export_point(MAILBOX_AT)},
+                            {"res", LEVEL01_MAILBOX_RES},
+                            {"pos", export_point(LEVEL01_MAILBOX_AT)},
                             {"rot", {0, 0, 0}},
                             {"boxes", mailbox::mailbox_boxes()},
                             {"props", {{"0x34", mailbox::WAIT_MS}}},
-                            {"camera", mailbox::camera_shot(SHOT_EYE, SHOT_TARGET)},
+                            {"camera", mailbox::camera_shot(LEVEL01_MAILBOX_EYE, LEVEL01_MAILBOX_TARGET)},
                             {"item_resources", {STICK_RES}}};
     mechanics["box"] = mailbox::box_record();
     if (!mechanics.contains("sounds") || !mechanics["sounds"].is_object()) mechanics["sounds"] = json::object();

@@ -34,12 +34,6 @@ constexpr float BRIDGE_Z = -14.0f;
 constexpr Vec3 BRIDGE_NEAR_POST{7.3f, 0.0f, BRIDGE_Z}, BRIDGE_FAR_POST{12.7f, 0.0f, BRIDGE_Z};
 constexpr float BRIDGE_HALF_WIDTH = 0.75f;
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
-            json props = json::object()) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", std::move(props)}};
-}
-
 json model(int res) { return {{"directory", "assets/levels/lvl_01/models/" + std::to_string(res)}, {"idle", ""}}; }
 
 }  // namespace

@@ -12,11 +12,11 @@
 namespace demo {
 namespace {
 
-constexpr int HEAP_RES = 120;
-constexpr int HEAP_CLASS = 13;
+constexpr int ROCK_HEAP_RES = 120;
+constexpr int ROCK_HEAP_CLASS = 13;
 constexpr int WALL_FIRST_RES = 121;
-constexpr Vec2 HEAP_AT{17.2f, -9.25f};                // (x, z): in the gap
-constexpr Vec3 HEAP_HALF{1.2f, 3.6f, 0.8f};            // x and z half extents; y the full height
+constexpr Vec2 ROCK_HEAP_AT{17.2f, -9.25f};                // (x, z): in the gap
+constexpr Vec3 ROCK_HEAP_HALF{1.2f, 3.6f, 0.8f};            // x and z half extents; y the full height
 constexpr float WALL_Z_LOWER = -9.6f, WALL_Z_UPPER = -8.9f;
 constexpr float WALL_HEIGHT = 4.5f;
 constexpr float WALL_X_START = 14.0f, WALL_X_END = 19.6f;   // the tower's far end to the field's edge
@@ -25,10 +25,10 @@ constexpr int BANG_SOUND = 97;                          // the explosion's cue (
 constexpr int SPARK_SIZE = 16;
 constexpr int SPARK_PICTURES = 3;
 
-struct WallPiece {
+struct RockWallPiece {
     float x_lower, x_upper;
 };
-constexpr WallPiece WALL[] = {{WALL_X_START, HEAP_AT.x - HEAP_HALF.x}, {HEAP_AT.x + HEAP_HALF.x, WALL_X_END}};
+constexpr RockWallPiece ROCK_WALL[] = {{WALL_X_START, ROCK_HEAP_AT.x - ROCK_HEAP_HALF.x}, {ROCK_HEAP_AT.x + ROCK_HEAP_HALF.x, WALL_X_END}};
 
 // A star of sparks that grows with the picture's index (0 the smallest).
 engine::Image spark(int index) {
@@ -51,18 +51,18 @@ std::string spark_path(int index) { return "assets/effects/fuse/spark_" + std::t
 }  // namespace
 
 void add_level01_rock_heap(json& entities) {
-    const Vec3 at(HEAP_AT.x, 0.0f, HEAP_AT.y);
-    entities.push_back({{"class_id", HEAP_CLASS}, {"class_name", "Rocks"}, {"model_res", ROCK_HEAP_MODEL},
-                        {"res", HEAP_RES}, {"pos", export_point(at)}, {"rot", {0, 0, 0}}, {"props", json::object()}});
+    const Vec3 at(ROCK_HEAP_AT.x, 0.0f, ROCK_HEAP_AT.y);
+    entities.push_back({{"class_id", ROCK_HEAP_CLASS}, {"class_name", "Rocks"}, {"model_res", ROCK_HEAP_MODEL},
+                        {"res", ROCK_HEAP_RES}, {"pos", export_point(at)}, {"rot", {0, 0, 0}}, {"props", json::object()}});
 }
 
 void add_level01_rock_solids(json& solids) {
-    const Vec3 heap(HEAP_AT.x, 0.0f, HEAP_AT.y);
-    solids.push_back({{"class_name", "Rocks"}, {"res", HEAP_RES}, {"position", export_point(heap)},
-                      {"boxes", json::array({raw_box(Vec3(-HEAP_HALF.x, 0.0f, -HEAP_HALF.z),
-                                                     Vec3(HEAP_HALF.x, HEAP_HALF.y, HEAP_HALF.z))})}});
+    const Vec3 heap(ROCK_HEAP_AT.x, 0.0f, ROCK_HEAP_AT.y);
+    solids.push_back({{"class_name", "Rocks"}, {"res", ROCK_HEAP_RES}, {"position", export_point(heap)},
+                      {"boxes", json::array({raw_box(Vec3(-ROCK_HEAP_HALF.x, 0.0f, -ROCK_HEAP_HALF.z),
+                                                     Vec3(ROCK_HEAP_HALF.x, ROCK_HEAP_HALF.y, ROCK_HEAP_HALF.z))})}});
     int res = WALL_FIRST_RES;
-    for (const WallPiece& w : WALL) {
+    for (const RockWallPiece& w : ROCK_WALL) {
         const Vec3 at((w.x_lower + w.x_upper) * 0.5f, 0.0f, (WALL_Z_LOWER + WALL_Z_UPPER) * 0.5f);
         const Vec3 lower(w.x_lower, 0.0f, WALL_Z_LOWER), upper(w.x_upper, WALL_HEIGHT, WALL_Z_UPPER);
         solids.push_back({{"class_name", "RockWall"}, {"res", res++}, {"position", export_point(at)},
@@ -72,7 +72,7 @@ void add_level01_rock_solids(json& solids) {
 
 void add_level01_rock_wall(engine::MeshBuilder& b) {
     const Color stone(0.5f, 0.46f, 0.42f, 1), moss(0.42f, 0.55f, 0.3f, 1), band(0.42f, 0.38f, 0.35f, 1);
-    for (const WallPiece& w : WALL) {
+    for (const RockWallPiece& w : ROCK_WALL) {
         add_block(b, Vec3(w.x_lower, 0.0f, WALL_Z_LOWER), Vec3(w.x_upper, WALL_HEIGHT * 0.45f, WALL_Z_UPPER), band, band);
         add_block(b, Vec3(w.x_lower, WALL_HEIGHT * 0.45f, WALL_Z_LOWER), Vec3(w.x_upper, WALL_HEIGHT, WALL_Z_UPPER), stone, moss);
     }

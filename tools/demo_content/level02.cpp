@@ -32,14 +32,14 @@
 namespace demo {
 namespace {
 
-constexpr const char* LEVEL_DIR = "assets/levels/lvl_02";
+constexpr const char* LEVEL02_DIR = "assets/levels/lvl_02";
 constexpr const char* PRINT_TEXTURES[] = {"assets/levels/lvl_02/textures/print_left",
                                           "assets/levels/lvl_02/textures/print_right"};
 constexpr int PRINT_SIZE = 24;           // texels on each side; the game lays a print 0.6 m wide
 
-constexpr float FIELD_HALF = 20.0f;
-constexpr int FIELD_CELLS = 40;          // 1 m cells, fine enough for the pools' banks
-constexpr float FIELD_EDGE = 19.6f;      // the wolf's boundary and the fence along it
+constexpr float LEVEL02_FIELD_HALF = 20.0f;
+constexpr int LEVEL02_FIELD_CELLS = 40;          // 1 m cells, fine enough for the pools' banks
+constexpr float LEVEL02_FIELD_EDGE = 19.6f;      // the wolf's boundary and the fence along it
 constexpr float LAND_SIZE = 128.0f;
 constexpr float LAND_CELL = 4.0f;
 
@@ -49,20 +49,18 @@ constexpr float HILL_Z0 = 2.0f, HILL_Z1 = 14.0f;
 constexpr float HILL_TOP = 4.0f;
 // The steps up to the plateau, toward +z, each a stone block with a snowy top.
 constexpr int STEPS = 5;
-constexpr float STEP_X0 = 10.5f, STEP_X1 = 13.5f, STEP_Z0 = -4.0f, STEP_DEPTH = 1.2f, STEP_RISE = 0.8f;
+constexpr float STEP_X0 = 10.5f, STEP_X1 = 13.5f, LEVEL02_STEP_Z0 = -4.0f, STEP_DEPTH = 1.2f, STEP_RISE = 0.8f;
 
-constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
-constexpr Vec3 GOAL_CENTRE{12.0f, HILL_TOP, 8.0f};
-constexpr float GOAL_HALF = 2.0f;
+constexpr Vec3 LEVEL02_SPAWN{0.0f, 0.0f, -14.0f};
+constexpr Vec3 LEVEL02_GOAL_CENTRE{12.0f, HILL_TOP, 8.0f};
+constexpr float LEVEL02_GOAL_HALF = 2.0f;
 // The sheep pen: posts round a rectangle with a gate in its front side.
-constexpr Vec2 PEN_LOWER{-15.0f, 2.0f}, PEN_UPPER{-8.0f, 10.0f};
+constexpr Vec2 LEVEL02_PEN_LOWER{-15.0f, 2.0f}, LEVEL02_PEN_UPPER{-8.0f, 10.0f};
 constexpr float GATE_X0 = -12.5f, GATE_X1 = -10.5f;
 constexpr float PEN_HEIGHT = 1.0f;
-constexpr float BOULDER_RADIUS = 0.7f;
-constexpr Vec3 BOULDER{-19.1f, BOULDER_RADIUS + 0.01f, -2.0f};   // the level's first rock, by the far right fence, just clear of the snow
+constexpr Vec3 LEVEL02_BOULDER{-19.1f, BOULDER_RADIUS + 0.01f, -2.0f};   // the level's first rock, by the far right fence, just clear of the snow
 
-const Color SNOW(0.92f, 0.94f, 0.98f, 1), ICE(0.78f, 0.87f, 0.97f, 1), STONE(0.52f, 0.52f, 0.56f, 1);
-const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1);
+const Color ICE(0.78f, 0.87f, 0.97f, 1), LEVEL02_STONE(0.52f, 0.52f, 0.56f, 1);
 
 // ------------------------------------------------------------------------------------------------
 // Ground
@@ -109,33 +107,33 @@ void add_grid(engine::MeshBuilder& b, float x0, float z0, int cells, float cell,
     }
 }
 
-void add_field(engine::MeshBuilder& b, bool coloured) {
+void add_level02_field(engine::MeshBuilder& b, bool coloured) {
     auto tint = [](float x, float z, int i, int j) {
         const float sparkle = 0.94f + 0.06f * speckle(i, j);
         const Color base = level02_pool_bed(on_slope(x - 0.01f, z) ? ICE : SNOW, level02_pool_dip(x, z));
         return Color(base.r * sparkle, base.g * sparkle, base.b * sparkle, 1.0f);
     };
-    add_grid(b, -FIELD_HALF, -FIELD_HALF, FIELD_CELLS, 2.0f * FIELD_HALF / FIELD_CELLS, coloured, ground_height, tint,
+    add_grid(b, -LEVEL02_FIELD_HALF, -LEVEL02_FIELD_HALF, LEVEL02_FIELD_CELLS, 2.0f * LEVEL02_FIELD_HALF / LEVEL02_FIELD_CELLS, coloured, ground_height, tint,
              level02_in_chasm);
 }
 
 // Beyond the fence: snow, flat for a while and then rising into hills.
 float land_height(float x, float z) {
-    const float beyond = std::max(std::fabs(x), std::fabs(z)) - FIELD_HALF;
-    const float rise = std::clamp((beyond - 8.0f) / (LAND_SIZE * 0.5f - FIELD_HALF - 8.0f), 0.0f, 1.0f);
+    const float beyond = std::max(std::fabs(x), std::fabs(z)) - LEVEL02_FIELD_HALF;
+    const float rise = std::clamp((beyond - 8.0f) / (LAND_SIZE * 0.5f - LEVEL02_FIELD_HALF - 8.0f), 0.0f, 1.0f);
     return 8.0f * rise * rise * (0.6f + 0.4f * std::sin(x * 0.13f) * std::cos(z * 0.11f));
 }
 
 void add_land(engine::MeshBuilder& b) {
     auto height = [](float x, float z) {
-        return std::fabs(x) <= FIELD_HALF && std::fabs(z) <= FIELD_HALF ? ground_height(x, z) : land_height(x, z);
+        return std::fabs(x) <= LEVEL02_FIELD_HALF && std::fabs(z) <= LEVEL02_FIELD_HALF ? ground_height(x, z) : land_height(x, z);
     };
     auto tint = [](float, float, int i, int j) {
         const float sparkle = 0.9f + 0.08f * speckle(i + 51, j + 17);
         return Color(0.88f * sparkle, 0.9f * sparkle, 0.96f * sparkle, 1.0f);
     };
     add_grid(b, -LAND_SIZE * 0.5f, -LAND_SIZE * 0.5f, int(LAND_SIZE / LAND_CELL), LAND_CELL, true, height, tint,
-             [](float cx, float cz) { return std::fabs(cx) < FIELD_HALF && std::fabs(cz) < FIELD_HALF; });
+             [](float cx, float cz) { return std::fabs(cx) < LEVEL02_FIELD_HALF && std::fabs(cz) < LEVEL02_FIELD_HALF; });
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -156,17 +154,17 @@ void add_fence_run(engine::MeshBuilder& b, Vec2 from, Vec2 to, float height) {
 }
 
 void add_edge_fence(engine::MeshBuilder& b) {
-    const Vec2 corners[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE}, {-FIELD_EDGE, FIELD_EDGE}};
+    const Vec2 corners[] = {{-LEVEL02_FIELD_EDGE, -LEVEL02_FIELD_EDGE}, {LEVEL02_FIELD_EDGE, -LEVEL02_FIELD_EDGE}, {LEVEL02_FIELD_EDGE, LEVEL02_FIELD_EDGE}, {-LEVEL02_FIELD_EDGE, LEVEL02_FIELD_EDGE}};
     for (int side = 0; side < 4; ++side) add_fence_run(b, corners[side], corners[(side + 1) % 4], 1.1f);
 }
 
 // The pen's four sides, the front one with its gate left open.
 std::vector<std::pair<Vec2, Vec2>> pen_sides() {
-    return {{{PEN_LOWER.x, PEN_LOWER.y}, {GATE_X0, PEN_LOWER.y}},
-            {{GATE_X1, PEN_LOWER.y}, {PEN_UPPER.x, PEN_LOWER.y}},
-            {{PEN_UPPER.x, PEN_LOWER.y}, {PEN_UPPER.x, PEN_UPPER.y}},
-            {{PEN_UPPER.x, PEN_UPPER.y}, {PEN_LOWER.x, PEN_UPPER.y}},
-            {{PEN_LOWER.x, PEN_UPPER.y}, {PEN_LOWER.x, PEN_LOWER.y}}};
+    return {{{LEVEL02_PEN_LOWER.x, LEVEL02_PEN_LOWER.y}, {GATE_X0, LEVEL02_PEN_LOWER.y}},
+            {{GATE_X1, LEVEL02_PEN_LOWER.y}, {LEVEL02_PEN_UPPER.x, LEVEL02_PEN_LOWER.y}},
+            {{LEVEL02_PEN_UPPER.x, LEVEL02_PEN_LOWER.y}, {LEVEL02_PEN_UPPER.x, LEVEL02_PEN_UPPER.y}},
+            {{LEVEL02_PEN_UPPER.x, LEVEL02_PEN_UPPER.y}, {LEVEL02_PEN_LOWER.x, LEVEL02_PEN_UPPER.y}},
+            {{LEVEL02_PEN_LOWER.x, LEVEL02_PEN_UPPER.y}, {LEVEL02_PEN_LOWER.x, LEVEL02_PEN_LOWER.y}}};
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -266,7 +264,7 @@ struct Step {
 std::vector<Step> steps() {
     std::vector<Step> out;
     for (int k = 0; k < STEPS; ++k) {
-        const float z0 = STEP_Z0 + STEP_DEPTH * float(k);
+        const float z0 = LEVEL02_STEP_Z0 + STEP_DEPTH * float(k);
         out.push_back({301 + k, {STEP_X0, 0.0f, z0}, {STEP_X1, STEP_RISE * float(k + 1), z0 + STEP_DEPTH}});
     }
     return out;
@@ -286,28 +284,28 @@ void add_markers(engine::MeshBuilder& b) {
         }
     }
     const float lift = 0.02f, rim = 0.25f;
-    const Vec3 g = GOAL_CENTRE;
-    add_block(b, g + Vec3(-GOAL_HALF, 0, -GOAL_HALF), g + Vec3(GOAL_HALF, lift, -GOAL_HALF + rim), GOLD, GOLD);
-    add_block(b, g + Vec3(-GOAL_HALF, 0, GOAL_HALF - rim), g + Vec3(GOAL_HALF, lift, GOAL_HALF), GOLD, GOLD);
-    add_block(b, g + Vec3(-GOAL_HALF, 0, -GOAL_HALF), g + Vec3(-GOAL_HALF + rim, lift, GOAL_HALF), GOLD, GOLD);
-    add_block(b, g + Vec3(GOAL_HALF - rim, 0, -GOAL_HALF), g + Vec3(GOAL_HALF, lift, GOAL_HALF), GOLD, GOLD);
+    const Vec3 g = LEVEL02_GOAL_CENTRE;
+    add_block(b, g + Vec3(-LEVEL02_GOAL_HALF, 0, -LEVEL02_GOAL_HALF), g + Vec3(LEVEL02_GOAL_HALF, lift, -LEVEL02_GOAL_HALF + rim), GOLD, GOLD);
+    add_block(b, g + Vec3(-LEVEL02_GOAL_HALF, 0, LEVEL02_GOAL_HALF - rim), g + Vec3(LEVEL02_GOAL_HALF, lift, LEVEL02_GOAL_HALF), GOLD, GOLD);
+    add_block(b, g + Vec3(-LEVEL02_GOAL_HALF, 0, -LEVEL02_GOAL_HALF), g + Vec3(-LEVEL02_GOAL_HALF + rim, lift, LEVEL02_GOAL_HALF), GOLD, GOLD);
+    add_block(b, g + Vec3(LEVEL02_GOAL_HALF - rim, 0, -LEVEL02_GOAL_HALF), g + Vec3(LEVEL02_GOAL_HALF, lift, LEVEL02_GOAL_HALF), GOLD, GOLD);
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
-            add_block(b, g + Vec3(sx * GOAL_HALF - 0.08f, 0, sz * GOAL_HALF - 0.08f),
-                      g + Vec3(sx * GOAL_HALF + 0.08f, 1.2f, sz * GOAL_HALF + 0.08f), GOLD, GOLD);
+            add_block(b, g + Vec3(sx * LEVEL02_GOAL_HALF - 0.08f, 0, sz * LEVEL02_GOAL_HALF - 0.08f),
+                      g + Vec3(sx * LEVEL02_GOAL_HALF + 0.08f, 1.2f, sz * LEVEL02_GOAL_HALF + 0.08f), GOLD, GOLD);
 }
 
-std::shared_ptr<engine::Mesh> scenery_mesh() {
+std::shared_ptr<engine::Mesh> level02_scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
-    add_field(ground, true);
+    add_level02_field(ground, true);
     add_level02_chasm_walls(ground);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder land;
     add_land(land);
     land.commit(*mesh, retro_material(), "land");
     engine::MeshBuilder things;
-    for (const Step& s : steps()) add_block(things, s.lower, s.upper, STONE, SNOW);
+    for (const Step& s : steps()) add_block(things, s.lower, s.upper, LEVEL02_STONE, SNOW);
     add_edge_fence(things);
     for (const auto& [from, to] : pen_sides()) add_fence_run(things, from, to, PEN_HEIGHT);
     for (const auto& [from, to] : paddock_sides()) add_fence_run(things, from, to, PADDOCK_HEIGHT);
@@ -316,7 +314,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
               trodden);
     // Straw in the pen, so that the white sheep stand out from the snow.
     const Color straw(0.86f, 0.74f, 0.42f, 1);
-    add_block(things, Vec3(PEN_LOWER.x, 0.0f, PEN_LOWER.y), Vec3(PEN_UPPER.x, 0.03f, PEN_UPPER.y), straw, straw);
+    add_block(things, Vec3(LEVEL02_PEN_LOWER.x, 0.0f, LEVEL02_PEN_LOWER.y), Vec3(LEVEL02_PEN_UPPER.x, 0.03f, LEVEL02_PEN_UPPER.y), straw, straw);
     add_pines(things);
     add_markers(things);
     add_level02_leaf_heap(things);
@@ -326,9 +324,9 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
+std::shared_ptr<engine::Mesh> level02_collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
-    add_field(b, false);
+    add_level02_field(b, false);
     add_level02_chasm_walls(b);
     auto mesh = b.build(nullptr, "terrain");
     triangles = mesh->triangle_count();
@@ -362,7 +360,7 @@ engine::Image paw_print(bool left) {
 // ------------------------------------------------------------------------------------------------
 // Data
 
-json manifest(size_t triangles) {
+json level02_manifest(size_t triangles) {
     json models = {{"40", {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
                    {"41", {{"directory", "assets/models/lettuce"}, {"idle", ""}}},
                    {"42", {{"directory", "assets/models/boulder"}, {"idle", ""}}},
@@ -375,14 +373,8 @@ json manifest(size_t triangles) {
     add_level02_leaf_models(models);
     return {{"level", "lvl_02"},
             {"models", std::move(models)},
-            {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
+            {"spawn", {{"pos", export_point(LEVEL02_SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
-}
-
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
-            json props = json::object()) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", std::move(props)}};
 }
 
 constexpr int SNOWBALL_RES = 110;
@@ -390,14 +382,14 @@ constexpr Vec3 SNOWBALL{-3.0f, 0.0f, -5.0f};
 
 // The sheep graze in their pen; the level has no guard, so none of them is kept in. Kinds that are
 // not built yet stand in as their models.
-json entities() {
+json level02_entities() {
     json list = json::array({
         entity(11, "Sheep", 40, 101, on_ground(-12.0f, 5.0f), 512),
         entity(11, "Sheep", 40, 102, on_ground(-13.0f, 8.0f), -300),
         entity(11, "Sheep", 40, 103, on_ground(-9.8f, 7.5f), 1400),
         entity(3, "Salad", 41, 120, on_ground(3.0f, -9.0f), 0),
         entity(75, "Snowball", 43, SNOWBALL_RES, SNOWBALL, 0),
-        entity(16, "Rock", 42, 49, BOULDER, 700),
+        entity(16, "Rock", 42, 49, LEVEL02_BOULDER, 700),
         entity(43, "Bull", BULL_MODEL_RES, BULL_RES, BULL_HOME, -1024),   // asleep, facing the gate
         entity(19, "Trigger", 40, 130, Vec3(0.0f), 0),   // logic only: never built
     });
@@ -409,7 +401,7 @@ json entities() {
     return list;
 }
 
-json solid_boxes() {
+json level02_solid_boxes() {
     json list = json::array();
     for (const Step& s : steps()) {
         const Vec3 at((s.lower.x + s.upper.x) * 0.5f, 0.0f, (s.lower.z + s.upper.z) * 0.5f);
@@ -426,8 +418,8 @@ json solid_boxes() {
     return list;
 }
 
-json checkpoints() {
-    const Vec3 c = SPAWN;
+json level02_checkpoints() {
+    const Vec3 c = LEVEL02_SPAWN;
     json entries = json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
                            {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
                            {"sheep", json::array()},
@@ -439,10 +431,10 @@ json checkpoints() {
     return {{"entries", std::move(entries)}};
 }
 
-json goals() {
+json level02_goals() {
     return json::array({{{"res", 90},
-                         {"pos", export_point(GOAL_CENTRE)},
-                         {"box", raw_box(Vec3(-GOAL_HALF, -0.5f, -GOAL_HALF), Vec3(GOAL_HALF, 3.0f, GOAL_HALF))},
+                         {"pos", export_point(LEVEL02_GOAL_CENTRE)},
+                         {"box", raw_box(Vec3(-LEVEL02_GOAL_HALF, -0.5f, -LEVEL02_GOAL_HALF), Vec3(LEVEL02_GOAL_HALF, 3.0f, LEVEL02_GOAL_HALF))},
                          {"radius", 3.0}}});
 }
 
@@ -453,16 +445,16 @@ json snow() {
                                       {"pos", export_point(SNOWBALL)},
                                       {"boxes", json::array({raw_box(Vec3(-r, 0, -r), Vec3(r, 2 * r, r))})},
                                       {"zones", json::array({raw_box(Vec3(-8, -1, -12), Vec3(2, 3, -1))})}}})},
-            {"print_zones", json::array({raw_box(Vec3(-FIELD_HALF, -2, -FIELD_HALF), Vec3(FIELD_HALF, 8, FIELD_HALF))})},
+            {"print_zones", json::array({raw_box(Vec3(-LEVEL02_FIELD_HALF, -2, -LEVEL02_FIELD_HALF), Vec3(LEVEL02_FIELD_HALF, 8, LEVEL02_FIELD_HALF))})},
             {"sprites", {{"prints", json::array({PRINT_TEXTURES[0], PRINT_TEXTURES[1]})}}}};
 }
 
 // The boulder is a pushable rock: it rolls along x only, a little way toward the fence (its zone keeps
 // it on the valley floor), and goes back to its place when the wolf respawns.
-json interactions() {
+json level02_interactions() {
     const float r = BOULDER_RADIUS;
     return {{"rocks", json::array({{{"res", 49},
-                                    {"pos", export_point(BOULDER)},
+                                    {"pos", export_point(LEVEL02_BOULDER)},
                                     {"box", raw_box(Vec3(-r), Vec3(r))},
                                     {"props", {{"0x4", 1}, {"0x8", 0}, {"0x2c", 1}}},
                                     {"push_zones", json::array({raw_box(Vec3(-19.2f, -1.0f, -3.0f), Vec3(-5.0f, 3.0f, -1.0f))})}}})}};
@@ -474,8 +466,8 @@ json slopes() {
                                                  Vec3(SLOPE_TOP_X - 0.1f, HILL_TOP + 2, HILL_Z1 - 0.4f))})}};
 }
 
-json player_boundaries() {
-    const float e = FIELD_EDGE;
+json level02_player_boundaries() {
+    const float e = LEVEL02_FIELD_EDGE;
     return {{"walls", json::array({{{"name", "FieldEdge"},
                                     {"points", {{-e, -e}, {e, -e}, {e, e}, {-e, e}, {-e, -e}}},
                                     {"bottom", -2.0},
@@ -485,19 +477,19 @@ json player_boundaries() {
 }  // namespace
 
 bool write_level02(const std::filesystem::path& root) {
-    const std::filesystem::path level = root / LEVEL_DIR;
+    const std::filesystem::path level = root / LEVEL02_DIR;
     const std::filesystem::path data = level / "data";
     size_t triangles = 0;
     bool ok = true;
-    ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
-    ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
+    ok &= write_mesh(level / "scenery.wmesh", *level02_scenery_mesh());
+    ok &= write_mesh(level / "collision.wmesh", *level02_collision_mesh(triangles));
     ok &= write_mesh(level / "sky.wmesh", *sky_mesh([](float up) {
         return Color(0.8f - 0.22f * up, 0.85f - 0.18f * up, 0.93f - 0.06f * up, 1.0f);
     }));
     std::filesystem::create_directories(level / "textures");
     ok &= paw_print(true).save_png((root / (std::string(PRINT_TEXTURES[0]) + ".png")).string());
     ok &= paw_print(false).save_png((root / (std::string(PRINT_TEXTURES[1]) + ".png")).string());
-    json made_manifest = manifest(triangles), made_entities = entities(), made_solids = solid_boxes();
+    json made_manifest = level02_manifest(triangles), made_entities = level02_entities(), made_solids = level02_solid_boxes();
     add_level02_cover_models(made_manifest["models"]);
     add_level02_elastic_models(made_manifest["models"]);
     add_level02_cover_entities(made_entities);
@@ -515,8 +507,8 @@ bool write_level02(const std::filesystem::path& root) {
     ok &= write_json(data / "entities.json", made_entities);
     ok &= write_json(data / "solid_boxes.json", made_solids);
     ok &= write_level02_guard(data);
-    ok &= write_json(data / "checkpoints.json", checkpoints());
-    ok &= write_json(data / "goals.json", goals());
+    ok &= write_json(data / "checkpoints.json", level02_checkpoints());
+    ok &= write_json(data / "goals.json", level02_goals());
     ok &= write_json(data / "runtime.json", {{"sounds",
                                               {{"262", "assets/audio/sfx/rock_roll_loop.wav"}, {"68", "assets/audio/sfx/rock_impact.wav"},
                                                {"123", "assets/audio/sfx/snow_roll_loop.wav"}}},
@@ -524,8 +516,8 @@ bool write_level02(const std::filesystem::path& root) {
                                              {"box", json::object()}});
     ok &= write_json(data / "snow.json", snow());
     ok &= write_json(data / "slopes.json", slopes());
-    ok &= write_json(data / "interactions.json", interactions());
-    ok &= write_json(data / "player_boundaries.json", player_boundaries());
+    ok &= write_json(data / "interactions.json", level02_interactions());
+    ok &= write_json(data / "player_boundaries.json", level02_player_boundaries());
     ok &= write_json(data / "preview_actors.json", {{"103", {{"clip", "eat"}, {"frozen", true}}}});
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {204, 216, 234}}});
     json made_wildlife = wildlife();

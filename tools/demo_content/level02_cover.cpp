@@ -13,40 +13,33 @@
 namespace demo {
 namespace {
 
-constexpr int GUARD_CLASS = 1, ROCK_CLASS = 35;
-constexpr int GUARD_MODEL = 70, ROCK_MODEL = 71;   // clear of the items' and lures' models (45 to 48)
-constexpr int GUARD_RES = 170, ROCK_RES = 171;
+constexpr int ROCK_CLASS = 35;
+constexpr int LEVEL02_GUARD_MODEL = 70, COVER_ROCK_MODEL = 71;   // clear of the items' and lures' models (45 to 48)
+constexpr int LEVEL02_GUARD_RES = 170, ROCK_RES = 171;
 constexpr Vec2 GUARD_HOME{-4.0f, 18.5f};            // (x, z): the far end of the back valley
 constexpr int GUARD_YAW_UNITS = 2048;               // faces -z, back toward the start
 constexpr Vec2 WATCH_LOWER{-7.5f, 11.0f}, WATCH_UPPER{-0.5f, 19.6f};   // the back valley only
-constexpr float ZONE_FLOOR = -1.0f, ZONE_TOP = 5.0f;
-constexpr int GUARD_MODE = 0x2000 | 0x20000;        // pen guard, slow near home
-constexpr int GUARD_HEAD_SPEED = 2;
-constexpr int GUARD_MAX_ANGLE = 40;
+constexpr float COVER_ZONE_FLOOR = -1.0f, ZONE_TOP = 5.0f;
+constexpr int LEVEL02_GUARD_MODE = 0x2000 | 0x20000;        // pen guard, slow near home
+constexpr int LEVEL02_GUARD_HEAD_SPEED = 2;
+constexpr int LEVEL02_GUARD_MAX_ANGLE = 40;
 constexpr Vec3 ROCK_AT{-4.0f, 0.0f, 14.0f};
 constexpr Vec3 ROCK_LOWER{-0.7f, 0.0f, -0.6f}, ROCK_UPPER{0.7f, 1.1f, 0.6f};   // the cover rock model's box
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", json::object()}};
-}
-
 json zone(const Vec2& lower, const Vec2& upper) {
-    return json::array({raw_box(Vec3(lower.x, ZONE_FLOOR, lower.y), Vec3(upper.x, ZONE_TOP, upper.y))});
+    return json::array({raw_box(Vec3(lower.x, COVER_ZONE_FLOOR, lower.y), Vec3(upper.x, ZONE_TOP, upper.y))});
 }
-
-json route_point(float x, float z) { return {std::lround(x * 100.0f), 0, std::lround(-z * 100.0f)}; }
 
 }  // namespace
 
 void add_level02_cover_models(json& models) {
-    models[std::to_string(GUARD_MODEL)] = {{"directory", "assets/models/dulo"}, {"idle", "head2"}};
-    models[std::to_string(ROCK_MODEL)] = {{"directory", "assets/models/cover_rock"}, {"idle", ""}};
+    models[std::to_string(LEVEL02_GUARD_MODEL)] = {{"directory", "assets/models/dulo"}, {"idle", "head2"}};
+    models[std::to_string(COVER_ROCK_MODEL)] = {{"directory", "assets/models/cover_rock"}, {"idle", ""}};
 }
 
 void add_level02_cover_entities(json& entities) {
-    entities.push_back(entity(GUARD_CLASS, "Dulo", GUARD_MODEL, GUARD_RES, Vec3(GUARD_HOME.x, 0.0f, GUARD_HOME.y), GUARD_YAW_UNITS));
-    entities.push_back(entity(ROCK_CLASS, "HiddenRocks", ROCK_MODEL, ROCK_RES, ROCK_AT, 0));
+    entities.push_back(entity(GUARD_CLASS, "Dulo", LEVEL02_GUARD_MODEL, LEVEL02_GUARD_RES, Vec3(GUARD_HOME.x, 0.0f, GUARD_HOME.y), GUARD_YAW_UNITS));
+    entities.push_back(entity(ROCK_CLASS, "HiddenRocks", COVER_ROCK_MODEL, ROCK_RES, ROCK_AT, 0));
 }
 
 void add_level02_cover_solids(json& solids) {
@@ -62,10 +55,10 @@ bool write_level02_guard(const std::filesystem::path& data) {
                         {"hit", zone(WATCH_LOWER, WATCH_UPPER)},
                         {"authorized", zone(WATCH_LOWER, WATCH_UPPER)},
                         {"routes", json::array({beat})},
-                        {"mode", GUARD_MODE},
+                        {"mode", LEVEL02_GUARD_MODE},
                         {"knockout_seconds", 5},
-                        {"head_speed", GUARD_HEAD_SPEED},
-                        {"max_angle", GUARD_MAX_ANGLE},
+                        {"head_speed", LEVEL02_GUARD_HEAD_SPEED},
+                        {"max_angle", LEVEL02_GUARD_MAX_ANGLE},
                         {"head_directory", "assets/models/dulo"}};
     const json sounds = {{"301", "assets/audio/sfx/footstep.wav"}, {"302", "assets/audio/sfx/run_crash.wav"},
                          {"303", "assets/audio/sfx/howl.wav"}};

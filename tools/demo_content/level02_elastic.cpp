@@ -17,11 +17,11 @@ namespace {
 
 constexpr Vec2 CHASM_LOWER{-20.0f, 13.0f}, CHASM_UPPER{-11.0f, 17.0f};
 constexpr float CHASM_DEPTH = 16.0f;   // its walls; below them nothing
-constexpr float WALL = 0.1f;
+constexpr float CHASM_WALL = 0.1f;
 
 constexpr int BAND_CLASS = 42, TREE_CLASS = 45, SHEEP_CLASS = 11;
 constexpr int BAND_MODEL = 60, TREE_MODEL = 61, SHEEP_MODEL = 40;
-constexpr int BAND_RES = 700, DROP_TREE_RES = 711, SLING_A_RES = 712, SLING_B_RES = 713, SHEEP_RES = 714;
+constexpr int BAND_RES = 700, DROP_TREE_RES = 711, SLING_A_RES = 712, SLING_B_RES = 713, BAND_SHEEP_RES = 714;
 constexpr Vec3 BAND_AT{-12.0f, 0.0f, 11.2f};
 constexpr Vec3 DROP_TREE{-12.5f, 0.0f, 12.6f};
 // The return rises to 2.5 m above the edge, then sinks back onto it.
@@ -30,16 +30,11 @@ constexpr Vec3 SLING_A{-19.0f, 0.0f, 11.0f}, SLING_B{-16.0f, 0.0f, 11.0f};
 constexpr Vec3 SLING_PULL_UP{-17.5f, 2.5f, 10.5f};
 constexpr Vec3 SHEEP_AT{-17.5f, 0.0f, 12.2f};
 // Where the shot camera watches a sheep fly from: behind the pen's corner, looking across the chasm.
-constexpr Vec3 SHOT_EYE{-10.0f, 5.0f, 9.0f};
-constexpr int SHOT_FOCAL = 520;
+constexpr Vec3 BAND_SHOT_EYE{-10.0f, 5.0f, 9.0f};
+constexpr int BAND_SHOT_FOCAL = 520;
 
-const Color ROCK(0.45f, 0.43f, 0.47f, 1), DARK_ROCK(0.33f, 0.32f, 0.36f, 1), SNOW(0.92f, 0.94f, 0.98f, 1);
+const Color CHASM_ROCK(0.45f, 0.43f, 0.47f, 1), DARK_ROCK(0.33f, 0.32f, 0.36f, 1);
 
-
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", json::object()}};
-}
 
 }  // namespace
 
@@ -50,10 +45,10 @@ bool level02_in_chasm(float x, float z) {
 void add_level02_chasm_walls(engine::MeshBuilder& b) {
     const float lo = -CHASM_DEPTH;
     const Vec2 l = CHASM_LOWER, u = CHASM_UPPER;
-    add_block(b, Vec3(l.x, lo, l.y - WALL), Vec3(u.x, 0.0f, l.y), ROCK, SNOW);            // the front
-    add_block(b, Vec3(l.x, lo, u.y), Vec3(u.x, 0.0f, u.y + WALL), ROCK, SNOW);            // the far edge
-    add_block(b, Vec3(l.x - WALL, lo, l.y), Vec3(l.x, 0.0f, u.y), DARK_ROCK, SNOW);       // under the fence
-    add_block(b, Vec3(u.x, lo, l.y), Vec3(u.x + WALL, 0.0f, u.y), DARK_ROCK, SNOW);       // the inner end
+    add_block(b, Vec3(l.x, lo, l.y - CHASM_WALL), Vec3(u.x, 0.0f, l.y), CHASM_ROCK, SNOW);            // the front
+    add_block(b, Vec3(l.x, lo, u.y), Vec3(u.x, 0.0f, u.y + CHASM_WALL), CHASM_ROCK, SNOW);            // the far edge
+    add_block(b, Vec3(l.x - CHASM_WALL, lo, l.y), Vec3(l.x, 0.0f, u.y), DARK_ROCK, SNOW);       // under the fence
+    add_block(b, Vec3(u.x, lo, l.y), Vec3(u.x + CHASM_WALL, 0.0f, u.y), DARK_ROCK, SNOW);       // the inner end
 }
 
 void add_level02_elastic_models(json& models) {
@@ -66,7 +61,7 @@ void add_level02_elastic_entities(json& entities) {
     entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, DROP_TREE_RES, DROP_TREE, 0));
     entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, SLING_A_RES, SLING_A, 0));
     entities.push_back(entity(TREE_CLASS, "ElasticTree", TREE_MODEL, SLING_B_RES, SLING_B, 2048));
-    entities.push_back(entity(SHEEP_CLASS, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP_AT, 0));
+    entities.push_back(entity(SHEEP_CLASS, "Sheep", SHEEP_MODEL, BAND_SHEEP_RES, SHEEP_AT, 0));
 }
 
 bool write_level02_elastic(const std::filesystem::path& level_dir) {
@@ -78,7 +73,7 @@ bool write_level02_elastic(const std::filesystem::path& level_dir) {
         {"props", {{"0x0", 5000}, {"0x4", 500}, {"0xc", 1150}, {"0x10", 2000}}},
         {"launch_profiles", json::array({{{"anchors", {SLING_A_RES, SLING_B_RES}}, {"wolf_only", true}, {"distance", 20}, {"height", 5}},
                                          {{"anchors", {SLING_B_RES, SLING_A_RES}}, {"distance", 6}, {"height", 3}}})},
-        {"camera", {{"eye", raw_point(SHOT_EYE)}, {"focal", SHOT_FOCAL}}},
+        {"camera", {{"eye", raw_point(BAND_SHOT_EYE)}, {"focal", BAND_SHOT_FOCAL}}},
     };
     const json trees = json::array({{{"res", DROP_TREE_RES}, {"pull_up_point", raw_point(DROP_PULL_UP)}},
                                     {{"res", SLING_A_RES}, {"pull_up_point", raw_point(SLING_PULL_UP)}},

@@ -8,7 +8,6 @@
 namespace demo {
 namespace {
 
-constexpr int DYNAMITE_CLASS = 2;
 constexpr int DYNAMITE_RES = 150;
 constexpr int FUSE_MS = 4000;
 constexpr Vec3 DYNAMITE_AT{-5.5f, 0.0f, -17.5f};

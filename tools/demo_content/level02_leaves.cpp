@@ -15,33 +15,33 @@
 namespace demo {
 namespace {
 
-constexpr int HEAP_CLASS = 54, LEAF_CLASS = 191;
+constexpr int LEAF_HEAP_CLASS = 54, LEAF_CLASS = 191;
 constexpr int LEAF_MODEL = 191;
-constexpr int HEAP_RES = 160, FIRST_LEAF_RES = 161;
+constexpr int LEAF_HEAP_RES = 160, FIRST_LEAF_RES = 161;
 constexpr int GUARDIAN_RES = 140;   // the paddock's bull
 constexpr int RUSTLE_SOUND = 129;
-constexpr Vec3 HEAP_AT{-8.6f, 0.0f, -13.25f};
-constexpr float HEAP_HALF = 1.2f;    // the outline's square, from the heap's middle
+constexpr Vec3 LEAF_HEAP_AT{-8.6f, 0.0f, -13.25f};
+constexpr float LEAF_HEAP_HALF = 1.2f;    // the outline's square, from the heap's middle
 constexpr float HEAP_RADIUS = 1.8f;  // |x| + |z| from the middle
 constexpr float HEAP_HEIGHT_TOLERANCE = 1.0f;
 constexpr Vec3 LEAVES_AT[] = {{-6.5f, 0.0f, -9.0f}, {-9.0f, 0.0f, -19.2f}, {-12.0f, 0.0f, 2.5f}};
 constexpr const char* LEAF_FRAMES[] = {"assets/levels/lvl_02/textures/leaf_0", "assets/levels/lvl_02/textures/leaf_1",
                                        "assets/levels/lvl_02/textures/leaf_2", "assets/levels/lvl_02/textures/leaf_3"};
-constexpr int FRAME_SIZE = 16;
+constexpr int LEAF_FRAME_SIZE = 16;
 
-json entity(int class_id, const char* class_name, int res, const Vec3& world) {
+json leaf_entity(int class_id, const char* class_name, int res, const Vec3& world) {
     return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", LEAF_MODEL}, {"res", res},
             {"pos", export_point(world)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
 }
 
 // A leaf at a quarter turn `k` of its spin: an orange oval, narrower as it turns edge-on.
 engine::Image leaf_frame(int k) {
-    engine::Image image(FRAME_SIZE, FRAME_SIZE);
+    engine::Image image(LEAF_FRAME_SIZE, LEAF_FRAME_SIZE);
     const float width = 0.25f + 0.75f * std::fabs(std::cos(0.5f * float(k) * 1.5708f));
     const Color tint = k % 2 ? Color(0.85f, 0.42f, 0.1f, 1) : Color(0.72f, 0.5f, 0.12f, 1);
-    for (int y = 0; y < FRAME_SIZE; ++y)
-        for (int x = 0; x < FRAME_SIZE; ++x) {
-            const float u = (float(x) + 0.5f) / FRAME_SIZE * 2 - 1, v = (float(y) + 0.5f) / FRAME_SIZE * 2 - 1;
+    for (int y = 0; y < LEAF_FRAME_SIZE; ++y)
+        for (int x = 0; x < LEAF_FRAME_SIZE; ++x) {
+            const float u = (float(x) + 0.5f) / LEAF_FRAME_SIZE * 2 - 1, v = (float(y) + 0.5f) / LEAF_FRAME_SIZE * 2 - 1;
             const bool in = (u * u) / (width * width * 0.5f) + v * v / 0.8f < 1.0f;
             image.set_color(x, y, in ? tint : Color(0, 0, 0, 0));
         }
@@ -55,24 +55,24 @@ void add_level02_leaf_models(json& models) {
 }
 
 void add_level02_leaf_entities(json& entities) {
-    entities.push_back(entity(HEAP_CLASS, "LeafZone", HEAP_RES, HEAP_AT));
+    entities.push_back(leaf_entity(LEAF_HEAP_CLASS, "LeafZone", LEAF_HEAP_RES, LEAF_HEAP_AT));
     int res = FIRST_LEAF_RES;
-    for (const Vec3& at : LEAVES_AT) entities.push_back(entity(LEAF_CLASS, "Leaf", res++, at));
+    for (const Vec3& at : LEAVES_AT) entities.push_back(leaf_entity(LEAF_CLASS, "Leaf", res++, at));
 }
 
 void add_level02_leaf_wildlife(json& wildlife) {
-    const Vec3 c = HEAP_AT;
+    const Vec3 c = LEAF_HEAP_AT;
     json polygon = json::array();
     for (auto [dx, dz] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-        polygon.push_back({(c.x + dx * HEAP_HALF) * 100.0f, 0.0f, -(c.z + dz * HEAP_HALF) * 100.0f});
+        polygon.push_back({(c.x + dx * LEAF_HEAP_HALF) * 100.0f, 0.0f, -(c.z + dz * LEAF_HEAP_HALF) * 100.0f});
     json frames = json::array();
     for (const char* f : LEAF_FRAMES) frames.push_back(f);
-    wildlife["leaf_zones"] = json::array({{{"class_id", HEAP_CLASS},
-                                           {"res", HEAP_RES},
+    wildlife["leaf_zones"] = json::array({{{"class_id", LEAF_HEAP_CLASS},
+                                           {"res", LEAF_HEAP_RES},
                                            {"polygon", polygon},
                                            {"leaf_frames", frames},
-                                           {"zone", json::array({raw_box(c - Vec3(HEAP_HALF, 1.0f, HEAP_HALF),
-                                                                         c + Vec3(HEAP_HALF, 2.0f, HEAP_HALF))})},
+                                           {"zone", json::array({raw_box(c - Vec3(LEAF_HEAP_HALF, 1.0f, LEAF_HEAP_HALF),
+                                                                         c + Vec3(LEAF_HEAP_HALF, 2.0f, LEAF_HEAP_HALF))})},
                                            {"radius", HEAP_RADIUS},
                                            {"height_tolerance", HEAP_HEIGHT_TOLERANCE},
                                            {"guardian", GUARDIAN_RES}}});
@@ -88,11 +88,11 @@ void add_level02_leaf_wildlife(json& wildlife) {
 void add_level02_leaf_heap(engine::MeshBuilder& b) {
     const Color colours[] = {{0.62f, 0.36f, 0.12f, 1}, {0.78f, 0.46f, 0.12f, 1}, {0.52f, 0.3f, 0.14f, 1}};
     int i = 0;
-    for (float dx = -HEAP_HALF; dx < HEAP_HALF; dx += 0.4f)
-        for (float dz = -HEAP_HALF; dz < HEAP_HALF; dz += 0.4f, ++i) {
+    for (float dx = -LEAF_HEAP_HALF; dx < LEAF_HEAP_HALF; dx += 0.4f)
+        for (float dz = -LEAF_HEAP_HALF; dz < LEAF_HEAP_HALF; dz += 0.4f, ++i) {
             const float lift = 0.03f + 0.03f * float((i * 7) % 3);
             const Color& c = colours[size_t(i % 3)];
-            add_block(b, HEAP_AT + Vec3(dx, 0.0f, dz), HEAP_AT + Vec3(dx + 0.42f, lift, dz + 0.42f), c, c);
+            add_block(b, LEAF_HEAP_AT + Vec3(dx, 0.0f, dz), LEAF_HEAP_AT + Vec3(dx + 0.42f, lift, dz + 0.42f), c, c);
         }
 }
 

@@ -12,13 +12,13 @@
 namespace demo {
 namespace {
 
-constexpr int LETTUCE_CLASS = 3, PERFUME_CLASS = 39, FAN_CLASS = 7, HAIR_DRYER_CLASS = 58;
-constexpr int LETTUCE_MODEL = 41;   // the level's lettuce folder
-constexpr int PERFUME_MODEL = 46, FAN_MODEL = 47, HAIR_DRYER_MODEL = 48;
-constexpr int LETTUCE_RES = 121, PERFUME_RES = 160, FAN_RES = 161, HAIR_DRYER_RES = 162;
+constexpr int PERFUME_CLASS = 39, HAIR_DRYER_CLASS = 58;
+constexpr int LEVEL02_LETTUCE_MODEL = 41;   // the level's lettuce folder
+constexpr int PERFUME_MODEL = 46, LURE_FAN_MODEL = 47, HAIR_DRYER_MODEL = 48;
+constexpr int LEVEL02_LETTUCE_RES = 121, PERFUME_RES = 160, LURE_FAN_RES = 161, HAIR_DRYER_RES = 162;
 constexpr Vec3 PEN_LETTUCE{-17.5f, 0.0f, 12.5f};
 constexpr Vec3 PERFUME_AT{-3.5f, 0.0f, -11.5f};
-constexpr Vec3 FAN_AT{-3.5f, 0.0f, -9.5f};
+constexpr Vec3 LURE_FAN_AT{-3.5f, 0.0f, -9.5f};
 constexpr Vec3 HAIR_DRYER_AT{2.5f, 0.0f, -5.5f};
 
 constexpr const char* METAL_YARD_SCENE = "scenes/levels/Level02MetalYard.scene.json";
@@ -33,25 +33,20 @@ constexpr Box BOXES[] = {
     {{-17.6f, 0.0f, -5.4f}, false}, {{-14.6f, 0.0f, -5.5f}, false}, {{-18.6f, 0.0f, -4.0f}, true},
 };
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& at, int yaw_units) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(at)}, {"rot", {0, yaw_units, 0}}, {"props", json::object()}};
-}
-
 json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
 }  // namespace
 
 void add_level02_lure_models(json& models) {
     models[std::to_string(PERFUME_MODEL)] = {{"directory", "assets/items/perfume"}, {"idle", ""}};
-    models[std::to_string(FAN_MODEL)] = {{"directory", "assets/items/fan"}, {"idle", ""}};
+    models[std::to_string(LURE_FAN_MODEL)] = {{"directory", "assets/items/fan"}, {"idle", ""}};
     models[std::to_string(HAIR_DRYER_MODEL)] = {{"directory", "assets/models/hair_dryer"}, {"idle", ""}};
 }
 
 void add_level02_lure_entities(json& entities) {
-    entities.push_back(entity(LETTUCE_CLASS, "Salad", LETTUCE_MODEL, LETTUCE_RES, PEN_LETTUCE, 0));
+    entities.push_back(entity(LETTUCE_CLASS, "Salad", LEVEL02_LETTUCE_MODEL, LEVEL02_LETTUCE_RES, PEN_LETTUCE, 0));
     entities.push_back(entity(PERFUME_CLASS, "Perfume", PERFUME_MODEL, PERFUME_RES, PERFUME_AT, 0));
-    entities.push_back(entity(FAN_CLASS, "Fan", FAN_MODEL, FAN_RES, FAN_AT, 0));
+    entities.push_back(entity(FAN_CLASS, "Fan", LURE_FAN_MODEL, LURE_FAN_RES, LURE_FAN_AT, 0));
     entities.push_back(entity(HAIR_DRYER_CLASS, "HairDryer", HAIR_DRYER_MODEL, HAIR_DRYER_RES, HAIR_DRYER_AT, 0));
 }
 

@@ -27,13 +27,7 @@ constexpr int MINE_SOUNDS[] = {125, 126, 131, 132, 214};
 constexpr int BLAST_SOUND = 97;
 constexpr const char* BLAST_FILE = "assets/audio/sfx/blast.wav";
 
-json read_object(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json doc = json::parse(in, nullptr, false);
-    return doc.is_object() ? doc : json::object();
-}
-
-json entity(int res, const Vec3& at) {
+json mine_entity(int res, const Vec3& at) {
     return {{"class_id", MINE_CLASS}, {"class_name", "DefusableMine"}, {"model_res", MINE_MODEL}, {"res", res},
             {"pos", export_point(at)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
 }
@@ -45,8 +39,8 @@ void add_level02_mine_models(json& models) {
 }
 
 void add_level02_mine_entities(json& entities) {
-    entities.push_back(entity(THREE_BEAT_RES, THREE_BEAT_AT));
-    entities.push_back(entity(FOUR_BEAT_RES, FOUR_BEAT_AT));
+    entities.push_back(mine_entity(THREE_BEAT_RES, THREE_BEAT_AT));
+    entities.push_back(mine_entity(FOUR_BEAT_RES, FOUR_BEAT_AT));
 }
 
 bool write_level02_mine_data(const std::filesystem::path& root) {

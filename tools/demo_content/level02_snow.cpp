@@ -11,10 +11,10 @@ namespace {
 
 // +x is on the player's left looking from the start along +z; the pen's left side is its fence at
 // x -8, from z 2 to 10.
-constexpr int ICE_CLASS = 79, THIN_ICE_CLASS = 76, CRUST_CLASS = 77, MINES_CLASS = 88, BUTTON_CLASS = 24, GATE_CLASS = 26;
-constexpr int ICE_RES = 410, LANE_ICE_RES = 411, BALL_ICE_RES = 412, CRUST_RES = 413, MINES_RES = 414, BUTTON_RES = 415,
-              DOOR_RES = 416;
-constexpr int ICE_MODEL = 410, THIN_ICE_MODEL = 411, CRUST_MODEL = 412, PLATE_MODEL = 413, DOOR_MODEL = 414;
+constexpr int THIN_ICE_CLASS = 76, CRUST_CLASS = 77, MINES_CLASS = 88, BUTTON_CLASS = 24, GATE_CLASS = 26;
+constexpr int ICE_RES = 410, LANE_ICE_RES = 411, BALL_ICE_RES = 412, CRUST_RES = 413, MINES_RES = 414, SNOW_BUTTON_RES = 415,
+              ICE_DOOR_RES = 416;
+constexpr int ICE_MODEL = 410, THIN_ICE_MODEL = 411, CRUST_MODEL = 412, PLATE_MODEL = 413, ICE_DOOR_MODEL = 414;
 
 // The block's lane: along x at z 6, from its place to the pen's fence; the block is 1.2 m a side.
 constexpr Vec3 ICE_AT{-2.0f, 0.0f, 6.0f};
@@ -38,17 +38,6 @@ constexpr float FLAG_STEP = 1.1f;
 constexpr const char* EXPLOSION_DIRECTORY = "assets/items/dynamite/explosion";
 constexpr int CRACK_SOUND = 128;
 constexpr int NO_LURE_MODE = 14;   // the plate beside the pen must not draw its sheep out
-
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& at) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(at)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
-}
-
-json read_object(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json value = json::parse(in, nullptr, false);
-    return value.is_object() ? value : json::object();
-}
 
 // A list's records by res: ours replace any of the same res, the others are kept.
 void merge_records(json& list, const json& ours) {
@@ -90,12 +79,12 @@ json snow_records() {
 }
 
 json switch_records(json switches) {
-    merge_records(switches["buttons"], json::array({{{"res", BUTTON_RES},
+    merge_records(switches["buttons"], json::array({{{"res", SNOW_BUTTON_RES},
                                                      {"directory", "assets/models/ice_plate"},
                                                      {"boxes", json::array({raw_box(Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
                                                      {"props", {{"0x8", NO_LURE_MODE}}},
-                                                     {"targets", json::array({DOOR_RES})}}}));
-    merge_records(switches["gates"], json::array({{{"res", DOOR_RES},
+                                                     {"targets", json::array({ICE_DOOR_RES})}}}));
+    merge_records(switches["gates"], json::array({{{"res", ICE_DOOR_RES},
                                                    {"class_name", "FallingGate"},
                                                    {"directory", "assets/models/ice_door"},
                                                    {"boxes", json::array({raw_box(Vec3(-1.0f, 0, -0.1f), Vec3(1.0f, 2.0f, 0.1f))})},
@@ -110,7 +99,7 @@ void add_level02_snow_models(json& models) {
     models[std::to_string(THIN_ICE_MODEL)] = {{"directory", "assets/models/thin_ice"}, {"idle", ""}};
     models[std::to_string(CRUST_MODEL)] = {{"directory", "assets/models/snow_crust"}, {"idle", ""}};
     models[std::to_string(PLATE_MODEL)] = {{"directory", "assets/models/ice_plate"}, {"idle", ""}};
-    models[std::to_string(DOOR_MODEL)] = {{"directory", "assets/models/ice_door"}, {"idle", ""}};
+    models[std::to_string(ICE_DOOR_MODEL)] = {{"directory", "assets/models/ice_door"}, {"idle", ""}};
 }
 
 void add_level02_snow_entities(json& entities) {
@@ -119,8 +108,8 @@ void add_level02_snow_entities(json& entities) {
     entities.push_back(entity(THIN_ICE_CLASS, "IceGround", THIN_ICE_MODEL, BALL_ICE_RES, BALL_ICE_AT));
     entities.push_back(entity(CRUST_CLASS, "SnowyGround", CRUST_MODEL, CRUST_RES, CRUST_AT));
     entities.push_back(entity(MINES_CLASS, "GroundMine", THIN_ICE_MODEL, MINES_RES, (FIELD_LOWER + FIELD_UPPER) * 0.5f * Vec3(1, 0, 1)));
-    entities.push_back(entity(BUTTON_CLASS, "SensibleButton", PLATE_MODEL, BUTTON_RES, PLATE_AT));
-    entities.push_back(entity(GATE_CLASS, "FallingGate", DOOR_MODEL, DOOR_RES, DOOR_AT));
+    entities.push_back(entity(BUTTON_CLASS, "SensibleButton", PLATE_MODEL, SNOW_BUTTON_RES, PLATE_AT));
+    entities.push_back(entity(GATE_CLASS, "FallingGate", ICE_DOOR_MODEL, ICE_DOOR_RES, DOOR_AT));
 }
 
 void add_level02_snow_scenery(engine::MeshBuilder& b) {

@@ -28,11 +28,6 @@ constexpr const char* NOTE_PICTURES[] = {"assets/items/flute/note_0", "assets/it
 constexpr const char* GAUGE_PICTURE = "assets/levels/lvl_02/textures/detector_gauge";
 constexpr const char* GAUGE_ICON = "assets/levels/lvl_02/textures/detector_icon";
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& at, int yaw_units) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(at)}, {"rot", {0, yaw_units, 0}}, {"props", json::object()}};
-}
-
 // A black note head on a stem, with a flag on the second picture.
 engine::Image note(bool flagged) {
     constexpr int W = 12, H = 16;
@@ -71,12 +66,6 @@ engine::Image icon() {
             if (r <= 9.0f) image.set_pixel(x, y, r > 7.5f ? 0x1f3a25ffu : 0x3cc060ffu);
         }
     return image;
-}
-
-json read_object(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json doc = json::parse(in, nullptr, false);
-    return doc.is_object() ? doc : json::object();
 }
 
 }  // namespace

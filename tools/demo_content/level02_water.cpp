@@ -33,8 +33,8 @@ constexpr int SHARK_CLASS = 50, SHARK_RES = 180, SHARK_MODEL_RES = 48;
 constexpr float SHARK_DEPTH = 2.5f;
 constexpr const char* BUBBLE_FRAMES[] = {"assets/levels/lvl_02/textures/bubble_0", "assets/levels/lvl_02/textures/bubble_1"};
 constexpr const char* RIPPLE_FRAMES[] = {"assets/levels/lvl_02/textures/ripple_0", "assets/levels/lvl_02/textures/ripple_1"};
-constexpr int FRAME_SIZE = 16;
-constexpr Vec3 CHECKPOINT{2.5f, 0.0f, -10.0f};
+constexpr int POOL_FRAME_SIZE = 16;
+constexpr Vec3 POOL_CHECKPOINT{2.5f, 0.0f, -10.0f};
 
 // How far inside the outline (x, z) lies; negative outside.
 float inside(const Pool& p, float x, float z) {
@@ -47,12 +47,7 @@ json water_box(const Pool& p) {
             {"flags", 0}};
 }
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
-}
-
-json raw_point(float x, float z) { return {x * 100.0f, SHARK_DEPTH * 100.0f, -z * 100.0f}; }
+json shark_point(float x, float z) { return {x * 100.0f, SHARK_DEPTH * 100.0f, -z * 100.0f}; }
 
 json sharks() {
     const Pool& k = SHARK_POOL;
@@ -62,8 +57,8 @@ json sharks() {
         {"boxes", json::array({raw_box(Vec3(-0.3f, -0.3f, -0.8f), Vec3(0.3f, 0.3f, 0.8f))})},
         {"bubble_frames", json::array({BUBBLE_FRAMES[0], BUBBLE_FRAMES[1]})},
         {"ripple_frames", json::array({RIPPLE_FRAMES[0], RIPPLE_FRAMES[1]})},
-        {"route", json::array({raw_point(6.5f, -17.0f), raw_point(15.5f, -17.0f), raw_point(15.5f, -15.0f),
-                               raw_point(6.5f, -15.0f)})},
+        {"route", json::array({shark_point(6.5f, -17.0f), shark_point(15.5f, -17.0f), shark_point(15.5f, -15.0f),
+                               shark_point(6.5f, -15.0f)})},
         {"zones", json::array({raw_box(Vec3(k.lower.x, -k.depth, k.lower.y), Vec3(k.upper.x, 1.0f, k.upper.y))})},
         {"detection_distance", 7.0},
         {"detect_height", 4.0},
@@ -80,10 +75,10 @@ json sharks() {
 
 // A bubble: a pale ring with a bright glint; the second frame a little larger.
 engine::Image bubble(bool large) {
-    engine::Image image(FRAME_SIZE, FRAME_SIZE);
-    const float c = FRAME_SIZE * 0.5f, r = large ? 7.0f : 5.5f;
-    for (int y = 0; y < FRAME_SIZE; ++y)
-        for (int x = 0; x < FRAME_SIZE; ++x) {
+    engine::Image image(POOL_FRAME_SIZE, POOL_FRAME_SIZE);
+    const float c = POOL_FRAME_SIZE * 0.5f, r = large ? 7.0f : 5.5f;
+    for (int y = 0; y < POOL_FRAME_SIZE; ++y)
+        for (int x = 0; x < POOL_FRAME_SIZE; ++x) {
             const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
             const float ring = std::clamp(1.0f - std::fabs(d - r + 1.0f) / 1.5f, 0.0f, 1.0f);
             const float glint = std::clamp(1.0f - std::hypot(float(x) - c + r * 0.4f, float(y) - c + r * 0.4f) / 1.8f, 0.0f, 1.0f);
@@ -94,10 +89,10 @@ engine::Image bubble(bool large) {
 
 // A ripple: a thin ring on the water, the second frame a wider, fainter one.
 engine::Image ripple(bool wide) {
-    engine::Image image(FRAME_SIZE, FRAME_SIZE);
-    const float c = FRAME_SIZE * 0.5f, r = wide ? 7.0f : 4.5f;
-    for (int y = 0; y < FRAME_SIZE; ++y)
-        for (int x = 0; x < FRAME_SIZE; ++x) {
+    engine::Image image(POOL_FRAME_SIZE, POOL_FRAME_SIZE);
+    const float c = POOL_FRAME_SIZE * 0.5f, r = wide ? 7.0f : 4.5f;
+    for (int y = 0; y < POOL_FRAME_SIZE; ++y)
+        for (int x = 0; x < POOL_FRAME_SIZE; ++x) {
             const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
             const float ring = std::clamp(1.0f - std::fabs(d - r) / 1.0f, 0.0f, 1.0f) * (wide ? 0.5f : 0.8f);
             image.set_color(x, y, Color(0.9f, 0.96f, 1.0f, ring));
@@ -154,7 +149,7 @@ void add_level02_water_models(json& models) {
 }
 
 void add_level02_water_checkpoint(json& entries) {
-    const Vec3 c = CHECKPOINT;
+    const Vec3 c = POOL_CHECKPOINT;
     entries.push_back({{"triggers", json::array({raw_box(c + Vec3(-1.5f, -1, -1.5f), c + Vec3(1.5f, 3, 1.5f))})},
                        {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
                        {"sheep", json::array()},

@@ -22,50 +22,49 @@
 namespace demo {
 namespace {
 
-constexpr const char* LEVEL_DIR = "assets/levels/lvl_03";
-constexpr const char* SCENE_FILE = "scenes/levels/Level03.scene.json";
+constexpr const char* LEVEL03_DIR = "assets/levels/lvl_03";
+constexpr const char* LEVEL03_SCENE_FILE = "scenes/levels/Level03.scene.json";
 
-constexpr float FIELD_HALF = 20.0f;
-constexpr int FIELD_CELLS = 20;
-constexpr float FIELD_EDGE = 19.6f;      // the wolf's boundary
+constexpr float LEVEL03_FIELD_HALF = 20.0f;
+constexpr int LEVEL03_FIELD_CELLS = 20;
+constexpr float LEVEL03_FIELD_EDGE = 19.6f;      // the wolf's boundary
 constexpr float CLIFF_HEIGHT = 7.0f;     // the quarry's sides beyond it
 
-constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
+constexpr Vec3 LEVEL03_SPAWN{0.0f, 0.0f, -14.0f};
 // The steps and the ledge, across x -2..2.
 constexpr float BLOCK_X0 = -2.0f, BLOCK_X1 = 2.0f;
-constexpr float STEP_Z0 = -10.7f, LEDGE_Z0 = -9.5f, LEDGE_Z1 = -4.0f;
-constexpr float STEP_TOP = 0.8f, LEDGE_TOP = 1.6f;
+constexpr float LEVEL03_STEP_Z0 = -10.7f, LEVEL03_LEDGE_Z0 = -9.5f, LEVEL03_LEDGE_Z1 = -4.0f;
+constexpr float STEP_TOP = 0.8f, LEVEL03_LEDGE_TOP = 1.6f;
 // The boulder on the ledge, rolled along +z only.
-constexpr float BOULDER_RADIUS = 0.7f;
-constexpr Vec3 BOULDER{0.0f, LEDGE_TOP + BOULDER_RADIUS, -5.0f};
-constexpr int BOULDER_RES = 49, BOULDER_MODEL = 42;
+constexpr Vec3 LEVEL03_BOULDER{0.0f, LEVEL03_LEDGE_TOP + BOULDER_RADIUS, -5.0f};
+constexpr int LEVEL03_BOULDER_RES = 49, LEVEL03_BOULDER_MODEL = 42;
 // The seesaw along z: 6 m long, its near end under the ledge's edge.
 constexpr float BOARD_HALF_LENGTH = 3.0f, BOARD_HALF_WIDTH = 0.7f, BOARD_TOP = 0.2f;
 constexpr Vec3 PIVOT{0.0f, 0.9f, -0.8f};
-constexpr int SEESAW_RES = 60;
+constexpr int LEVEL03_SEESAW_RES = 60;
 constexpr float TILT_LIMIT_DEGREES = 15.0f;
-constexpr Vec3 SHEEP{0.0f, PIVOT.y + BOARD_TOP + 0.05f, 1.6f};
-constexpr int SHEEP_RES = 101, SHEEP_MODEL = 40;
+constexpr Vec3 SEESAW_SHEEP{0.0f, PIVOT.y + BOARD_TOP + 0.05f, 1.6f};
+constexpr int LEVEL03_SHEEP_RES = 101, LEVEL03_SHEEP_MODEL = 40;
 // The wall across the pit and the goal behind it.
-constexpr float WALL_X0 = -7.0f, WALL_X1 = 7.0f, WALL_Z0 = 3.6f, WALL_Z1 = 4.2f, WALL_TOP = 2.6f;
+constexpr float WALL_X0 = -7.0f, WALL_X1 = 7.0f, LEVEL03_WALL_Z0 = 3.6f, LEVEL03_WALL_Z1 = 4.2f, LEVEL03_WALL_TOP = 2.6f;
 constexpr Vec3 ARC_TOP{0.0f, 6.0f, 5.5f};
-constexpr Vec3 GOAL_CENTRE{0.0f, 0.0f, 9.5f};
-constexpr float GOAL_HALF = 2.5f;
+constexpr Vec3 LEVEL03_GOAL_CENTRE{0.0f, 0.0f, 9.5f};
+constexpr float LEVEL03_GOAL_HALF = 2.5f;
 
-const Color SAND(0.78f, 0.7f, 0.56f, 1), ROCK(0.6f, 0.55f, 0.48f, 1), DARK(0.45f, 0.41f, 0.36f, 1);
-const Color WOOD(0.45f, 0.32f, 0.2f, 1), GOLD(0.95f, 0.8f, 0.2f, 1), GRAVEL(0.68f, 0.64f, 0.58f, 1);
+const Color SAND(0.78f, 0.7f, 0.56f, 1), QUARRY_ROCK(0.6f, 0.55f, 0.48f, 1), QUARRY_DARK(0.45f, 0.41f, 0.36f, 1);
+const Color GRAVEL(0.68f, 0.64f, 0.58f, 1);
 
 
-struct Block {
+struct QuarryBlock {
     const char* name;
     int res;
     Vec3 lower, upper;
 };
 
-const Block BLOCKS[] = {
-    {"Step", 301, {BLOCK_X0, 0.0f, STEP_Z0}, {BLOCK_X1, STEP_TOP, LEDGE_Z0}},
-    {"Ledge", 302, {BLOCK_X0, 0.0f, LEDGE_Z0}, {BLOCK_X1, LEDGE_TOP, LEDGE_Z1}},
-    {"Wall", 303, {WALL_X0, 0.0f, WALL_Z0}, {WALL_X1, WALL_TOP, WALL_Z1}},
+const QuarryBlock QUARRY_BLOCKS[] = {
+    {"Step", 301, {BLOCK_X0, 0.0f, LEVEL03_STEP_Z0}, {BLOCK_X1, STEP_TOP, LEVEL03_LEDGE_Z0}},
+    {"Ledge", 302, {BLOCK_X0, 0.0f, LEVEL03_LEDGE_Z0}, {BLOCK_X1, LEVEL03_LEDGE_TOP, LEVEL03_LEDGE_Z1}},
+    {"Wall", 303, {WALL_X0, 0.0f, LEVEL03_WALL_Z0}, {WALL_X1, LEVEL03_WALL_TOP, LEVEL03_WALL_Z1}},
     // Stacks of cut stone that line the path round the wall and close the goal's far side.
     {"StackLeft", 304, {10.5f, 0.0f, -7.0f}, {12.0f, 1.2f, 12.5f}},
     {"StackBack", 305, {-5.0f, 0.0f, 11.5f}, {10.5f, 1.2f, 12.5f}},
@@ -75,22 +74,22 @@ const Block BLOCKS[] = {
 // ------------------------------------------------------------------------------------------------
 // Meshes
 
-void add_field(engine::MeshBuilder& b, bool coloured) {
-    const float cell = 2.0f * FIELD_HALF / FIELD_CELLS;
-    const int row = FIELD_CELLS + 1;
+void add_level03_field(engine::MeshBuilder& b, bool coloured) {
+    const float cell = 2.0f * LEVEL03_FIELD_HALF / LEVEL03_FIELD_CELLS;
+    const int row = LEVEL03_FIELD_CELLS + 1;
     const uint32_t base = uint32_t(b.arrays().positions.size());
-    for (int j = 0; j <= FIELD_CELLS; ++j) {
-        for (int i = 0; i <= FIELD_CELLS; ++i) {
+    for (int j = 0; j <= LEVEL03_FIELD_CELLS; ++j) {
+        for (int i = 0; i <= LEVEL03_FIELD_CELLS; ++i) {
             if (coloured) {
                 b.set_normal(Vec3(0, 1, 0));
                 const float grain = 0.9f + 0.1f * speckle(i + 3, j + 11);
                 b.set_color(lit(Color(SAND.r * grain, SAND.g * grain, SAND.b * grain, 1), face_light(Vec3(0, 1, 0))));
             }
-            b.add_vertex(Vec3(-FIELD_HALF + float(i) * cell, 0.0f, -FIELD_HALF + float(j) * cell));
+            b.add_vertex(Vec3(-LEVEL03_FIELD_HALF + float(i) * cell, 0.0f, -LEVEL03_FIELD_HALF + float(j) * cell));
         }
     }
-    for (int j = 0; j < FIELD_CELLS; ++j) {
-        for (int i = 0; i < FIELD_CELLS; ++i) {
+    for (int j = 0; j < LEVEL03_FIELD_CELLS; ++j) {
+        for (int i = 0; i < LEVEL03_FIELD_CELLS; ++i) {
             const uint32_t a = base + uint32_t(j * row + i);
             b.add_triangle(a, a + uint32_t(row), a + 1);
             b.add_triangle(a + 1, a + uint32_t(row), a + uint32_t(row) + 1);
@@ -102,22 +101,22 @@ void add_field(engine::MeshBuilder& b, bool coloured) {
 void add_cliffs(engine::MeshBuilder& b) {
     for (int side = 0; side < 4; ++side) {
         for (int k = 0; k < 10; ++k) {
-            const float along = -FIELD_HALF + 4.0f * float(k);
+            const float along = -LEVEL03_FIELD_HALF + 4.0f * float(k);
             const float height = CLIFF_HEIGHT * (0.75f + 0.25f * speckle(side, k));
-            const Color c = (k + side) % 2 ? ROCK : DARK;
+            const Color c = (k + side) % 2 ? QUARRY_ROCK : QUARRY_DARK;
             Vec3 lo, hi;
-            if (side == 0) lo = {along, 0, FIELD_HALF}, hi = {along + 4, height, FIELD_HALF + 3};
-            else if (side == 1) lo = {along, 0, -FIELD_HALF - 3}, hi = {along + 4, height, -FIELD_HALF};
-            else if (side == 2) lo = {FIELD_HALF, 0, along}, hi = {FIELD_HALF + 3, height, along + 4};
-            else lo = {-FIELD_HALF - 3, 0, along}, hi = {-FIELD_HALF, height, along + 4};
+            if (side == 0) lo = {along, 0, LEVEL03_FIELD_HALF}, hi = {along + 4, height, LEVEL03_FIELD_HALF + 3};
+            else if (side == 1) lo = {along, 0, -LEVEL03_FIELD_HALF - 3}, hi = {along + 4, height, -LEVEL03_FIELD_HALF};
+            else if (side == 2) lo = {LEVEL03_FIELD_HALF, 0, along}, hi = {LEVEL03_FIELD_HALF + 3, height, along + 4};
+            else lo = {-LEVEL03_FIELD_HALF - 3, 0, along}, hi = {-LEVEL03_FIELD_HALF, height, along + 4};
             add_block(b, lo, hi, c, lit(c, 1.1f));
         }
     }
 }
 
 void add_goal_frame(engine::MeshBuilder& b) {
-    const Vec3 g = GOAL_CENTRE;
-    const float lift = 0.02f, rim = 0.25f, h = GOAL_HALF;
+    const Vec3 g = LEVEL03_GOAL_CENTRE;
+    const float lift = 0.02f, rim = 0.25f, h = LEVEL03_GOAL_HALF;
     add_block(b, g + Vec3(-h, 0, -h), g + Vec3(h, lift, -h + rim), GOLD, GOLD);
     add_block(b, g + Vec3(-h, 0, h - rim), g + Vec3(h, lift, h), GOLD, GOLD);
     add_block(b, g + Vec3(-h, 0, -h), g + Vec3(-h + rim, lift, h), GOLD, GOLD);
@@ -127,13 +126,13 @@ void add_goal_frame(engine::MeshBuilder& b) {
             add_block(b, g + Vec3(sx * h - 0.08f, 0, sz * h - 0.08f), g + Vec3(sx * h + 0.08f, 1.2f, sz * h + 0.08f), GOLD, GOLD);
 }
 
-std::shared_ptr<engine::Mesh> scenery_mesh() {
+std::shared_ptr<engine::Mesh> level03_scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
-    add_field(ground, true);
+    add_level03_field(ground, true);
     ground.commit(*mesh, retro_material(), "ground");
     engine::MeshBuilder things;
-    for (const Block& block : BLOCKS) add_block(things, block.lower, block.upper, ROCK, lit(ROCK, 1.15f));
+    for (const QuarryBlock& block : QUARRY_BLOCKS) add_block(things, block.lower, block.upper, QUARRY_ROCK, lit(QUARRY_ROCK, 1.15f));
     add_cliffs(things);
     // The seesaw's trestle under its pivot (the board itself is its own model).
     add_block(things, Vec3(PIVOT.x - 0.9f, 0.0f, PIVOT.z - 0.2f), Vec3(PIVOT.x - 0.75f, PIVOT.y - 0.1f, PIVOT.z + 0.2f), WOOD, WOOD);
@@ -149,9 +148,9 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
+std::shared_ptr<engine::Mesh> level03_collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
-    add_field(b, false);
+    add_level03_field(b, false);
     auto mesh = b.build(nullptr, "terrain");
     triangles = mesh->triangle_count();
     return mesh;
@@ -160,34 +159,29 @@ std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
 // ------------------------------------------------------------------------------------------------
 // Data
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", json::object()}};
-}
-
-json manifest(size_t triangles) {
+json level03_manifest(size_t triangles) {
     json made = {{"level", "lvl_03"},
             {"models",
-             {{std::to_string(SHEEP_MODEL), {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
-              {std::to_string(BOULDER_MODEL), {{"directory", "assets/models/boulder"}, {"idle", ""}}}}},
-            {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, 0, 0}}}},
+             {{std::to_string(LEVEL03_SHEEP_MODEL), {{"directory", "assets/models/sheep"}, {"idle", "stand3"}}},
+              {std::to_string(LEVEL03_BOULDER_MODEL), {{"directory", "assets/models/boulder"}, {"idle", ""}}}}},
+            {"spawn", {{"pos", export_point(LEVEL03_SPAWN)}, {"rot", {0, 0, 0}}}},
             {"collision_triangles", triangles}};
     add_level03_switch_models(made["models"]);
     add_level03_catapult_models(made["models"]);
     return made;
 }
 
-json entities() {
-    json list = json::array({entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP, 0),
-                             entity(16, "Rock", BOULDER_MODEL, BOULDER_RES, BOULDER, 0)});
+json level03_entities() {
+    json list = json::array({entity(11, "Sheep", LEVEL03_SHEEP_MODEL, LEVEL03_SHEEP_RES, SEESAW_SHEEP, 0),
+                             entity(16, "Rock", LEVEL03_BOULDER_MODEL, LEVEL03_BOULDER_RES, LEVEL03_BOULDER, 0)});
     add_level03_switch_entities(list);
     add_level03_catapult_entities(list);
     return list;
 }
 
-json solid_boxes() {
+json level03_solid_boxes() {
     json list = json::array();
-    for (const Block& s : BLOCKS) {
+    for (const QuarryBlock& s : QUARRY_BLOCKS) {
         const Vec3 at((s.lower.x + s.upper.x) * 0.5f, 0.0f, (s.lower.z + s.upper.z) * 0.5f);
         list.push_back({{"class_name", s.name}, {"res", s.res}, {"position", export_point(at)},
                         {"boxes", json::array({raw_box(s.lower - at, s.upper - at)})}});
@@ -198,10 +192,10 @@ json solid_boxes() {
 }
 
 // The boulder rolls along z only, and goes back onto the ledge when the wolf respawns.
-json interactions() {
+json level03_interactions() {
     const float r = BOULDER_RADIUS;
-    return {{"rocks", json::array({{{"res", BOULDER_RES},
-                                    {"pos", export_point(BOULDER)},
+    return {{"rocks", json::array({{{"res", LEVEL03_BOULDER_RES},
+                                    {"pos", export_point(LEVEL03_BOULDER)},
                                     {"box", raw_box(Vec3(-r), Vec3(r))},
                                     {"props", {{"0x4", 0}, {"0x8", 1}, {"0x2c", 1}}},
                                     {"push_zones", json::array()}}})}};
@@ -211,21 +205,21 @@ json interactions() {
 // the ledge, which is that side's ejection box. Bodies on the far end fly over the wall into the goal.
 json environment() {
     const float l = BOARD_HALF_LENGTH, w = BOARD_HALF_WIDTH;
-    const json far_arc = json::array({raw_point(Vec3(0)), raw_point(ARC_TOP), raw_point(GOAL_CENTRE)});
-    const json seesaw = {{"res", SEESAW_RES},
+    const json far_arc = json::array({raw_point(Vec3(0)), raw_point(ARC_TOP), raw_point(LEVEL03_GOAL_CENTRE)});
+    const json seesaw = {{"res", LEVEL03_SEESAW_RES},
                          {"directory", "assets/models/seesaw"},
                          {"pos", export_point(PIVOT)},
                          {"rot_deg", {0, 90, 0}},
                          {"boxes", json::array({raw_box(Vec3(-l, -BOARD_TOP, -w), Vec3(l, BOARD_TOP, w))})},
                          {"props", {{"0x20", 0}, {"0x24", TILT_LIMIT_DEGREES}, {"0x28", 0}}},
-                         {"ejection_boxes", json::array({nullptr, raw_box(Vec3(BLOCK_X0, LEDGE_TOP, LEDGE_Z0),
-                                                                          Vec3(BLOCK_X1, LEDGE_TOP + 2.5f, LEDGE_Z1))})},
+                         {"ejection_boxes", json::array({nullptr, raw_box(Vec3(BLOCK_X0, LEVEL03_LEDGE_TOP, LEVEL03_LEDGE_Z0),
+                                                                          Vec3(BLOCK_X1, LEVEL03_LEDGE_TOP + 2.5f, LEVEL03_LEDGE_Z1))})},
                          {"trajectories", json::array({far_arc, nullptr})}};
     return {{"water", json::array()}, {"seesaws", json::array({seesaw})}};
 }
 
-json checkpoints() {
-    const Vec3 c = SPAWN;
+json level03_checkpoints() {
+    const Vec3 c = LEVEL03_SPAWN;
     return {{"entries", json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
                                       {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
                                       {"sheep", json::array()},
@@ -234,32 +228,32 @@ json checkpoints() {
                                       {"disable_earlier", false}}})}};
 }
 
-json goals() {
+json level03_goals() {
     return json::array({{{"res", 90},
-                         {"pos", export_point(GOAL_CENTRE)},
-                         {"box", raw_box(Vec3(-GOAL_HALF, -0.5f, -GOAL_HALF), Vec3(GOAL_HALF, 3.0f, GOAL_HALF))},
+                         {"pos", export_point(LEVEL03_GOAL_CENTRE)},
+                         {"box", raw_box(Vec3(-LEVEL03_GOAL_HALF, -0.5f, -LEVEL03_GOAL_HALF), Vec3(LEVEL03_GOAL_HALF, 3.0f, LEVEL03_GOAL_HALF))},
                          {"radius", 3.0}}});
 }
 
-json player_boundaries() {
-    const float e = FIELD_EDGE;
+json level03_player_boundaries() {
+    const float e = LEVEL03_FIELD_EDGE;
     return {{"walls", json::array({{{"name", "QuarryEdge"},
                                     {"points", {{-e, -e}, {e, -e}, {e, e}, {-e, e}, {-e, -e}}},
                                     {"bottom", -2.0},
                                     {"top", 8.0}}})}};
 }
 
-json scene() {
+json level03_scene() {
     return {{"type", "ImportedLevel"},
             {"name", "Level03"},
-            {"settings", {{"asset_directory", LEVEL_DIR}, {"foundation_mode", true}}},
+            {"settings", {{"asset_directory", LEVEL03_DIR}, {"foundation_mode", true}}},
             {"children",
              json::array({{{"instance", "scenes/player/Tovik"}, {"name", "Player"}},
                           {{"type", "Node"}, {"name", "HUD"}},
                           {{"type", "AudioPlayer"}, {"name", "BGMPlayer"}},
                           {{"type", "StaticBody"},
                            {"name", "Collision"},
-                           {"settings", {{"collision_layer", 1}, {"collision_mask", 1}, {"triangle_mesh", std::string(LEVEL_DIR) + "/collision"}}}},
+                           {"settings", {{"collision_layer", 1}, {"collision_mask", 1}, {"triangle_mesh", std::string(LEVEL03_DIR) + "/collision"}}}},
                           {{"type", "WorldEnvironment"},
                            {"name", "Environment"},
                            {"settings",
@@ -269,28 +263,28 @@ json scene() {
 }  // namespace
 
 bool write_level03(const std::filesystem::path& root) {
-    const std::filesystem::path level = root / LEVEL_DIR;
+    const std::filesystem::path level = root / LEVEL03_DIR;
     const std::filesystem::path data = level / "data";
     size_t triangles = 0;
     bool ok = true;
-    ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
-    ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
+    ok &= write_mesh(level / "scenery.wmesh", *level03_scenery_mesh());
+    ok &= write_mesh(level / "collision.wmesh", *level03_collision_mesh(triangles));
     ok &= write_mesh(level / "sky.wmesh", *sky_mesh([](float up) {
         return Color(0.86f - 0.25f * up, 0.84f - 0.16f * up, 0.8f - 0.02f * up, 1.0f);
     }));
-    ok &= write_json(data / "manifest.json", manifest(triangles));
-    ok &= write_json(data / "entities.json", entities());
-    ok &= write_json(data / "solid_boxes.json", solid_boxes());
-    ok &= write_json(data / "checkpoints.json", checkpoints());
-    ok &= write_json(data / "goals.json", goals());
+    ok &= write_json(data / "manifest.json", level03_manifest(triangles));
+    ok &= write_json(data / "entities.json", level03_entities());
+    ok &= write_json(data / "solid_boxes.json", level03_solid_boxes());
+    ok &= write_json(data / "checkpoints.json", level03_checkpoints());
+    ok &= write_json(data / "goals.json", level03_goals());
     ok &= write_json(data / "runtime.json", {{"sounds", {{"262", "assets/audio/sfx/rock_roll_loop.wav"}, {"68", "assets/audio/sfx/rock_impact.wav"}}},
                                              {"mailboxes", json::array()},
                                              {"box", json::object()}});
-    ok &= write_json(data / "interactions.json", interactions());
+    ok &= write_json(data / "interactions.json", level03_interactions());
     ok &= write_json(data / "environment.json", environment());
-    ok &= write_json(data / "player_boundaries.json", player_boundaries());
+    ok &= write_json(data / "player_boundaries.json", level03_player_boundaries());
     ok &= write_json(data / "background.json", {{"render_clear_rgb", {200, 208, 226}}});
-    ok &= write_json(root / SCENE_FILE, scene());
+    ok &= write_json(root / LEVEL03_SCENE_FILE, level03_scene());
     ok &= write_level03_mailbox(data);
     ok &= write_level03_switches(data);
     ok &= write_level03_cameras(data);

@@ -8,7 +8,7 @@
 namespace demo {
 namespace {
 
-constexpr int FRONT_BUTTON_RES = 480, SEESAW_RES = 60;
+constexpr int CAMERA_FRONT_BUTTON_RES = 480, CAMERA_SEESAW_RES = 60;
 constexpr int APPROACH_ZONE = 1, RAIL_ZONE = 2;
 
 // The gate seen straight down the path, through the stone's gantry, the button on the right.
@@ -49,10 +49,10 @@ void set_on(json& list, int res, const char* key, const json& value) {
 bool write_level03_cameras(const std::filesystem::path& data) {
     bool ok = write_json(data / "camera_zones.json", camera_zones());
     json switches = mailbox::read_json(data / "switches.json", json::object());
-    set_on(switches["buttons"], FRONT_BUTTON_RES, "camera", mailbox::camera_shot(GATE_EYE, GATE_TARGET));
+    set_on(switches["buttons"], CAMERA_FRONT_BUTTON_RES, "camera", mailbox::camera_shot(GATE_EYE, GATE_TARGET));
     ok = write_json(data / "switches.json", switches) && ok;
     json environment = mailbox::read_json(data / "environment.json", json::object());
-    set_on(environment["seesaws"], SEESAW_RES, "launch_cameras",
+    set_on(environment["seesaws"], CAMERA_SEESAW_RES, "launch_cameras",
            json::array({mailbox::camera_shot(THROW_EYE, THROW_TARGET), nullptr}));
     ok = write_json(data / "environment.json", environment) && ok;
     return ok;

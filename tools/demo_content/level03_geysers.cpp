@@ -14,9 +14,9 @@ constexpr const char* DATA_DIR = "assets/levels/lvl_03/data";
 constexpr const char* AUDIO_DIR = "assets/levels/lvl_03/audio";
 
 // Ids of their own (the level's other content takes low ones).
-constexpr int GEYSER_MODEL = 491, WHIRLPOOL_MODEL = 492, POOL_MODEL = 493, ENTRY_MODEL = 494, BOULDER_MODEL = 42, SHEEP_MODEL = 40;
+constexpr int GEYSER_MODEL = 491, WHIRLPOOL_MODEL = 492, POOL_MODEL = 493, ENTRY_MODEL = 494, GEYSER_BOULDER_MODEL = 42, GEYSER_SHEEP_MODEL = 40;
 constexpr int ENTRY_RES = 4901, LEDGE_OUTPUT_RES = 4902, WHIRLPOOL_RES = 4903, POOL_OUTPUT_RES = 4904;
-constexpr int POOL_RES = 4905, SHEEP_RES = 4906, BOULDER_RES = 4907;
+constexpr int POOL_RES = 4905, GEYSER_SHEEP_RES = 4906, GEYSER_BOULDER_RES = 4907;
 constexpr int POOL_CLASS = 250;   // a plain model: the pool's rim
 
 // The entry on the quarry floor left of the start; it idles 3 s and stays open 4 s.
@@ -28,20 +28,14 @@ constexpr Vec3 LEDGE_OUTPUT{3.4f, 0.0f, -8.6f};
 constexpr float LEDGE_JET = 4.2f;
 constexpr float LEDGE_OUTPUT_HALF = 0.8f;
 // A boulder behind the entry, rolled along +z into it.
-constexpr float BOULDER_RADIUS = 0.7f;
-constexpr Vec3 BOULDER{6.0f, BOULDER_RADIUS, -17.3f};
+constexpr Vec3 GEYSER_BOULDER{6.0f, BOULDER_RADIUS, -17.3f};
 // The pool in the back right with its whirlpool, and the whirlpool's output nearer the wall.
 constexpr Vec3 POOL{-12.0f, 0.0f, 10.0f};
 constexpr float POOL_HALF = 1.9f;       // the water inside the rim
 constexpr float WHIRLPOOL_TOP = 2.05f;      // the vortex sits 2 m below the top of its box: on the water
 constexpr Vec3 POOL_OUTPUT{-12.0f, 0.0f, 4.5f};
 constexpr float POOL_JET = 6.0f;
-constexpr Vec3 SHEEP{-15.0f, 0.05f, 14.0f};
-
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
-}
+constexpr Vec3 GEYSER_SHEEP{-15.0f, 0.05f, 14.0f};
 
 json jet_line(const Vec3& base, float height) { return json::array({raw_point(base), raw_point(base + Vec3(0, height, 0))}); }
 
@@ -97,14 +91,14 @@ bool write_level03_geysers(const std::filesystem::path& root) {
     put(entities, entity(POOL_CLASS, "GeyserPool", POOL_MODEL, POOL_RES, POOL));
     put(entities, entity(186, "Whirlpool", WHIRLPOOL_MODEL, WHIRLPOOL_RES, POOL + Vec3(0, WHIRLPOOL_TOP - 2.0f, 0)));
     put(entities, entity(73, "Geyser", GEYSER_MODEL, POOL_OUTPUT_RES, POOL_OUTPUT));
-    put(entities, entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SHEEP));
-    put(entities, entity(16, "Rock", BOULDER_MODEL, BOULDER_RES, BOULDER));
+    put(entities, entity(11, "Sheep", GEYSER_SHEEP_MODEL, GEYSER_SHEEP_RES, GEYSER_SHEEP));
+    put(entities, entity(16, "Rock", GEYSER_BOULDER_MODEL, GEYSER_BOULDER_RES, GEYSER_BOULDER));
 
     // The boulder rolls along z only and goes back behind the entry when the wolf respawns.
     json interactions = read_json(data / "interactions.json", json::object());
     const float r = BOULDER_RADIUS;
-    put(interactions["rocks"], {{"res", BOULDER_RES},
-                                {"pos", export_point(BOULDER)},
+    put(interactions["rocks"], {{"res", GEYSER_BOULDER_RES},
+                                {"pos", export_point(GEYSER_BOULDER)},
                                 {"box", raw_box(Vec3(-r), Vec3(r))},
                                 {"props", {{"0x4", 0}, {"0x8", 1}, {"0x2c", 1}}},
                                 {"push_zones", json::array()}});

@@ -24,17 +24,15 @@
 namespace demo {
 namespace {
 
-constexpr const char* LEVEL = "assets/levels/lvl_03";
-constexpr const char* CATALOG_PATH = "assets/cinematics/camera_catalog.json";
+constexpr const char* MOVIES_LEVEL = "assets/levels/lvl_03";
 constexpr const char* INTRO_NAME = "lvl_03_intro";
 constexpr const char* DIRECTOR = "LevelCinematics";
 constexpr int INTRO_ID = 2, MAILBOX_MOVIE_ID = 5, ROCK_MOVIE_ID = 1;
 constexpr int NO_MOVIE = 0;   // a tutorial id: the director has no movie for it
 
-constexpr int MAILBOX_RES = 62, BOULDER_RES = 49, BOX_RES = 63, STONE_RES = 483;
-constexpr int MODE_MIX = 2, MODE_HOLD = 0;
+constexpr int MOVIES_MAILBOX_RES = 62, MOVIES_BOULDER_RES = 49, BOX_RES = 63, MOVIES_STONE_RES = 483;
 
-constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
+constexpr Vec3 MOVIES_SPAWN{0.0f, 0.0f, -14.0f};
 constexpr Vec3 MAILBOX{-3.0f, 0.0f, -12.2f};
 // Between the start and the mailbox, short of the place where the wolf strikes it (x -2.25).
 constexpr Vec3 HINT_LOWER{-2.0f, -1.0f, -15.5f}, HINT_UPPER{-1.2f, 3.0f, -10.8f};
@@ -50,12 +48,6 @@ constexpr double ROCK_MOVIE_SECONDS = 1.0;
 // The stone's fall seen from beside the gate's path.
 constexpr Vec3 STONE_EYE{-4.5f, 2.8f, -13.5f}, STONE_TARGET{-8.0f, 1.5f, -10.0f};
 
-struct Shot {
-    double time;
-    Vec3 eye;
-    Vec3 target;
-    int focal;
-};
 
 json camera_track(const std::vector<Shot>& shots) {
     json positions = json::array(), rotations = json::array(), focals = json::array();
@@ -88,7 +80,7 @@ json wolf_track() {
     return {{"selector", 2},
             {"index", 52},
             {"records",
-             {record(1, {key(0.0, MODE_HOLD, movie_point(SPAWN))}), record(2, {key(0.0, MODE_HOLD, {0, 0, 0})}),
+             {record(1, {key(0.0, MODE_HOLD, movie_point(MOVIES_SPAWN))}), record(2, {key(0.0, MODE_HOLD, {0, 0, 0})}),
               record(3, {key(0.0, MODE_HOLD, {1}), key(3.5, MODE_HOLD, {2})})}}};
 }
 
@@ -97,7 +89,7 @@ json intro_movie() {
         {0.0, {6.0f, 7.0f, 14.0f}, {0.0f, 1.0f, 6.0f}, 560},       // behind the goal, over the stacks
         {2.0, {5.0f, 5.5f, 3.0f}, {0.0f, 1.0f, 0.0f}, 620},        // over the wall: the seesaw and its sheep
         {4.0, {2.5f, 4.5f, -9.5f}, {0.0f, 2.0f, -5.0f}, 680},      // the boulder on its ledge
-        {6.0, SPAWN + Vec3(0.0f, 2.2f, -4.5f), SPAWN + Vec3(0.0f, 0.9f, 1.0f), 768},   // behind the wolf
+        {6.0, MOVIES_SPAWN + Vec3(0.0f, 2.2f, -4.5f), MOVIES_SPAWN + Vec3(0.0f, 0.9f, 1.0f), 768},   // behind the wolf
     };
     return {{"duration", 6.0},
             {"cine_id", INTRO_ID},
@@ -132,7 +124,7 @@ json rock_movie() {
     return {{"duration", ROCK_MOVIE_SECONDS},
             {"cine_id", ROCK_MOVIE_ID},
             {"actors",
-             {{"1:55", {{"directory", "assets/models/boulder"}, {"name", "RollingBoulder"}, {"resource", BOULDER_RES}}},
+             {{"1:55", {{"directory", "assets/models/boulder"}, {"name", "RollingBoulder"}, {"resource", MOVIES_BOULDER_RES}}},
               {"1:56", {{"directory", mailbox::BOX_DIRECTORY}, {"name", "TumblingBox"}, {"resource", BOX_RES}}}}},
             {"tracks",
              {camera_track(shots),
@@ -164,7 +156,7 @@ json* record_with(json& list, int res) {
 // The mailbox's box is a placed one, so that the rock movie can carry it by its resource id.
 bool add_placed_box(const std::filesystem::path& data) {
     json runtime = mailbox::read_json(data / "runtime.json", json::object());
-    json* mailbox = record_with(runtime["mailboxes"], MAILBOX_RES);
+    json* mailbox = record_with(runtime["mailboxes"], MOVIES_MAILBOX_RES);
     if (!mailbox) return false;
     json placed = mailbox::box_record();
     placed["res"] = BOX_RES;
@@ -175,7 +167,7 @@ bool add_placed_box(const std::filesystem::path& data) {
 // After the delivery the boulder at the ledge's edge asks for rock movie 1; before it, for none.
 bool add_boulder_movie(const std::filesystem::path& data) {
     json interactions = mailbox::read_json(data / "interactions.json", json::object());
-    json* rock = record_with(interactions["rocks"], BOULDER_RES);
+    json* rock = record_with(interactions["rocks"], MOVIES_BOULDER_RES);
     if (!rock) return false;
     (*rock)["props"]["0x24"] = ROCK_MOVIE_ID;
     (*rock)["props"]["0x28"] = NO_MOVIE;
@@ -186,7 +178,7 @@ bool add_boulder_movie(const std::filesystem::path& data) {
 
 bool add_stone_shot(const std::filesystem::path& data) {
     json switches = mailbox::read_json(data / "switches.json", json::object());
-    json* stone = record_with(switches["triggered_stones"], STONE_RES);
+    json* stone = record_with(switches["triggered_stones"], MOVIES_STONE_RES);
     if (!stone) return false;
     (*stone)["camera"] = mailbox::camera_shot(STONE_EYE, STONE_TARGET);
     return write_json(data / "switches.json", switches);
@@ -195,19 +187,19 @@ bool add_stone_shot(const std::filesystem::path& data) {
 // The intro opens the level: the catalogue lists it and plans the level's entry with the director.
 bool add_to_catalog(const std::filesystem::path& root) {
     json catalog = mailbox::read_json(root / CATALOG_PATH, json::object());
-    catalog["sequences"][INTRO_NAME] = {{"source", std::string(LEVEL) + "/cinematics/sequence_" + std::to_string(INTRO_ID) + ".json"},
+    catalog["sequences"][INTRO_NAME] = {{"source", std::string(MOVIES_LEVEL) + "/cinematics/sequence_" + std::to_string(INTRO_ID) + ".json"},
                                         {"kind", "intro_cinematic"},
                                         {"return_transition", "iris"},
                                         {"cine_id", INTRO_ID},
                                         {"trigger", "level_entry"}};
-    catalog["entries"][LEVEL] = {{"director", DIRECTOR}, {"first", INTRO_NAME}, {"last", INTRO_NAME}};
+    catalog["entries"][MOVIES_LEVEL] = {{"director", DIRECTOR}, {"first", INTRO_NAME}, {"last", INTRO_NAME}};
     return write_json(root / CATALOG_PATH, catalog);
 }
 
 }  // namespace
 
 bool write_level03_movies(const std::filesystem::path& root) {
-    const std::filesystem::path level = root / LEVEL;
+    const std::filesystem::path level = root / MOVIES_LEVEL;
     const std::filesystem::path data = level / "data";
     const std::filesystem::path movies = level / "cinematics";
     bool ok = write_json(data / "cinematic_triggers.json", triggers());

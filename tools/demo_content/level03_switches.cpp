@@ -8,25 +8,25 @@
 namespace demo {
 namespace {
 
-constexpr const char* MODELS = "assets/levels/lvl_03/models/";
+constexpr const char* SWITCH_MODELS = "assets/levels/lvl_03/models/";
 
 // Model folders (also the manifest's model ids) and resource ids.
-constexpr int BUTTON_MODEL = 471, GATE_MODEL = 472, MOBILE_MODEL = 473, LIFT_MODEL = 474, SLAB_MODEL = 475,
-              DOOR_MODEL = 476, STONE_MODEL = 477, SHEEP_MODEL = 40;
+constexpr int SWITCH_BUTTON_MODEL = 471, GATE_MODEL = 472, MOBILE_MODEL = 473, LIFT_MODEL = 474, SLAB_MODEL = 475,
+              SWITCH_DOOR_MODEL = 476, STONE_MODEL = 477, SWITCH_SHEEP_MODEL = 40;
 constexpr int FRONT_BUTTON_RES = 480, GATE_RES = 481, MOBILE_RES = 482, STONE_RES = 483, BACK_BUTTON_RES = 484,
-              LIFT_RES = 485, SLAB_RES = 486, DOOR_RES = 487, SHEEP_RES = 488;
+              LIFT_RES = 485, SLAB_RES = 486, SWITCH_DOOR_RES = 487, SWITCH_SHEEP_RES = 488;
 constexpr int DOOR_CLASS = 27;   // a plain model: the slab moves it
 
 // In front of the wall.
 constexpr Vec3 FRONT_BUTTON{-6.0f, 0.0f, -12.0f};
 constexpr Vec3 GATE{-8.0f, 0.0f, -8.0f};   // in the wall's opening x -9..-7
-constexpr float WALL_Z0 = -8.3f, WALL_Z1 = -7.7f, WALL_TOP = 1.4f;
-constexpr float LEDGE_TOP = 0.8f, LEDGE_Z0 = -17.0f, LEDGE_Z1 = -14.0f;
+constexpr float SWITCH_WALL_Z0 = -8.3f, SWITCH_WALL_Z1 = -7.7f, SWITCH_WALL_TOP = 1.4f;
+constexpr float SWITCH_LEDGE_TOP = 0.8f, SWITCH_LEDGE_Z0 = -17.0f, SWITCH_LEDGE_Z1 = -14.0f;
 constexpr float NEAR_LEDGE_X0 = -10.0f, NEAR_LEDGE_X1 = -8.0f, FAR_LEDGE_X0 = -18.0f, FAR_LEDGE_X1 = -15.0f;
-constexpr Vec3 MOBILE_FROM{-11.0f, LEDGE_TOP, -15.5f}, MOBILE_TO{-14.0f, LEDGE_TOP, -15.5f};
+constexpr Vec3 MOBILE_FROM{-11.0f, SWITCH_LEDGE_TOP, -15.5f}, MOBILE_TO{-14.0f, SWITCH_LEDGE_TOP, -15.5f};
 constexpr float MOBILE_SWITCH_SPEED = 2.0f, MOBILE_SPEED_RATIO = 0.5f;   // 1 m/s
 // The stone hangs 3.5 m over the path to the gate and crushes what stands under it.
-constexpr Vec3 STONE{-8.0f, 3.5f, -10.0f};
+constexpr Vec3 STONE_AT{-8.0f, 3.5f, -10.0f};
 constexpr Vec3 CRUSH_LOWER{-9.0f, 0.0f, -11.0f}, CRUSH_UPPER{-7.0f, 2.0f, -9.0f};
 constexpr int STONE_DELAY_MS = 800;
 constexpr float STONE_CRUSH_FRACTION = 0.6f;
@@ -42,35 +42,30 @@ constexpr int LIFT_RAISED_CM = 240, LIFT_SPEED = 2;   // to the high ledge at 0.
 constexpr float HIGH_LEDGE_X0 = -18.0f, HIGH_LEDGE_X1 = -14.0f, HIGH_LEDGE_Z0 = -2.0f, HIGH_LEDGE_Z1 = 2.0f;
 constexpr float HIGH_LEDGE_TOP = 2.4f;
 
-const Color ROCK(0.6f, 0.55f, 0.48f, 1), DARK(0.45f, 0.41f, 0.36f, 1), WOOD(0.45f, 0.32f, 0.2f, 1);
+const Color SWITCH_ROCK(0.6f, 0.55f, 0.48f, 1), SWITCH_DARK(0.45f, 0.41f, 0.36f, 1);
 
-struct Block {
+struct SwitchBlock {
     const char* name;
     int res;
     Vec3 lower, upper;
 };
 
-const Block BLOCKS[] = {
-    {"SwitchLedgeNear", 490, {NEAR_LEDGE_X0, 0, LEDGE_Z0}, {NEAR_LEDGE_X1, LEDGE_TOP, LEDGE_Z1}},
-    {"SwitchLedgeFar", 491, {FAR_LEDGE_X0, 0, LEDGE_Z0}, {FAR_LEDGE_X1, LEDGE_TOP, LEDGE_Z1}},
-    {"GateWallLeft", 492, {-7.0f, 0, WALL_Z0}, {-4.0f, WALL_TOP, WALL_Z1}},
-    {"GateWallRight", 493, {-19.6f, 0, WALL_Z0}, {-9.0f, WALL_TOP, WALL_Z1}},
+const SwitchBlock SWITCH_BLOCKS[] = {
+    {"SwitchLedgeNear", 490, {NEAR_LEDGE_X0, 0, SWITCH_LEDGE_Z0}, {NEAR_LEDGE_X1, SWITCH_LEDGE_TOP, SWITCH_LEDGE_Z1}},
+    {"SwitchLedgeFar", 491, {FAR_LEDGE_X0, 0, SWITCH_LEDGE_Z0}, {FAR_LEDGE_X1, SWITCH_LEDGE_TOP, SWITCH_LEDGE_Z1}},
+    {"GateWallLeft", 492, {-7.0f, 0, SWITCH_WALL_Z0}, {-4.0f, SWITCH_WALL_TOP, SWITCH_WALL_Z1}},
+    {"GateWallRight", 493, {-19.6f, 0, SWITCH_WALL_Z0}, {-9.0f, SWITCH_WALL_TOP, SWITCH_WALL_Z1}},
     {"DoorWallLeft", 494, {-5.0f, 0, DOOR.z - 0.3f}, {DOOR_WALL_X1, 2.0f, DOOR.z + 0.3f}},
     {"DoorWallRight", 495, {DOOR_WALL_X0, 0, DOOR.z - 0.3f}, {-7.0f, 2.0f, DOOR.z + 0.3f}},
     {"HighLedge", 496, {HIGH_LEDGE_X0, 0, HIGH_LEDGE_Z0}, {HIGH_LEDGE_X1, HIGH_LEDGE_TOP, HIGH_LEDGE_Z1}},
 };
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, 0, 0}}, {"props", json::object()}};
-}
-
-std::string folder(int model) { return MODELS + std::to_string(model); }
+std::string switch_folder(int model) { return SWITCH_MODELS + std::to_string(model); }
 
 
 json button(int res, json targets) {
     return {{"res", res},
-            {"directory", folder(BUTTON_MODEL)},
+            {"directory", switch_folder(SWITCH_BUTTON_MODEL)},
             {"boxes", json::array({raw_box(Vec3(-0.5f, 0.0f, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
             {"props", {{"0x8", 0}}},
             {"targets", std::move(targets)}};
@@ -80,22 +75,22 @@ json switches() {
     const json gate = {{"class_name", "FallingGate"},
                        {"res", GATE_RES},
                        {"position", export_point(GATE)},
-                       {"directory", folder(GATE_MODEL)},
+                       {"directory", switch_folder(GATE_MODEL)},
                        {"boxes", json::array({raw_box(Vec3(-1.0f, 0.0f, -0.15f), Vec3(1.0f, 2.0f, 0.15f), 0)})},
                        {"props", {{"0xc", 0}}}};
     const json lift = {{"res", LIFT_RES},
-                       {"directory", folder(LIFT_MODEL)},
+                       {"directory", switch_folder(LIFT_MODEL)},
                        {"pos", export_point(LIFT)},
                        {"props", {{"0xc", LIFT_RAISED_CM}, {"0x10", LIFT_SPEED}}},
                        {"boxes", json::array({raw_box(Vec3(-1.0f, -0.2f, -1.0f), Vec3(1.0f, 0.0f, 1.0f))})}};
     const json slab = {{"res", SLAB_RES},
-                       {"directory", folder(SLAB_MODEL)},
+                       {"directory", switch_folder(SLAB_MODEL)},
                        {"pos", export_point(SLAB)},
                        {"props", {{"0x10", SLAB_LOADED}, {"0x14", SLAB_SPEED}}},
                        {"boxes", json::array({raw_box(Vec3(-1.0f, -0.9f, -1.0f), Vec3(1.0f, 0.0f, 1.0f))})},
-                       {"door_resource", DOOR_RES}};
+                       {"door_resource", SWITCH_DOOR_RES}};
     const json stone = {{"res", STONE_RES},
-                        {"directory", folder(STONE_MODEL)},
+                        {"directory", switch_folder(STONE_MODEL)},
                         {"boxes", json::array({raw_box(Vec3(-0.6f, -0.5f, -0.6f), Vec3(0.6f, 0.5f, 0.6f))})},
                         {"trigger_delay_ms", STONE_DELAY_MS},
                         {"crush_fraction", STONE_CRUSH_FRACTION},
@@ -110,7 +105,7 @@ json switches() {
 
 json mobile_platforms() {
     return {{"platforms", json::array({{{"res", MOBILE_RES},
-                                        {"directory", folder(MOBILE_MODEL)},
+                                        {"directory", switch_folder(MOBILE_MODEL)},
                                         {"boxes", json::array({raw_box(Vec3(-1.0f, -0.2f, -1.0f), Vec3(1.0f, 0.0f, 1.0f))})},
                                         {"trajectory", json::array({raw_point(MOBILE_FROM), raw_point(MOBILE_TO)})},
                                         {"switch_speed", MOBILE_SWITCH_SPEED},
@@ -120,40 +115,40 @@ json mobile_platforms() {
 }  // namespace
 
 void add_level03_switch_scenery(engine::MeshBuilder& b) {
-    for (const Block& block : BLOCKS) add_block(b, block.lower, block.upper, ROCK, lit(ROCK, 1.15f));
+    for (const SwitchBlock& block : SWITCH_BLOCKS) add_block(b, block.lower, block.upper, SWITCH_ROCK, lit(SWITCH_ROCK, 1.15f));
     // The gantry the stone hangs from, astride the path.
-    add_block(b, Vec3(STONE.x - 1.4f, 0.0f, STONE.z - 0.15f), Vec3(STONE.x - 1.1f, 4.9f, STONE.z + 0.15f), WOOD, WOOD);
-    add_block(b, Vec3(STONE.x + 1.1f, 0.0f, STONE.z - 0.15f), Vec3(STONE.x + 1.4f, 4.9f, STONE.z + 0.15f), WOOD, WOOD);
-    add_block(b, Vec3(STONE.x - 1.5f, 4.9f, STONE.z - 0.2f), Vec3(STONE.x + 1.5f, 5.2f, STONE.z + 0.2f), WOOD, lit(WOOD, 1.1f));
+    add_block(b, Vec3(STONE_AT.x - 1.4f, 0.0f, STONE_AT.z - 0.15f), Vec3(STONE_AT.x - 1.1f, 4.9f, STONE_AT.z + 0.15f), WOOD, WOOD);
+    add_block(b, Vec3(STONE_AT.x + 1.1f, 0.0f, STONE_AT.z - 0.15f), Vec3(STONE_AT.x + 1.4f, 4.9f, STONE_AT.z + 0.15f), WOOD, WOOD);
+    add_block(b, Vec3(STONE_AT.x - 1.5f, 4.9f, STONE_AT.z - 0.2f), Vec3(STONE_AT.x + 1.5f, 5.2f, STONE_AT.z + 0.2f), WOOD, lit(WOOD, 1.1f));
     // The crush zone's flagstones, darker, so the danger shows.
-    add_block(b, Vec3(CRUSH_LOWER.x, 0.0f, CRUSH_LOWER.z), Vec3(CRUSH_UPPER.x, 0.012f, CRUSH_UPPER.z), DARK, DARK);
+    add_block(b, Vec3(CRUSH_LOWER.x, 0.0f, CRUSH_LOWER.z), Vec3(CRUSH_UPPER.x, 0.012f, CRUSH_UPPER.z), SWITCH_DARK, SWITCH_DARK);
 }
 
 void add_level03_switch_models(json& models) {
-    for (int model : {BUTTON_MODEL, GATE_MODEL, MOBILE_MODEL, LIFT_MODEL, SLAB_MODEL, DOOR_MODEL, STONE_MODEL})
-        models[std::to_string(model)] = {{"directory", folder(model)}, {"idle", ""}};
+    for (int model : {SWITCH_BUTTON_MODEL, GATE_MODEL, MOBILE_MODEL, LIFT_MODEL, SLAB_MODEL, SWITCH_DOOR_MODEL, STONE_MODEL})
+        models[std::to_string(model)] = {{"directory", switch_folder(model)}, {"idle", ""}};
 }
 
 void add_level03_switch_entities(json& entities) {
-    entities.push_back(entity(24, "SensibleButton", BUTTON_MODEL, FRONT_BUTTON_RES, FRONT_BUTTON));
-    entities.push_back(entity(24, "SensibleButton", BUTTON_MODEL, BACK_BUTTON_RES, BACK_BUTTON));
+    entities.push_back(entity(24, "SensibleButton", SWITCH_BUTTON_MODEL, FRONT_BUTTON_RES, FRONT_BUTTON));
+    entities.push_back(entity(24, "SensibleButton", SWITCH_BUTTON_MODEL, BACK_BUTTON_RES, BACK_BUTTON));
     entities.push_back(entity(26, "FallingGate", GATE_MODEL, GATE_RES, GATE));
     entities.push_back(entity(118, "RCarpetMobile", MOBILE_MODEL, MOBILE_RES, MOBILE_FROM));
-    entities.push_back(entity(52, "TriggedStone", STONE_MODEL, STONE_RES, STONE));
+    entities.push_back(entity(52, "TriggedStone", STONE_MODEL, STONE_RES, STONE_AT));
     entities.push_back(entity(36, "Wooden Lift", LIFT_MODEL, LIFT_RES, LIFT));
-    entities.push_back(entity(DOOR_CLASS, "StoneDoor", DOOR_MODEL, DOOR_RES, DOOR));
+    entities.push_back(entity(DOOR_CLASS, "StoneDoor", SWITCH_DOOR_MODEL, SWITCH_DOOR_RES, DOOR));
     entities.push_back(entity(40, "WoodenPlatForm", SLAB_MODEL, SLAB_RES, SLAB));
-    entities.push_back(entity(11, "Sheep", SHEEP_MODEL, SHEEP_RES, SLAB + Vec3(0.0f, 0.05f, 0.0f)));
+    entities.push_back(entity(11, "Sheep", SWITCH_SHEEP_MODEL, SWITCH_SHEEP_RES, SLAB + Vec3(0.0f, 0.05f, 0.0f)));
 }
 
 void add_level03_switch_solids(json& solids) {
-    for (const Block& s : BLOCKS) {
+    for (const SwitchBlock& s : SWITCH_BLOCKS) {
         const Vec3 at((s.lower.x + s.upper.x) * 0.5f, 0.0f, (s.lower.z + s.upper.z) * 0.5f);
         solids.push_back({{"class_name", s.name}, {"res", s.res}, {"position", export_point(at)},
                           {"boxes", json::array({raw_box(s.lower - at, s.upper - at)})}});
     }
     // The door's body, which the weighted platform lifts with the door's model.
-    solids.push_back({{"class_name", "StoneDoor"}, {"res", DOOR_RES}, {"position", export_point(DOOR)},
+    solids.push_back({{"class_name", "StoneDoor"}, {"res", SWITCH_DOOR_RES}, {"position", export_point(DOOR)},
                       {"boxes", json::array({raw_box(Vec3(-1.0f, 0.0f, -0.2f), Vec3(1.0f, 1.6f, 0.2f))})}});
 }
 

@@ -50,11 +50,11 @@ using engine::Vec2;
 using engine::Vec3;
 using nlohmann::json;
 
-constexpr const char* LEVEL_DIR = "assets/levels/lvl_01";
+constexpr const char* LEVEL01_DIR = "assets/levels/lvl_01";
 constexpr const char* WATER_PAGE = "assets/levels/lvl_01/textures/page_1";
 constexpr int WATER_PAGE_SIZE = 32;      // texels; the scroll region covers the whole page
 constexpr float FIELD_SIZE = 40.0f;      // metres on each side, centred on the origin
-constexpr int FIELD_CELLS = 20;          // 2 m cells
+constexpr int LEVEL01_FIELD_CELLS = 20;          // 2 m cells
 constexpr float PLATEAU_HEIGHT = 1.5f;
 constexpr float PLATEAU_START_Z = 4.0f;  // the plateau covers z beyond this line...
 constexpr float RAMP_START_X = 4.0f;     // ...and rises along x from here
@@ -66,12 +66,12 @@ constexpr float DECAL_LIFT = 0.015f;     // flat ground markings float this far 
 constexpr float WATER_LIFT = 0.03f;
 constexpr float WATER_TILE = 1.25f;      // metres of pond per texture page
 
-constexpr Vec3 SPAWN{0.0f, 0.0f, -14.0f};
+constexpr Vec3 LEVEL01_SPAWN{0.0f, 0.0f, -14.0f};
 constexpr int SPAWN_YAW_UNITS = 0;       // facing +z, along the camera
-constexpr Vec3 CHECKPOINT{0.0f, 0.0f, 0.0f};
+constexpr Vec3 LEVEL01_CHECKPOINT{0.0f, 0.0f, 0.0f};
 constexpr int CHECKPOINT_YAW_UNITS = 0;
-constexpr Vec3 GOAL_CENTRE{15.5f, PLATEAU_HEIGHT, 13.0f};
-constexpr float GOAL_HALF = 3.0f;
+constexpr Vec3 LEVEL01_GOAL_CENTRE{15.5f, PLATEAU_HEIGHT, 13.0f};
+constexpr float LEVEL01_GOAL_HALF = 3.0f;
 constexpr Vec2 POND_LOWER{5.0f, -4.0f}, POND_UPPER{10.0f, 0.0f};   // (x, z)
 constexpr Vec2 LANE_LOWER{-1.5f, -17.0f}, LANE_UPPER{1.5f, 8.6f};  // the run-up, up to the wall
 
@@ -103,11 +103,11 @@ bool in_pit(float x, float z);   // the cells left open over the pit (the falls,
 
 // Ground as a grid of triangles, shared by the scenery (with colours) and the terrain collision.
 void add_ground(engine::MeshBuilder& b, bool coloured) {
-    const float step = FIELD_SIZE / float(FIELD_CELLS);
+    const float step = FIELD_SIZE / float(LEVEL01_FIELD_CELLS);
     const float half = FIELD_SIZE * 0.5f;
-    const int row = FIELD_CELLS + 1;
-    for (int j = 0; j <= FIELD_CELLS; ++j) {
-        for (int i = 0; i <= FIELD_CELLS; ++i) {
+    const int row = LEVEL01_FIELD_CELLS + 1;
+    for (int j = 0; j <= LEVEL01_FIELD_CELLS; ++j) {
+        for (int i = 0; i <= LEVEL01_FIELD_CELLS; ++i) {
             const float x = -half + float(i) * step, z = -half + float(j) * step;
             const float y = ground_height(x, z);
             if (coloured) {
@@ -121,8 +121,8 @@ void add_ground(engine::MeshBuilder& b, bool coloured) {
             b.add_vertex(Vec3(x, y, z));
         }
     }
-    for (int j = 0; j < FIELD_CELLS; ++j) {
-        for (int i = 0; i < FIELD_CELLS; ++i) {
+    for (int j = 0; j < LEVEL01_FIELD_CELLS; ++j) {
+        for (int i = 0; i < LEVEL01_FIELD_CELLS; ++i) {
             if (in_pit(-half + (float(i) + 0.5f) * step, -half + (float(j) + 0.5f) * step)) continue;
             const uint32_t a = uint32_t(j * row + i);
             // Counter-clockwise seen from above (front faces point up).
@@ -211,7 +211,7 @@ void add_rock(engine::MeshBuilder& b, const Prop& p) {
 
 constexpr float LEDGE_SLAB = 0.12f;              // the top slab's thickness
 constexpr float LEDGE_RIM = 0.22f;               // the dark rim round the top's edge
-constexpr float FIELD_EDGE = 19.6f;              // the wolf's boundary and the fence along it
+constexpr float LEVEL01_FIELD_EDGE = 19.6f;              // the wolf's boundary and the fence along it
 constexpr float EDGE_POST_SPACING = 2.0f;
 constexpr float EDGE_FENCE_HEIGHT = 1.1f;
 constexpr float LAND_SIZE = 128.0f;              // the meadow beyond the fence, centred on the field
@@ -219,7 +219,7 @@ constexpr float LAND_CELL = 4.0f;
 constexpr float LAND_FLAT_REACH = 10.0f;         // flat beyond the fence for this far, then rising...
 constexpr float LAND_RISE = 6.0f;                // ...to hills this high at the land's end
 constexpr float FLAG_HEIGHT = 6.0f;
-constexpr Vec2 FLAG_AT{GOAL_CENTRE.x + GOAL_HALF, GOAL_CENTRE.z + GOAL_HALF};   // the goal's far corner
+constexpr Vec2 FLAG_AT{LEVEL01_GOAL_CENTRE.x + LEVEL01_GOAL_HALF, LEVEL01_GOAL_CENTRE.z + LEVEL01_GOAL_HALF};   // the goal's far corner
 // The trail: from the end of the run-up past the wall, up the ramp, to the goal.
 constexpr Vec2 TRAIL[] = {{2.5f, 6.2f}, {5.0f, 6.4f}, {7.5f, 6.8f}, {10.0f, 7.6f}, {12.0f, 9.0f}};
 constexpr float ARROW_LENGTH = 1.0f, ARROW_WIDTH = 0.8f;
@@ -241,8 +241,8 @@ void add_ledge(engine::MeshBuilder& b, const Vec3& lower, const Vec3& upper) {
 }
 
 // The fence runs round the field from corner to corner.
-constexpr Vec2 FIELD_CORNERS[] = {{-FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, -FIELD_EDGE}, {FIELD_EDGE, FIELD_EDGE},
-                                  {-FIELD_EDGE, FIELD_EDGE}};
+constexpr Vec2 FIELD_CORNERS[] = {{-LEVEL01_FIELD_EDGE, -LEVEL01_FIELD_EDGE}, {LEVEL01_FIELD_EDGE, -LEVEL01_FIELD_EDGE}, {LEVEL01_FIELD_EDGE, LEVEL01_FIELD_EDGE},
+                                  {-LEVEL01_FIELD_EDGE, LEVEL01_FIELD_EDGE}};
 
 // The posts along one side, the first at `from`, the next side's first at `to`.
 int edge_posts(const Vec2& from, const Vec2& to) { return int(std::lround(glm::length(to - from) / EDGE_POST_SPACING)); }
@@ -299,9 +299,9 @@ json edge_fence_solids() {
 // The land beyond the fence: flat at the field's edge, then rising into low hills, so the field never
 // ends over bare sky. Scenery only: the wolf's boundary keeps it off.
 float land_height(float x, float z) {
-    const float ex = std::clamp(x, -FIELD_EDGE, FIELD_EDGE), ez = std::clamp(z, -FIELD_EDGE, FIELD_EDGE);
+    const float ex = std::clamp(x, -LEVEL01_FIELD_EDGE, LEVEL01_FIELD_EDGE), ez = std::clamp(z, -LEVEL01_FIELD_EDGE, LEVEL01_FIELD_EDGE);
     const float beyond = std::max(std::fabs(x - ex), std::fabs(z - ez));
-    const float rise = std::clamp((beyond - LAND_FLAT_REACH) / (LAND_SIZE * 0.5f - FIELD_EDGE - LAND_FLAT_REACH), 0.0f, 1.0f);
+    const float rise = std::clamp((beyond - LAND_FLAT_REACH) / (LAND_SIZE * 0.5f - LEVEL01_FIELD_EDGE - LAND_FLAT_REACH), 0.0f, 1.0f);
     const float swell = 0.6f + 0.4f * std::sin(x * 0.11f + 1.3f) * std::cos(z * 0.09f);
     return ground_height(ex, ez) + LAND_RISE * rise * rise * swell;
 }
@@ -433,11 +433,11 @@ void add_props(engine::MeshBuilder& b) {
 }
 
 void add_goal_marker(engine::MeshBuilder& b) {
-    add_flat(b, Vec2(GOAL_CENTRE.x - GOAL_HALF, GOAL_CENTRE.z - GOAL_HALF),
-             Vec2(GOAL_CENTRE.x + GOAL_HALF, GOAL_CENTRE.z + GOAL_HALF), DECAL_LIFT, GOAL_GOLD);
+    add_flat(b, Vec2(LEVEL01_GOAL_CENTRE.x - LEVEL01_GOAL_HALF, LEVEL01_GOAL_CENTRE.z - LEVEL01_GOAL_HALF),
+             Vec2(LEVEL01_GOAL_CENTRE.x + LEVEL01_GOAL_HALF, LEVEL01_GOAL_CENTRE.z + LEVEL01_GOAL_HALF), DECAL_LIFT, GOAL_GOLD);
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
-            const Vec3 foot = GOAL_CENTRE + Vec3(sx * GOAL_HALF, 0, sz * GOAL_HALF);
+            const Vec3 foot = LEVEL01_GOAL_CENTRE + Vec3(sx * LEVEL01_GOAL_HALF, 0, sz * LEVEL01_GOAL_HALF);
             add_block(b, foot - Vec3(0.08f, 0, 0.08f), foot + Vec3(0.08f, 1.5f, 0.08f), GOAL_GOLD, Color(1, 0.95f, 0.6f, 1));
         }
 }
@@ -550,7 +550,7 @@ json falls_checkpoint() {
             {"disable_earlier", false}};
 }
 
-std::shared_ptr<engine::Mesh> scenery_mesh() {
+std::shared_ptr<engine::Mesh> level01_scenery_mesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshBuilder ground;
     add_ground(ground, true);
@@ -576,7 +576,7 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> collision_mesh(size_t& triangles) {
+std::shared_ptr<engine::Mesh> level01_collision_mesh(size_t& triangles) {
     engine::MeshBuilder b;
     add_ground(b, false);
     auto mesh = b.build(nullptr, "terrain");
@@ -616,38 +616,38 @@ engine::Image water_page() {
 
 constexpr Vec2 GUARD_HOME{12.0f, 8.0f};                    // (x, z) on the plateau
 constexpr int GUARD_YAW_UNITS = 1024;                       // faces -x, down the ramp
-constexpr Vec2 PEN_LOWER{9.0f, 4.5f}, PEN_UPPER{19.5f, 19.5f};        // the plateau around the goal
+constexpr Vec2 LEVEL01_PEN_LOWER{9.0f, 4.5f}, LEVEL01_PEN_UPPER{19.5f, 19.5f};        // the plateau around the goal
 constexpr Vec2 AUTHORIZED_LOWER{3.0f, 4.0f}, AUTHORIZED_UPPER{19.5f, 19.5f};   // plateau and ramp
 constexpr Vec2 WATCH_LOWER{1.0f, 2.0f}, WATCH_UPPER{20.0f, 20.0f};    // green: the approach too
-constexpr int GUARD_MODE = 0x2000 | 0x20000;               // pen guard, slow near home
-constexpr int GUARD_HEAD_SPEED = 2;                        // one sweep in about 4.3 s
-constexpr int GUARD_MAX_ANGLE = 50;                        // degrees each way
-constexpr float ZONE_FLOOR = -1.0f, ZONE_TOP = 6.0f;
+constexpr int LEVEL01_GUARD_MODE = 0x2000 | 0x20000;               // pen guard, slow near home
+constexpr int LEVEL01_GUARD_HEAD_SPEED = 2;                        // one sweep in about 4.3 s
+constexpr int LEVEL01_GUARD_MAX_ANGLE = 50;                        // degrees each way
+constexpr float LEVEL01_ZONE_FLOOR = -1.0f, ZONE_TOP = 6.0f;
 
 json zone(const Vec2& lower, const Vec2& upper) {
-    return json::array({raw_box(Vec3(lower.x, ZONE_FLOOR, lower.y), Vec3(upper.x, ZONE_TOP, upper.y))});
+    return json::array({raw_box(Vec3(lower.x, LEVEL01_ZONE_FLOOR, lower.y), Vec3(upper.x, ZONE_TOP, upper.y))});
 }
 
 // A raw route point on the ground at (x, z).
-json route_point(float x, float z) {
+json ground_route_point(float x, float z) {
     const Vec3 p = on_ground(x, z);
     return {std::lround(p.x * 100.0f), std::lround(-p.y * 100.0f), std::lround(-p.z * 100.0f)};
 }
 
-json guard_rules() {
-    const json loop = json::array({route_point(12, 6), route_point(18, 6), route_point(18.5f, 18), route_point(11, 18.5f),
-                                   route_point(10, 11), route_point(12, 6)});
-    const json ramp = json::array({route_point(12, 6), route_point(6, 6)});
+json level01_guard_rules() {
+    const json loop = json::array({ground_route_point(12, 6), ground_route_point(18, 6), ground_route_point(18.5f, 18), ground_route_point(11, 18.5f),
+                                   ground_route_point(10, 11), ground_route_point(12, 6)});
+    const json ramp = json::array({ground_route_point(12, 6), ground_route_point(6, 6)});
     json rules = {{"green", zone(WATCH_LOWER, WATCH_UPPER)},
-            {"orange", zone(PEN_LOWER, PEN_UPPER)},
+            {"orange", zone(LEVEL01_PEN_LOWER, LEVEL01_PEN_UPPER)},
             {"hiding", json::array()},
             {"hit", zone(WATCH_LOWER, WATCH_UPPER)},
             {"authorized", zone(AUTHORIZED_LOWER, AUTHORIZED_UPPER)},
             {"routes", json::array({loop, ramp})},
-            {"mode", GUARD_MODE},
+            {"mode", LEVEL01_GUARD_MODE},
             {"knockout_seconds", 5},
-            {"head_speed", GUARD_HEAD_SPEED},
-            {"max_angle", GUARD_MAX_ANGLE},
+            {"head_speed", LEVEL01_GUARD_HEAD_SPEED},
+            {"max_angle", LEVEL01_GUARD_MAX_ANGLE},
             {"head_directory", "assets/models/dulo"}};
     demo::add_level01_recovery_zones(rules);
     return rules;
@@ -669,13 +669,12 @@ json guard_sounds() {
 // before the next checkpoint. The item definitions give the items their labels.
 
 constexpr int DYNAMITE_MODEL = 33, FLUTE_MODEL = 34;
-constexpr int DYNAMITE_CLASS = 2, FLUTE_CLASS = 41;
+constexpr int FLUTE_CLASS = 41;
 constexpr int DYNAMITE_FUSE_MS = 5000;
 constexpr Vec2 DYNAMITE_AT[] = {{6.8f, -14.8f}, {6.8f, -13.2f}};   // (x, z): either side of the way to the pit
 constexpr Vec2 FLUTE_AT{6.3f, -9.3f};                              // at the foot of the tower
 constexpr int PICKUP_YAW_UNITS = 300;
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units, json props);
 
 void add_pickups(json& list) {
     int res = 104;
@@ -714,7 +713,7 @@ json item_definitions() {
 
 // ------------------------------------------------------------------------------------------------
 
-json manifest(size_t triangles) {
+json level01_manifest(size_t triangles) {
     json made = {{"level", "lvl_01"},
             {"models",
              {{"30", {{"directory", "assets/models/dulo"}, {"idle", "head2"}}},
@@ -723,22 +722,16 @@ json manifest(size_t triangles) {
               {std::to_string(DYNAMITE_MODEL), {{"directory", "assets/models/dynamite"}, {"idle", ""}}},
               {std::to_string(FLUTE_MODEL), {{"directory", "assets/items/flute"}, {"idle", ""}}},
               {std::to_string(demo::ROCK_HEAP_MODEL), {{"directory", "assets/levels/lvl_01/models/34"}, {"idle", ""}}}}},
-            {"spawn", {{"pos", export_point(SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
+            {"spawn", {{"pos", export_point(LEVEL01_SPAWN)}, {"rot", {0, SPAWN_YAW_UNITS, 0}}}},
             {"collision_triangles", triangles}};
     demo::add_level01_prop_models(made["models"]);
     demo::add_level01_disguise_models(made["models"]);
     return made;
 }
 
-json entity(int class_id, const char* class_name, int model_res, int res, const Vec3& world, int yaw_units,
-            json props = json::object()) {
-    return {{"class_id", class_id}, {"class_name", class_name}, {"model_res", model_res}, {"res", res},
-            {"pos", export_point(world)}, {"rot", {0, yaw_units, 0}}, {"props", std::move(props)}};
-}
-
 constexpr int SLEEPY_SHEEP = 1;   // the lowest bit of a sheep's props "0x0"
 
-json entities() {
+json level01_entities() {
     json list = json::array({
         entity(1, "Dulo", 30, 100, on_ground(GUARD_HOME.x, GUARD_HOME.y), GUARD_YAW_UNITS),   // guards the plateau
         entity(11, "Sheep", 31, 101, on_ground(-13.0f, -8.0f), 512),
@@ -758,7 +751,7 @@ json entities() {
     return list;
 }
 
-json solid_boxes() {
+json level01_solid_boxes() {
     json list = json::array();
     for (const Prop& p : props()) {
         list.push_back({{"class_name", p.class_name}, {"res", p.res}, {"position", export_point(p.position)},
@@ -773,8 +766,8 @@ json solid_boxes() {
     return list;
 }
 
-json checkpoints() {
-    const Vec3 c = CHECKPOINT;
+json level01_checkpoints() {
+    const Vec3 c = LEVEL01_CHECKPOINT;
     return {{"entries",
              json::array({{{"triggers", json::array({raw_box(c + Vec3(-3, -1, -3), c + Vec3(3, 3, 3))})},
                            {"wolf", json::array({raw_box(c + Vec3(-0.5f, 0, -0.5f), c + Vec3(0.5f, 1, 0.5f))})},
@@ -785,10 +778,10 @@ json checkpoints() {
                           falls_checkpoint()})}};
 }
 
-json goals() {
+json level01_goals() {
     return json::array({{{"res", 90},
-                         {"pos", export_point(GOAL_CENTRE)},
-                         {"box", raw_box(Vec3(-GOAL_HALF, -0.5f, -GOAL_HALF), Vec3(GOAL_HALF, 3.0f, GOAL_HALF))},
+                         {"pos", export_point(LEVEL01_GOAL_CENTRE)},
+                         {"box", raw_box(Vec3(-LEVEL01_GOAL_HALF, -0.5f, -LEVEL01_GOAL_HALF), Vec3(LEVEL01_GOAL_HALF, 3.0f, LEVEL01_GOAL_HALF))},
                          {"radius", 4.0}}});
 }
 
@@ -825,7 +818,7 @@ json dialogue_triggers() {
 
 int main(int argc, char** argv) {
     const std::filesystem::path root = argc > 1 ? argv[1] : ".";
-    const std::filesystem::path level = root / LEVEL_DIR;
+    const std::filesystem::path level = root / LEVEL01_DIR;
     const std::filesystem::path data = level / "data";
     size_t triangles = 0;
     bool ok = true;
@@ -834,29 +827,29 @@ int main(int argc, char** argv) {
     ok &= demo::write_level03(root);
     ok &= demo::write_level03_geysers(root);
     ok &= demo::write_studio(root);
-    ok &= write_mesh(level / "scenery.wmesh", *scenery_mesh());
-    ok &= write_mesh(level / "collision.wmesh", *collision_mesh(triangles));
+    ok &= write_mesh(level / "scenery.wmesh", *level01_scenery_mesh());
+    ok &= write_mesh(level / "collision.wmesh", *level01_collision_mesh(triangles));
     ok &= write_mesh(level / "sky.wmesh", *sky_mesh());
     std::filesystem::create_directories(level / "textures");
     ok &= water_page().save_png((root / (std::string(WATER_PAGE) + ".png")).string());
-    ok &= write_json(data / "manifest.json", manifest(triangles));
-    ok &= write_json(data / "entities.json", entities());
-    ok &= write_json(data / "solid_boxes.json", solid_boxes());
-    ok &= write_json(data / "checkpoints.json", checkpoints());
-    ok &= write_json(data / "goals.json", goals());
+    ok &= write_json(data / "manifest.json", level01_manifest(triangles));
+    ok &= write_json(data / "entities.json", level01_entities());
+    ok &= write_json(data / "solid_boxes.json", level01_solid_boxes());
+    ok &= write_json(data / "checkpoints.json", level01_checkpoints());
+    ok &= write_json(data / "goals.json", level01_goals());
     ok &= write_json(data / "effects.json", effects());
     json mechanics = demo::level01_mechanics();
     demo::add_level01_telescope(mechanics);
     ok &= write_json(data / "mechanics.json", mechanics);
     ok &= demo::write_level01_fuse_sparks(root);
-    ok &= write_json(data / "dulo.json", guard_rules());
+    ok &= write_json(data / "dulo.json", level01_guard_rules());
     json level_sounds = guard_sounds();
     demo::add_level01_prop_sounds(level_sounds);
     ok &= write_json(data / "ai_audio.json", level_sounds);
     ok &= write_json(data / "dialogue_triggers.json", dialogue_triggers());
     ok &= write_level01_fall_zones(data);
     ok &= write_json(root / "assets/items/definitions.json", item_definitions());
-    ok &= demo::write_intro_movie(root, {SPAWN, SPAWN_YAW_UNITS});
+    ok &= demo::write_intro_movie(root, {LEVEL01_SPAWN, SPAWN_YAW_UNITS});
     ok &= demo::write_level01_life(data);
     ok &= demo::write_level01_climb(data);
     ok &= demo::write_level01_props(data);

@@ -8,6 +8,17 @@
 namespace demo {
 
 constexpr double UNITS_PER_RADIAN = 4096.0 / (2.0 * 3.14159265358979323846);
+inline constexpr const char* CATALOG_PATH = "assets/cinematics/camera_catalog.json";
+// A key's mode: blend toward the next key, or hold until it.
+inline constexpr int MODE_MIX = 2, MODE_HOLD = 0;
+
+// A camera shot of a movie: from its time on, the camera at `eye` looks at `target` with its focal.
+struct Shot {
+    double time;
+    Vec3 eye;
+    Vec3 target;
+    int focal;
+};
 
 // A world point as a movie's position key holds it.
 inline json movie_point(const Vec3& world) {

@@ -14,14 +14,14 @@ namespace demo {
 namespace {
 
 constexpr const char* STUDIO_DIR = "assets/levels/scene";
-constexpr const char* SCENE_FILE = "scenes/hub/Studio.scene.json";
+constexpr const char* STUDIO_SCENE_FILE = "scenes/hub/Studio.scene.json";
 constexpr float HALF_WIDTH = 9.0f;          // the floor spans x in -9..9
 // The wolf's camera looks along -z as a scene starts: the doors stand in the tall wall ahead of it.
 constexpr float DOOR_WALL_Z = -8.0f, NEAR_Z = 8.0f;
 constexpr float TILE = 2.0f;
 constexpr float SIDE_WALL_HEIGHT = 1.0f, DOOR_WALL_HEIGHT = 4.0f, WALL_THICKNESS = 0.4f;
 constexpr float MAT_WIDTH = 2.0f, MAT_DEPTH = 2.0f;
-constexpr Vec3 SPAWN{0.0f, 0.0f, 4.0f};
+constexpr Vec3 STUDIO_SPAWN{0.0f, 0.0f, 4.0f};
 
 // The door model's frame is this deep on either side of its foot; it faces +z, toward the wolf.
 constexpr float DOOR_HALF_DEPTH = 0.12f;
@@ -109,7 +109,7 @@ json prop_collision() {
             {"settings", {{"collision_layer", 2}, {"collision_mask", 0}, {"shapes", std::move(shapes)}}}};
 }
 
-std::shared_ptr<engine::Mesh> scenery_mesh() {
+std::shared_ptr<engine::Mesh> studio_scenery_mesh() {
     engine::MeshBuilder b;
     add_floor(b);
     add_walls(b);
@@ -118,16 +118,16 @@ std::shared_ptr<engine::Mesh> scenery_mesh() {
     return b.build(retro_material(), "studio");
 }
 
-std::shared_ptr<engine::Mesh> collision_mesh() {
+std::shared_ptr<engine::Mesh> studio_collision_mesh() {
     engine::MeshBuilder b;
     add_block(b, Vec3(-HALF_WIDTH, -0.2f, DOOR_WALL_Z), Vec3(HALF_WIDTH, 0.0f, NEAR_Z), Color(1), Color(1));
     add_walls(b);
     return b.build(nullptr, "terrain");
 }
 
-json scene() {
+json studio_scene() {
     json children = json::array({
-        {{"instance", "scenes/player/Tovik"}, {"name", "Player"}, {"settings", {{"position", {SPAWN.x, SPAWN.y, SPAWN.z}}}}},
+        {{"instance", "scenes/player/Tovik"}, {"name", "Player"}, {"settings", {{"position", {STUDIO_SPAWN.x, STUDIO_SPAWN.y, STUDIO_SPAWN.z}}}}},
         {{"type", "MeshInstance"}, {"name", "Stage"}, {"settings", {{"mesh", std::string(STUDIO_DIR) + "/scenery"}}}},
         {{"type", "StaticBody"}, {"name", "Collision"}, {"settings", {{"collision_layer", 1}, {"collision_mask", 1}}}},
         prop_collision(),
@@ -158,11 +158,11 @@ json scene() {
 bool write_studio(const std::filesystem::path& root) {
     const std::filesystem::path studio = root / STUDIO_DIR;
     bool ok = true;
-    ok &= write_mesh(studio / "scenery.wmesh", *scenery_mesh());
-    ok &= write_mesh(studio / "collision.wmesh", *collision_mesh());
-    ok &= write_json(studio / "data" / "manifest.json", {{"level", "studio"}, {"spawn", {{"pos", export_point(SPAWN)}}}});
-    std::filesystem::create_directories((root / SCENE_FILE).parent_path());
-    ok &= write_json(root / SCENE_FILE, scene());
+    ok &= write_mesh(studio / "scenery.wmesh", *studio_scenery_mesh());
+    ok &= write_mesh(studio / "collision.wmesh", *studio_collision_mesh());
+    ok &= write_json(studio / "data" / "manifest.json", {{"level", "studio"}, {"spawn", {{"pos", export_point(STUDIO_SPAWN)}}}});
+    std::filesystem::create_directories((root / STUDIO_SCENE_FILE).parent_path());
+    ok &= write_json(root / STUDIO_SCENE_FILE, studio_scene());
     std::printf("%s the studio stand-in under %s\n", ok ? "Wrote" : "FAILED writing", root.string().c_str());
     return ok;
 }
