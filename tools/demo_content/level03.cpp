@@ -16,6 +16,7 @@
 #include "tools/demo_content/demo_shapes.h"
 #include "tools/demo_content/level03_cameras.h"
 #include "tools/demo_content/level03_mailbox.h"
+#include "tools/demo_content/level03_shared.h"
 #include "tools/demo_content/level03_switches.h"
 #include "tools/demo_content/level03_catapult.h"
 
@@ -30,30 +31,26 @@ constexpr int LEVEL03_FIELD_CELLS = 20;
 constexpr float LEVEL03_FIELD_EDGE = 19.6f;      // the wolf's boundary
 constexpr float CLIFF_HEIGHT = 7.0f;     // the quarry's sides beyond it
 
-constexpr Vec3 LEVEL03_SPAWN{0.0f, 0.0f, -14.0f};
 // The steps and the ledge, across x -2..2.
 constexpr float BLOCK_X0 = -2.0f, BLOCK_X1 = 2.0f;
 constexpr float LEVEL03_STEP_Z0 = -10.7f, LEVEL03_LEDGE_Z0 = -9.5f, LEVEL03_LEDGE_Z1 = -4.0f;
 constexpr float STEP_TOP = 0.8f, LEVEL03_LEDGE_TOP = 1.6f;
 // The boulder on the ledge, rolled along +z only.
 constexpr Vec3 LEVEL03_BOULDER{0.0f, LEVEL03_LEDGE_TOP + BOULDER_RADIUS, -5.0f};
-constexpr int LEVEL03_BOULDER_RES = 49, LEVEL03_BOULDER_MODEL = 42;
 // The seesaw along z: 6 m long, its near end under the ledge's edge.
 constexpr float BOARD_HALF_LENGTH = 3.0f, BOARD_HALF_WIDTH = 0.7f, BOARD_TOP = 0.2f;
 constexpr Vec3 PIVOT{0.0f, 0.9f, -0.8f};
-constexpr int LEVEL03_SEESAW_RES = 60;
 constexpr float TILT_LIMIT_DEGREES = 15.0f;
 constexpr Vec3 SEESAW_SHEEP{0.0f, PIVOT.y + BOARD_TOP + 0.05f, 1.6f};
-constexpr int LEVEL03_SHEEP_RES = 101, LEVEL03_SHEEP_MODEL = 40;
+constexpr int LEVEL03_SHEEP_RES = 101;
 // The wall across the pit and the goal behind it.
 constexpr float WALL_X0 = -7.0f, WALL_X1 = 7.0f, LEVEL03_WALL_Z0 = 3.6f, LEVEL03_WALL_Z1 = 4.2f, LEVEL03_WALL_TOP = 2.6f;
 constexpr Vec3 ARC_TOP{0.0f, 6.0f, 5.5f};
 constexpr Vec3 LEVEL03_GOAL_CENTRE{0.0f, 0.0f, 9.5f};
 constexpr float LEVEL03_GOAL_HALF = 2.5f;
 
-const Color SAND(0.78f, 0.7f, 0.56f, 1), QUARRY_ROCK(0.6f, 0.55f, 0.48f, 1), QUARRY_DARK(0.45f, 0.41f, 0.36f, 1);
+const Color SAND(0.78f, 0.7f, 0.56f, 1);
 const Color GRAVEL(0.68f, 0.64f, 0.58f, 1);
-
 
 struct QuarryBlock {
     const char* name;

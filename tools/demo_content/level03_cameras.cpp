@@ -3,12 +3,12 @@
 #include "tools/demo_content/level03_cameras.h"
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_shared.h"
 #include "tools/demo_content/mailbox_content.h"
 
 namespace demo {
 namespace {
 
-constexpr int CAMERA_FRONT_BUTTON_RES = 480, CAMERA_SEESAW_RES = 60;
 constexpr int APPROACH_ZONE = 1, RAIL_ZONE = 2;
 
 // The gate seen straight down the path, through the stone's gantry, the button on the right.
@@ -22,7 +22,6 @@ constexpr Vec3 APPROACH_LOWER{-12.0f, -1.0f, -17.0f}, APPROACH_UPPER{-4.0f, 3.0f
 constexpr Vec3 RAIL_LOWER{-16.0f, -1.0f, -7.4f}, RAIL_UPPER{-9.0f, 3.0f, -3.0f};
 constexpr Vec3 RAIL_FROM{-17.0f, 3.2f, -9.0f}, RAIL_TO{-8.0f, 3.2f, -9.0f};
 constexpr float ZONE_FOCAL = 220.0f;   // a 82-degree view
-
 
 json camera_zones() {
     const json approach = {{"resource", APPROACH_ZONE}, {"follow", true},
@@ -49,10 +48,10 @@ void set_on(json& list, int res, const char* key, const json& value) {
 bool write_level03_cameras(const std::filesystem::path& data) {
     bool ok = write_json(data / "camera_zones.json", camera_zones());
     json switches = mailbox::read_json(data / "switches.json", json::object());
-    set_on(switches["buttons"], CAMERA_FRONT_BUTTON_RES, "camera", mailbox::camera_shot(GATE_EYE, GATE_TARGET));
+    set_on(switches["buttons"], LEVEL03_FRONT_BUTTON_RES, "camera", mailbox::camera_shot(GATE_EYE, GATE_TARGET));
     ok = write_json(data / "switches.json", switches) && ok;
     json environment = mailbox::read_json(data / "environment.json", json::object());
-    set_on(environment["seesaws"], CAMERA_SEESAW_RES, "launch_cameras",
+    set_on(environment["seesaws"], LEVEL03_SEESAW_RES, "launch_cameras",
            json::array({mailbox::camera_shot(THROW_EYE, THROW_TARGET), nullptr}));
     ok = write_json(data / "environment.json", environment) && ok;
     return ok;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_shared.h"
 
 namespace demo {
 namespace {
 
-constexpr const char* CATAPULT_MODELS = "assets/levels/lvl_03/models/";
-constexpr int CATAPULT_MODEL = 556, CATAPULT_ROCK_MODEL = 565, CATAPULT_BUTTON_MODEL = 471, CATAPULT_SHEEP_MODEL = 40, CATAPULT_GUARD_MODEL = 566;
+constexpr int CATAPULT_MODEL = 556, CATAPULT_ROCK_MODEL = 565, CATAPULT_GUARD_MODEL = 566;
 constexpr int CATAPULT_RES = 560, ROCK_A_RES = 561, ROCK_B_RES = 562, CATAPULT_BUTTON_RES = 563, CATAPULT_SHEEP_RES = 564, CATAPULT_GUARD_RES = 569;
 constexpr int SIDEWAYS_REVERSED_YAW = 1024;   // the bucket toward +z
 
@@ -42,8 +42,6 @@ constexpr Vec3 CATAPULT_PEN_LOWER{13.7f, -1.0f, 6.2f}, CATAPULT_PEN_UPPER{18.3f,
 constexpr int CATAPULT_GUARD_MODE = 0x2000;     // pen guard: the chase ends at the pen's fence
 constexpr int CATAPULT_GUARD_HEAD_SPEED = 2, CATAPULT_GUARD_MAX_ANGLE = 45, GUARD_KNOCKOUT_SECONDS = 6;
 
-const Color CATAPULT_ROCK(0.6f, 0.55f, 0.48f, 1), CATAPULT_DARK(0.45f, 0.41f, 0.36f, 1);
-
 struct CatapultBlock {
     const char* name;
     int res;
@@ -66,8 +64,6 @@ const CatapultBlock CATAPULT_BLOCKS[] = {
     {"PenFenceBack", 577, {13.5f, 0, 11.8f}, {18.5f, 0.7f, 12.0f}, true},
 };
 
-std::string catapult_folder(int model) { return CATAPULT_MODELS + std::to_string(model); }
-
 json read_or(const std::filesystem::path& path, json fallback) {
     std::ifstream in(path);
     json doc = json::parse(in, nullptr, false);
@@ -77,7 +73,7 @@ json read_or(const std::filesystem::path& path, json fallback) {
 json catapult_record() {
     const Vec3 bucket_at = CATAPULT + Vec3(0.0f, 1.9f, 3.0f);
     return {{"res", CATAPULT_RES},
-            {"directory", catapult_folder(CATAPULT_MODEL)},
+            {"directory", level03_model_folder(CATAPULT_MODEL)},
             {"pos", export_point(CATAPULT)},
             {"rot", {0, SIDEWAYS_REVERSED_YAW, 0}},
             {"props", {{"0x10", ARM_BASE_CM}, {"0x20", 0}}},
@@ -101,7 +97,7 @@ json catapult_guard_rules() {
 }
 
 json rock_record(int res) {
-    return {{"res", res}, {"directory", catapult_folder(CATAPULT_ROCK_MODEL)},
+    return {{"res", res}, {"directory", level03_model_folder(CATAPULT_ROCK_MODEL)},
             {"boxes", json::array({raw_box(Vec3(-0.25f, 0.0f, -0.25f), Vec3(0.25f, 0.4f, 0.25f))})}};
 }
 
@@ -109,23 +105,23 @@ json rock_record(int res) {
 
 void add_level03_catapult_scenery(engine::MeshBuilder& b) {
     for (const CatapultBlock& block : CATAPULT_BLOCKS)
-        add_block(b, block.lower, block.upper, block.wood ? WOOD : CATAPULT_ROCK, block.wood ? lit(WOOD, 1.1f) : lit(CATAPULT_DARK, 1.2f));
+        add_block(b, block.lower, block.upper, block.wood ? WOOD : QUARRY_ROCK, block.wood ? lit(WOOD, 1.1f) : lit(QUARRY_DARK, 1.2f));
 }
 
 void add_level03_catapult_models(json& models) {
-    models[std::to_string(CATAPULT_MODEL)] = {{"directory", catapult_folder(CATAPULT_MODEL)}, {"idle", "stand1"}};
-    models[std::to_string(CATAPULT_ROCK_MODEL)] = {{"directory", catapult_folder(CATAPULT_ROCK_MODEL)}, {"idle", "stand"}};
+    models[std::to_string(CATAPULT_MODEL)] = {{"directory", level03_model_folder(CATAPULT_MODEL)}, {"idle", "stand1"}};
+    models[std::to_string(CATAPULT_ROCK_MODEL)] = {{"directory", level03_model_folder(CATAPULT_ROCK_MODEL)}, {"idle", "stand"}};
     models[std::to_string(CATAPULT_GUARD_MODEL)] = {{"directory", "assets/models/dulo"}, {"idle", "head2"}};
-    if (!models.contains(std::to_string(CATAPULT_BUTTON_MODEL)))
-        models[std::to_string(CATAPULT_BUTTON_MODEL)] = {{"directory", catapult_folder(CATAPULT_BUTTON_MODEL)}, {"idle", ""}};
+    if (!models.contains(std::to_string(LEVEL03_BUTTON_MODEL)))
+        models[std::to_string(LEVEL03_BUTTON_MODEL)] = {{"directory", level03_model_folder(LEVEL03_BUTTON_MODEL)}, {"idle", ""}};
 }
 
 void add_level03_catapult_entities(json& entities) {
     entities.push_back(entity(56, "Catapult", CATAPULT_MODEL, CATAPULT_RES, CATAPULT, SIDEWAYS_REVERSED_YAW));
     entities.push_back(entity(65, "SmallRock", CATAPULT_ROCK_MODEL, ROCK_A_RES, ROCK_A));
     entities.push_back(entity(65, "SmallRock", CATAPULT_ROCK_MODEL, ROCK_B_RES, ROCK_B));
-    entities.push_back(entity(24, "SensibleButton", CATAPULT_BUTTON_MODEL, CATAPULT_BUTTON_RES, BUTTON));
-    entities.push_back(entity(11, "Sheep", CATAPULT_SHEEP_MODEL, CATAPULT_SHEEP_RES, CATAPULT_SHEEP));
+    entities.push_back(entity(24, "SensibleButton", LEVEL03_BUTTON_MODEL, CATAPULT_BUTTON_RES, BUTTON));
+    entities.push_back(entity(11, "Sheep", LEVEL03_SHEEP_MODEL, CATAPULT_SHEEP_RES, CATAPULT_SHEEP));
     entities.push_back(entity(GUARD_CLASS, "Dulo", CATAPULT_GUARD_MODEL, CATAPULT_GUARD_RES, GUARD, GUARD_YAW));
 }
 
@@ -146,7 +142,7 @@ bool write_level03_catapult(const std::filesystem::path& data) {
     json& buttons = switches["buttons"];
     if (!buttons.is_array()) buttons = json::array();
     buttons.push_back({{"res", CATAPULT_BUTTON_RES},
-                       {"directory", catapult_folder(CATAPULT_BUTTON_MODEL)},
+                       {"directory", level03_model_folder(LEVEL03_BUTTON_MODEL)},
                        {"boxes", json::array({raw_box(Vec3(-0.5f, 0.0f, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
                        {"props", {{"0x8", 0}}},
                        {"targets", {CATAPULT_RES}}});

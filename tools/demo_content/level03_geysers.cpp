@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_shared.h"
 
 namespace demo {
 namespace {
@@ -14,7 +15,7 @@ constexpr const char* DATA_DIR = "assets/levels/lvl_03/data";
 constexpr const char* AUDIO_DIR = "assets/levels/lvl_03/audio";
 
 // Ids of their own (the level's other content takes low ones).
-constexpr int GEYSER_MODEL = 491, WHIRLPOOL_MODEL = 492, POOL_MODEL = 493, ENTRY_MODEL = 494, GEYSER_BOULDER_MODEL = 42, GEYSER_SHEEP_MODEL = 40;
+constexpr int GEYSER_MODEL = 491, WHIRLPOOL_MODEL = 492, POOL_MODEL = 493, ENTRY_MODEL = 494;
 constexpr int ENTRY_RES = 4901, LEDGE_OUTPUT_RES = 4902, WHIRLPOOL_RES = 4903, POOL_OUTPUT_RES = 4904;
 constexpr int POOL_RES = 4905, GEYSER_SHEEP_RES = 4906, GEYSER_BOULDER_RES = 4907;
 constexpr int POOL_CLASS = 250;   // a plain model: the pool's rim
@@ -91,8 +92,8 @@ bool write_level03_geysers(const std::filesystem::path& root) {
     put(entities, entity(POOL_CLASS, "GeyserPool", POOL_MODEL, POOL_RES, POOL));
     put(entities, entity(186, "Whirlpool", WHIRLPOOL_MODEL, WHIRLPOOL_RES, POOL + Vec3(0, WHIRLPOOL_TOP - 2.0f, 0)));
     put(entities, entity(73, "Geyser", GEYSER_MODEL, POOL_OUTPUT_RES, POOL_OUTPUT));
-    put(entities, entity(11, "Sheep", GEYSER_SHEEP_MODEL, GEYSER_SHEEP_RES, GEYSER_SHEEP));
-    put(entities, entity(16, "Rock", GEYSER_BOULDER_MODEL, GEYSER_BOULDER_RES, GEYSER_BOULDER));
+    put(entities, entity(11, "Sheep", LEVEL03_SHEEP_MODEL, GEYSER_SHEEP_RES, GEYSER_SHEEP));
+    put(entities, entity(16, "Rock", LEVEL03_BOULDER_MODEL, GEYSER_BOULDER_RES, GEYSER_BOULDER));
 
     // The boulder rolls along z only and goes back behind the entry when the wolf respawns.
     json interactions = read_json(data / "interactions.json", json::object());

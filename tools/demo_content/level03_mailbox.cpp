@@ -5,13 +5,12 @@
 // lettuce until a movie of the boulder lets it fall.
 #include "tools/demo_content/level03_mailbox.h"
 
+#include "tools/demo_content/level03_shared.h"
 #include "tools/demo_content/mailbox_content.h"
 
 namespace demo {
 namespace {
 
-constexpr int LEVEL03_MAILBOX_RES = 62;
-constexpr int MAILBOX_BOULDER_RES = 49;   // the level's pushable boulder
 constexpr int LEVEL03_LETTUCE_MODEL = 43, LEVEL03_LETTUCE_RES = 161;
 constexpr Vec3 LEVEL03_MAILBOX_AT{-3.0f, 0.0f, -12.2f};
 constexpr int MAILBOX_YAW_UNITS = -1024;   // its lid toward the middle of the quarry
@@ -40,7 +39,7 @@ bool write_level03_mailbox(const std::filesystem::path& data) {
                     {"boxes", mailbox::mailbox_boxes()},
                     {"props", {{"0x34", mailbox::WAIT_MS}}},
                     {"camera", mailbox::camera_shot(LEVEL03_MAILBOX_EYE, LEVEL03_MAILBOX_TARGET)},
-                    {"rock_resource", MAILBOX_BOULDER_RES},
+                    {"rock_resource", LEVEL03_BOULDER_RES},
                     {"item_resources", {LEVEL03_LETTUCE_RES}}});
     runtime["box"] = mailbox::box_record();
     if (!runtime.contains("sounds") || !runtime["sounds"].is_object()) runtime["sounds"] = json::object();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_shared.h"
 #include "tools/demo_content/movie_keys.h"
 #include "tools/demo_content/mailbox_content.h"
 
@@ -30,9 +31,8 @@ constexpr const char* DIRECTOR = "LevelCinematics";
 constexpr int INTRO_ID = 2, MAILBOX_MOVIE_ID = 5, ROCK_MOVIE_ID = 1;
 constexpr int NO_MOVIE = 0;   // a tutorial id: the director has no movie for it
 
-constexpr int MOVIES_MAILBOX_RES = 62, MOVIES_BOULDER_RES = 49, BOX_RES = 63, MOVIES_STONE_RES = 483;
+constexpr int BOX_RES = 63;
 
-constexpr Vec3 MOVIES_SPAWN{0.0f, 0.0f, -14.0f};
 constexpr Vec3 MAILBOX{-3.0f, 0.0f, -12.2f};
 // Between the start and the mailbox, short of the place where the wolf strikes it (x -2.25).
 constexpr Vec3 HINT_LOWER{-2.0f, -1.0f, -15.5f}, HINT_UPPER{-1.2f, 3.0f, -10.8f};
@@ -47,7 +47,6 @@ constexpr Vec3 BOX_FROM{0.0f, 1.12f, -0.8f}, BOX_HOP{-0.6f, 1.45f, -0.75f}, BOX_
 constexpr double ROCK_MOVIE_SECONDS = 1.0;
 // The stone's fall seen from beside the gate's path.
 constexpr Vec3 STONE_EYE{-4.5f, 2.8f, -13.5f}, STONE_TARGET{-8.0f, 1.5f, -10.0f};
-
 
 json camera_track(const std::vector<Shot>& shots) {
     json positions = json::array(), rotations = json::array(), focals = json::array();
@@ -80,7 +79,7 @@ json wolf_track() {
     return {{"selector", 2},
             {"index", 52},
             {"records",
-             {record(1, {key(0.0, MODE_HOLD, movie_point(MOVIES_SPAWN))}), record(2, {key(0.0, MODE_HOLD, {0, 0, 0})}),
+             {record(1, {key(0.0, MODE_HOLD, movie_point(LEVEL03_SPAWN))}), record(2, {key(0.0, MODE_HOLD, {0, 0, 0})}),
               record(3, {key(0.0, MODE_HOLD, {1}), key(3.5, MODE_HOLD, {2})})}}};
 }
 
@@ -89,7 +88,7 @@ json intro_movie() {
         {0.0, {6.0f, 7.0f, 14.0f}, {0.0f, 1.0f, 6.0f}, 560},       // behind the goal, over the stacks
         {2.0, {5.0f, 5.5f, 3.0f}, {0.0f, 1.0f, 0.0f}, 620},        // over the wall: the seesaw and its sheep
         {4.0, {2.5f, 4.5f, -9.5f}, {0.0f, 2.0f, -5.0f}, 680},      // the boulder on its ledge
-        {6.0, MOVIES_SPAWN + Vec3(0.0f, 2.2f, -4.5f), MOVIES_SPAWN + Vec3(0.0f, 0.9f, 1.0f), 768},   // behind the wolf
+        {6.0, LEVEL03_SPAWN + Vec3(0.0f, 2.2f, -4.5f), LEVEL03_SPAWN + Vec3(0.0f, 0.9f, 1.0f), 768},   // behind the wolf
     };
     return {{"duration", 6.0},
             {"cine_id", INTRO_ID},
@@ -124,7 +123,7 @@ json rock_movie() {
     return {{"duration", ROCK_MOVIE_SECONDS},
             {"cine_id", ROCK_MOVIE_ID},
             {"actors",
-             {{"1:55", {{"directory", "assets/models/boulder"}, {"name", "RollingBoulder"}, {"resource", MOVIES_BOULDER_RES}}},
+             {{"1:55", {{"directory", "assets/models/boulder"}, {"name", "RollingBoulder"}, {"resource", LEVEL03_BOULDER_RES}}},
               {"1:56", {{"directory", mailbox::BOX_DIRECTORY}, {"name", "TumblingBox"}, {"resource", BOX_RES}}}}},
             {"tracks",
              {camera_track(shots),
@@ -156,7 +155,7 @@ json* record_with(json& list, int res) {
 // The mailbox's box is a placed one, so that the rock movie can carry it by its resource id.
 bool add_placed_box(const std::filesystem::path& data) {
     json runtime = mailbox::read_json(data / "runtime.json", json::object());
-    json* mailbox = record_with(runtime["mailboxes"], MOVIES_MAILBOX_RES);
+    json* mailbox = record_with(runtime["mailboxes"], LEVEL03_MAILBOX_RES);
     if (!mailbox) return false;
     json placed = mailbox::box_record();
     placed["res"] = BOX_RES;
@@ -167,7 +166,7 @@ bool add_placed_box(const std::filesystem::path& data) {
 // After the delivery the boulder at the ledge's edge asks for rock movie 1; before it, for none.
 bool add_boulder_movie(const std::filesystem::path& data) {
     json interactions = mailbox::read_json(data / "interactions.json", json::object());
-    json* rock = record_with(interactions["rocks"], MOVIES_BOULDER_RES);
+    json* rock = record_with(interactions["rocks"], LEVEL03_BOULDER_RES);
     if (!rock) return false;
     (*rock)["props"]["0x24"] = ROCK_MOVIE_ID;
     (*rock)["props"]["0x28"] = NO_MOVIE;
@@ -178,7 +177,7 @@ bool add_boulder_movie(const std::filesystem::path& data) {
 
 bool add_stone_shot(const std::filesystem::path& data) {
     json switches = mailbox::read_json(data / "switches.json", json::object());
-    json* stone = record_with(switches["triggered_stones"], MOVIES_STONE_RES);
+    json* stone = record_with(switches["triggered_stones"], LEVEL03_STONE_RES);
     if (!stone) return false;
     (*stone)["camera"] = mailbox::camera_shot(STONE_EYE, STONE_TARGET);
     return write_json(data / "switches.json", switches);

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level03_shared.h"
 
 namespace demo {
 namespace {
 
-constexpr const char* SWITCH_MODELS = "assets/levels/lvl_03/models/";
-
 // Model folders (also the manifest's model ids) and resource ids.
-constexpr int SWITCH_BUTTON_MODEL = 471, GATE_MODEL = 472, MOBILE_MODEL = 473, LIFT_MODEL = 474, SLAB_MODEL = 475,
-              SWITCH_DOOR_MODEL = 476, STONE_MODEL = 477, SWITCH_SHEEP_MODEL = 40;
-constexpr int FRONT_BUTTON_RES = 480, GATE_RES = 481, MOBILE_RES = 482, STONE_RES = 483, BACK_BUTTON_RES = 484,
+constexpr int GATE_MODEL = 472, MOBILE_MODEL = 473, LIFT_MODEL = 474, SLAB_MODEL = 475,
+              SWITCH_DOOR_MODEL = 476, STONE_MODEL = 477;
+constexpr int GATE_RES = 481, MOBILE_RES = 482, BACK_BUTTON_RES = 484,
               LIFT_RES = 485, SLAB_RES = 486, SWITCH_DOOR_RES = 487, SWITCH_SHEEP_RES = 488;
 constexpr int DOOR_CLASS = 27;   // a plain model: the slab moves it
 
@@ -42,8 +41,6 @@ constexpr int LIFT_RAISED_CM = 240, LIFT_SPEED = 2;   // to the high ledge at 0.
 constexpr float HIGH_LEDGE_X0 = -18.0f, HIGH_LEDGE_X1 = -14.0f, HIGH_LEDGE_Z0 = -2.0f, HIGH_LEDGE_Z1 = 2.0f;
 constexpr float HIGH_LEDGE_TOP = 2.4f;
 
-const Color SWITCH_ROCK(0.6f, 0.55f, 0.48f, 1), SWITCH_DARK(0.45f, 0.41f, 0.36f, 1);
-
 struct SwitchBlock {
     const char* name;
     int res;
@@ -60,12 +57,9 @@ const SwitchBlock SWITCH_BLOCKS[] = {
     {"HighLedge", 496, {HIGH_LEDGE_X0, 0, HIGH_LEDGE_Z0}, {HIGH_LEDGE_X1, HIGH_LEDGE_TOP, HIGH_LEDGE_Z1}},
 };
 
-std::string switch_folder(int model) { return SWITCH_MODELS + std::to_string(model); }
-
-
 json button(int res, json targets) {
     return {{"res", res},
-            {"directory", switch_folder(SWITCH_BUTTON_MODEL)},
+            {"directory", level03_model_folder(LEVEL03_BUTTON_MODEL)},
             {"boxes", json::array({raw_box(Vec3(-0.5f, 0.0f, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
             {"props", {{"0x8", 0}}},
             {"targets", std::move(targets)}};
@@ -75,27 +69,27 @@ json switches() {
     const json gate = {{"class_name", "FallingGate"},
                        {"res", GATE_RES},
                        {"position", export_point(GATE)},
-                       {"directory", switch_folder(GATE_MODEL)},
+                       {"directory", level03_model_folder(GATE_MODEL)},
                        {"boxes", json::array({raw_box(Vec3(-1.0f, 0.0f, -0.15f), Vec3(1.0f, 2.0f, 0.15f), 0)})},
                        {"props", {{"0xc", 0}}}};
     const json lift = {{"res", LIFT_RES},
-                       {"directory", switch_folder(LIFT_MODEL)},
+                       {"directory", level03_model_folder(LIFT_MODEL)},
                        {"pos", export_point(LIFT)},
                        {"props", {{"0xc", LIFT_RAISED_CM}, {"0x10", LIFT_SPEED}}},
                        {"boxes", json::array({raw_box(Vec3(-1.0f, -0.2f, -1.0f), Vec3(1.0f, 0.0f, 1.0f))})}};
     const json slab = {{"res", SLAB_RES},
-                       {"directory", switch_folder(SLAB_MODEL)},
+                       {"directory", level03_model_folder(SLAB_MODEL)},
                        {"pos", export_point(SLAB)},
                        {"props", {{"0x10", SLAB_LOADED}, {"0x14", SLAB_SPEED}}},
                        {"boxes", json::array({raw_box(Vec3(-1.0f, -0.9f, -1.0f), Vec3(1.0f, 0.0f, 1.0f))})},
                        {"door_resource", SWITCH_DOOR_RES}};
-    const json stone = {{"res", STONE_RES},
-                        {"directory", switch_folder(STONE_MODEL)},
+    const json stone = {{"res", LEVEL03_STONE_RES},
+                        {"directory", level03_model_folder(STONE_MODEL)},
                         {"boxes", json::array({raw_box(Vec3(-0.6f, -0.5f, -0.6f), Vec3(0.6f, 0.5f, 0.6f))})},
                         {"trigger_delay_ms", STONE_DELAY_MS},
                         {"crush_fraction", STONE_CRUSH_FRACTION},
                         {"crush_zones", json::array({raw_box(CRUSH_LOWER, CRUSH_UPPER)})}};
-    return {{"buttons", json::array({button(FRONT_BUTTON_RES, {GATE_RES, MOBILE_RES, STONE_RES}),
+    return {{"buttons", json::array({button(LEVEL03_FRONT_BUTTON_RES, {GATE_RES, MOBILE_RES, LEVEL03_STONE_RES}),
                                      button(BACK_BUTTON_RES, {LIFT_RES})})},
             {"gates", json::array({gate})},
             {"lifts", json::array({lift})},
@@ -105,7 +99,7 @@ json switches() {
 
 json mobile_platforms() {
     return {{"platforms", json::array({{{"res", MOBILE_RES},
-                                        {"directory", switch_folder(MOBILE_MODEL)},
+                                        {"directory", level03_model_folder(MOBILE_MODEL)},
                                         {"boxes", json::array({raw_box(Vec3(-1.0f, -0.2f, -1.0f), Vec3(1.0f, 0.0f, 1.0f))})},
                                         {"trajectory", json::array({raw_point(MOBILE_FROM), raw_point(MOBILE_TO)})},
                                         {"switch_speed", MOBILE_SWITCH_SPEED},
@@ -115,30 +109,30 @@ json mobile_platforms() {
 }  // namespace
 
 void add_level03_switch_scenery(engine::MeshBuilder& b) {
-    for (const SwitchBlock& block : SWITCH_BLOCKS) add_block(b, block.lower, block.upper, SWITCH_ROCK, lit(SWITCH_ROCK, 1.15f));
+    for (const SwitchBlock& block : SWITCH_BLOCKS) add_block(b, block.lower, block.upper, QUARRY_ROCK, lit(QUARRY_ROCK, 1.15f));
     // The gantry the stone hangs from, astride the path.
     add_block(b, Vec3(STONE_AT.x - 1.4f, 0.0f, STONE_AT.z - 0.15f), Vec3(STONE_AT.x - 1.1f, 4.9f, STONE_AT.z + 0.15f), WOOD, WOOD);
     add_block(b, Vec3(STONE_AT.x + 1.1f, 0.0f, STONE_AT.z - 0.15f), Vec3(STONE_AT.x + 1.4f, 4.9f, STONE_AT.z + 0.15f), WOOD, WOOD);
     add_block(b, Vec3(STONE_AT.x - 1.5f, 4.9f, STONE_AT.z - 0.2f), Vec3(STONE_AT.x + 1.5f, 5.2f, STONE_AT.z + 0.2f), WOOD, lit(WOOD, 1.1f));
     // The crush zone's flagstones, darker, so the danger shows.
-    add_block(b, Vec3(CRUSH_LOWER.x, 0.0f, CRUSH_LOWER.z), Vec3(CRUSH_UPPER.x, 0.012f, CRUSH_UPPER.z), SWITCH_DARK, SWITCH_DARK);
+    add_block(b, Vec3(CRUSH_LOWER.x, 0.0f, CRUSH_LOWER.z), Vec3(CRUSH_UPPER.x, 0.012f, CRUSH_UPPER.z), QUARRY_DARK, QUARRY_DARK);
 }
 
 void add_level03_switch_models(json& models) {
-    for (int model : {SWITCH_BUTTON_MODEL, GATE_MODEL, MOBILE_MODEL, LIFT_MODEL, SLAB_MODEL, SWITCH_DOOR_MODEL, STONE_MODEL})
-        models[std::to_string(model)] = {{"directory", switch_folder(model)}, {"idle", ""}};
+    for (int model : {LEVEL03_BUTTON_MODEL, GATE_MODEL, MOBILE_MODEL, LIFT_MODEL, SLAB_MODEL, SWITCH_DOOR_MODEL, STONE_MODEL})
+        models[std::to_string(model)] = {{"directory", level03_model_folder(model)}, {"idle", ""}};
 }
 
 void add_level03_switch_entities(json& entities) {
-    entities.push_back(entity(24, "SensibleButton", SWITCH_BUTTON_MODEL, FRONT_BUTTON_RES, FRONT_BUTTON));
-    entities.push_back(entity(24, "SensibleButton", SWITCH_BUTTON_MODEL, BACK_BUTTON_RES, BACK_BUTTON));
+    entities.push_back(entity(24, "SensibleButton", LEVEL03_BUTTON_MODEL, LEVEL03_FRONT_BUTTON_RES, FRONT_BUTTON));
+    entities.push_back(entity(24, "SensibleButton", LEVEL03_BUTTON_MODEL, BACK_BUTTON_RES, BACK_BUTTON));
     entities.push_back(entity(26, "FallingGate", GATE_MODEL, GATE_RES, GATE));
     entities.push_back(entity(118, "RCarpetMobile", MOBILE_MODEL, MOBILE_RES, MOBILE_FROM));
-    entities.push_back(entity(52, "TriggedStone", STONE_MODEL, STONE_RES, STONE_AT));
+    entities.push_back(entity(52, "TriggedStone", STONE_MODEL, LEVEL03_STONE_RES, STONE_AT));
     entities.push_back(entity(36, "Wooden Lift", LIFT_MODEL, LIFT_RES, LIFT));
     entities.push_back(entity(DOOR_CLASS, "StoneDoor", SWITCH_DOOR_MODEL, SWITCH_DOOR_RES, DOOR));
     entities.push_back(entity(40, "WoodenPlatForm", SLAB_MODEL, SLAB_RES, SLAB));
-    entities.push_back(entity(11, "Sheep", SWITCH_SHEEP_MODEL, SWITCH_SHEEP_RES, SLAB + Vec3(0.0f, 0.05f, 0.0f)));
+    entities.push_back(entity(11, "Sheep", LEVEL03_SHEEP_MODEL, SWITCH_SHEEP_RES, SLAB + Vec3(0.0f, 0.05f, 0.0f)));
 }
 
 void add_level03_switch_solids(json& solids) {
