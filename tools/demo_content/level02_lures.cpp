@@ -8,13 +8,14 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_shared.h"
 
 namespace demo {
 namespace {
 
 constexpr int PERFUME_CLASS = 39, HAIR_DRYER_CLASS = 58;
 constexpr int LEVEL02_LETTUCE_MODEL = 41;   // the level's lettuce folder
-constexpr int PERFUME_MODEL = 46, LURE_FAN_MODEL = 47, HAIR_DRYER_MODEL = 48;
+constexpr int PERFUME_MODEL = 46, HAIR_DRYER_MODEL = 48;
 constexpr int LEVEL02_LETTUCE_RES = 121, PERFUME_RES = 160, LURE_FAN_RES = 161, HAIR_DRYER_RES = 162;
 constexpr Vec3 PEN_LETTUCE{-17.5f, 0.0f, 12.5f};
 constexpr Vec3 PERFUME_AT{-3.5f, 0.0f, -11.5f};
@@ -39,14 +40,14 @@ json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
 void add_level02_lure_models(json& models) {
     models[std::to_string(PERFUME_MODEL)] = {{"directory", "assets/items/perfume"}, {"idle", ""}};
-    models[std::to_string(LURE_FAN_MODEL)] = {{"directory", "assets/items/fan"}, {"idle", ""}};
+    models[std::to_string(LEVEL02_FAN_MODEL)] = {{"directory", "assets/items/fan"}, {"idle", ""}};
     models[std::to_string(HAIR_DRYER_MODEL)] = {{"directory", "assets/models/hair_dryer"}, {"idle", ""}};
 }
 
 void add_level02_lure_entities(json& entities) {
     entities.push_back(entity(LETTUCE_CLASS, "Salad", LEVEL02_LETTUCE_MODEL, LEVEL02_LETTUCE_RES, PEN_LETTUCE, 0));
     entities.push_back(entity(PERFUME_CLASS, "Perfume", PERFUME_MODEL, PERFUME_RES, PERFUME_AT, 0));
-    entities.push_back(entity(FAN_CLASS, "Fan", LURE_FAN_MODEL, LURE_FAN_RES, LURE_FAN_AT, 0));
+    entities.push_back(entity(FAN_CLASS, "Fan", LEVEL02_FAN_MODEL, LURE_FAN_RES, LURE_FAN_AT, 0));
     entities.push_back(entity(HAIR_DRYER_CLASS, "HairDryer", HAIR_DRYER_MODEL, HAIR_DRYER_RES, HAIR_DRYER_AT, 0));
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/render/image.h"
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_shared.h"
 
 namespace demo {
 namespace {
@@ -17,7 +18,7 @@ constexpr Vec2 RAFT_POOL_LOWER{14.5f, -7.0f}, RAFT_POOL_UPPER{19.0f, 0.5f};
 constexpr float RAFT_POOL_DEPTH = 1.6f, RAFT_POOL_BANK = 1.0f, RAFT_POOL_SURFACE = -0.3f;
 constexpr int64_t SLOW_CURRENT = int64_t(1) << 23, TOWARD_MINUS_Z = int64_t(1) << 30;
 constexpr int RAFT_CLASS = 53, RAFT_RES = 190, RAFT_MODEL = 49;
-constexpr int RAFT_FAN_MODEL = 47, RAFT_FAN_RES = 163;
+constexpr int RAFT_FAN_RES = 163;
 // The raft's origin lies just under the water's top, where it reads the current; its deck rises 0.2 m
 // above that.
 constexpr Vec3 RAFT_AT{16.75f, -0.35f, -3.0f};
@@ -59,7 +60,7 @@ nlohmann::json level02_raft_water_box() {
 
 void add_level02_raft_entities(nlohmann::json& entities) {
     entities.push_back(entity(RAFT_CLASS, "Raft", RAFT_MODEL, RAFT_RES, RAFT_AT));
-    entities.push_back(entity(FAN_CLASS, "Fan", RAFT_FAN_MODEL, RAFT_FAN_RES, RAFT_FAN_AT));
+    entities.push_back(entity(FAN_CLASS, "Fan", LEVEL02_FAN_MODEL, RAFT_FAN_RES, RAFT_FAN_AT));
 }
 
 void add_level02_raft_models(nlohmann::json& models) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_shared.h"
 
 namespace demo {
 namespace {
@@ -20,7 +21,6 @@ constexpr Vec2 RIVER_LOWER{8.4f, 11.4f}, RIVER_UPPER{15.5f, 13.8f};
 constexpr float RIVER_DEPTH = 1.5f, RIVER_BANK = 0.8f, RIVER_SURFACE = PLATEAU - 0.3f;
 constexpr int64_t TOWARD_MINUS_X = int64_t(1) << 27;
 constexpr int CRANE_CLASS = 131, CRANE_RES = 440, CRANE_MODEL = 440;
-constexpr int FLOE_MODEL = 410;
 constexpr int FLOE_RES[] = {441, 442, 443};
 constexpr float FLOE_HALF = 0.5f;
 // The crane stands on the plateau's edge; its jib, 3.46 m long, rests over the river's last node and
@@ -56,7 +56,7 @@ nlohmann::json level02_river_water_box() {
 void add_level02_river_entities(nlohmann::json& entities) {
     entities.push_back(entity(CRANE_CLASS, "Crane", CRANE_MODEL, CRANE_RES, CRANE_AT));
     for (size_t i = 0; i < std::size(FLOE_RES); ++i)
-        entities.push_back(entity(ICE_CLASS, "SlidingIceCube", FLOE_MODEL, FLOE_RES[i], FLOE_AT[i]));
+        entities.push_back(entity(ICE_CLASS, "SlidingIceCube", LEVEL02_ICE_MODEL, FLOE_RES[i], FLOE_AT[i]));
 }
 
 void add_level02_river_models(nlohmann::json& models) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/demo_content/demo_shapes.h"
+#include "tools/demo_content/level02_shared.h"
 
 namespace demo {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr int THIN_ICE_CLASS = 76, CRUST_CLASS = 77, MINES_CLASS = 88, BUTTON_CLASS = 24, GATE_CLASS = 26;
 constexpr int ICE_RES = 410, LANE_ICE_RES = 411, BALL_ICE_RES = 412, CRUST_RES = 413, MINES_RES = 414, SNOW_BUTTON_RES = 415,
               ICE_DOOR_RES = 416;
-constexpr int ICE_MODEL = 410, THIN_ICE_MODEL = 411, CRUST_MODEL = 412, PLATE_MODEL = 413, ICE_DOOR_MODEL = 414;
+constexpr int THIN_ICE_MODEL = 411, CRUST_MODEL = 412, PLATE_MODEL = 413, ICE_DOOR_MODEL = 414;
 
 // The block's lane: along x at z 6, from its place to the pen's fence; the block is 1.2 m a side.
 constexpr Vec3 ICE_AT{-2.0f, 0.0f, 6.0f};
@@ -95,7 +96,7 @@ json switch_records(json switches) {
 }  // namespace
 
 void add_level02_snow_models(json& models) {
-    models[std::to_string(ICE_MODEL)] = {{"directory", "assets/models/ice_block"}, {"idle", ""}};
+    models[std::to_string(LEVEL02_ICE_MODEL)] = {{"directory", "assets/models/ice_block"}, {"idle", ""}};
     models[std::to_string(THIN_ICE_MODEL)] = {{"directory", "assets/models/thin_ice"}, {"idle", ""}};
     models[std::to_string(CRUST_MODEL)] = {{"directory", "assets/models/snow_crust"}, {"idle", ""}};
     models[std::to_string(PLATE_MODEL)] = {{"directory", "assets/models/ice_plate"}, {"idle", ""}};
@@ -103,7 +104,7 @@ void add_level02_snow_models(json& models) {
 }
 
 void add_level02_snow_entities(json& entities) {
-    entities.push_back(entity(ICE_CLASS, "SlidingIceCube", ICE_MODEL, ICE_RES, ICE_AT));
+    entities.push_back(entity(ICE_CLASS, "SlidingIceCube", LEVEL02_ICE_MODEL, ICE_RES, ICE_AT));
     entities.push_back(entity(THIN_ICE_CLASS, "IceGround", THIN_ICE_MODEL, LANE_ICE_RES, LANE_ICE_AT));
     entities.push_back(entity(THIN_ICE_CLASS, "IceGround", THIN_ICE_MODEL, BALL_ICE_RES, BALL_ICE_AT));
     entities.push_back(entity(CRUST_CLASS, "SnowyGround", CRUST_MODEL, CRUST_RES, CRUST_AT));
