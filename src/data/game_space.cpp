@@ -49,9 +49,13 @@ GameSpace::WorldBox GameSpace::original_box(const Vec3& raw_min, const Vec3& raw
 }
 
 std::optional<GameSpace::WorldBox> GameSpace::original_box(const nlohmann::json& record) {
-    if (!record.is_object() || !record.contains("min") || !record.contains("max")) return std::nullopt;
-    const auto lo = vector_from_json(record["min"]);
-    const auto hi = vector_from_json(record["max"]);
+    if (!record.is_object()) return std::nullopt;
+    // Boxes are tested every step (guard zones, tutorial zones): each corner is looked up once.
+    const auto min = record.find("min");
+    const auto max = record.find("max");
+    if (min == record.end() || max == record.end()) return std::nullopt;
+    const auto lo = vector_from_json(*min);
+    const auto hi = vector_from_json(*max);
     if (!lo || !hi) return std::nullopt;
     return original_box(*lo, *hi);
 }

@@ -8,6 +8,7 @@
 #include "contracts/wolf_body.h"
 #include "data/game_space.h"
 #include "data/tutorial_progress.h"
+#include "engine/scene/node_cast.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/physics/character_body.h"
@@ -40,7 +41,7 @@ bool OriginalBridge::master() const {
 OriginalBridge* OriginalBridge::peer() const { return dynamic_cast<OriginalBridge*>(peer_.get()); }
 engine::Camera* OriginalBridge::borrowed_camera() const { return camera_.get(); }
 OriginalCinematicActor* OriginalBridge::model() const { return dynamic_cast<OriginalCinematicActor*>(model_.get()); }
-WolfBody* OriginalBridge::wolf() const { return dynamic_cast<WolfBody*>(wolf_.get()); }
+WolfBody* OriginalBridge::wolf() const { return engine::node_cast<WolfBody>(wolf_.get()); }
 
 // ------------------------------------------------------------------------------------------------
 // Entering the level
@@ -84,7 +85,7 @@ std::vector<engine::Node*> OriginalBridge::occupants() const {
     if (WolfBody* w = wolf(); w && in_fall_zone(w->body().global_position())) out.push_back(wolf_.get());
     if (!tree()) return out;
     for (engine::Node* n : tree()->group_members(SHEEP_GROUP)) {
-        auto* sheep = dynamic_cast<SheepContract*>(n);
+        auto* sheep = engine::node_cast<SheepContract>(n);
         if (!sheep || n->world() != world() || sheep->dead()) continue;
         if (in_fall_zone(sheep->goal_position())) out.push_back(n);
     }
