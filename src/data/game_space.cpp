@@ -60,6 +60,20 @@ std::optional<GameSpace::WorldBox> GameSpace::original_box(const nlohmann::json&
     return original_box(*lo, *hi);
 }
 
+std::vector<GameSpace::WorldBox> GameSpace::original_boxes(const nlohmann::json& records) {
+    std::vector<WorldBox> boxes;
+    if (!records.is_array()) return boxes;
+    for (const nlohmann::json& record : records)
+        if (const auto box = original_box(record)) boxes.push_back(*box);
+    return boxes;
+}
+
+bool GameSpace::any_holds(const std::vector<WorldBox>& boxes, const engine::Vec3& point, bool height) {
+    for (const WorldBox& box : boxes)
+        if (box.holds(point, height)) return true;
+    return false;
+}
+
 float GameSpace::angle_from_units(double units) {
     return float(units * (2.0 * double(engine::PI)) / double(ANGLE_UNITS_PER_TURN));
 }
