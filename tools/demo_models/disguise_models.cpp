@@ -13,11 +13,6 @@ namespace {
 
 using engine::Vec3;
 
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 // The worn costumes face the way the wolf's own model faces: half round from the sheep's.
 void face_as_the_wolf(ModelSpec& m) {
     auto turn = [](const Vec3& v) { return Vec3(-v.x, v.y, -v.z); };

@@ -10,11 +10,6 @@ namespace {
 
 using engine::Vec3;
 
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 constexpr int DULO_FOOTSTEP = 301;
 // The head's place at rest, in the body's own axes, and the portrait camera's target height: the
 // portrait pose moves the body by their difference.

@@ -1,5 +1,6 @@
 // The elastic band's models and the wolf's pull clips.
 #include "tools/demo_models/elastic_models.h"
+#include "tools/demo_models/wolf_joints.h"
 
 #include <cmath>
 #include <fstream>
@@ -12,9 +13,6 @@ namespace {
 
 using engine::Vec3;
 
-// The wolf's joints that the pull poses move, by their index in its rig (main.cpp's WolfJoint).
-constexpr size_t NECK = 2, HEAD = 4, TAIL = 8, FL_UP = 10, FL_LOW = 11, FR_UP = 12, FR_LOW = 13, BL_UP = 14,
-                 BL_LOW = 15, BR_UP = 16, BR_LOW = 17;
 constexpr float WOLF_ROOT_Y = 0.44f;
 constexpr float PULL_LEAN = 0.3f;   // the body tilts back on its haunches
 
@@ -62,14 +60,14 @@ ModelSpec tree() {
 
 // Leaning back, the band's middle in its jaws: forelegs braced ahead, hind legs bent.
 void lean(Pose& p, float step) {
-    p.rotations[FL_UP].x = p.rotations[FR_UP].x = -0.5f;
-    p.rotations[FL_LOW].x = p.rotations[FR_LOW].x = 0.2f;
-    p.rotations[BL_UP].x = 0.6f + step;
-    p.rotations[BR_UP].x = 0.6f - step;
-    p.rotations[BL_LOW].x = p.rotations[BR_LOW].x = -0.7f;
-    p.rotations[NECK].x = -0.35f;
-    p.rotations[HEAD].x = 0.25f;
-    p.rotations[TAIL].x = 0.3f;
+    p.rotations[WOLF_FL_UP].x = p.rotations[WOLF_FR_UP].x = -0.5f;
+    p.rotations[WOLF_FL_LOW].x = p.rotations[WOLF_FR_LOW].x = 0.2f;
+    p.rotations[WOLF_BL_UP].x = 0.6f + step;
+    p.rotations[WOLF_BR_UP].x = 0.6f - step;
+    p.rotations[WOLF_BL_LOW].x = p.rotations[WOLF_BR_LOW].x = -0.7f;
+    p.rotations[WOLF_NECK].x = -0.35f;
+    p.rotations[WOLF_HEAD].x = 0.25f;
+    p.rotations[WOLF_TAIL].x = 0.3f;
     p.rotations[0].x = -PULL_LEAN;
     p.has_root_position = true;
     p.root_position = Vec3(0, WOLF_ROOT_Y - 0.12f, -0.18f);
@@ -82,12 +80,12 @@ std::vector<ModelSpec> elastic_models() { return {band(), tree()}; }
 void add_elastic_pull_clips(ModelSpec& wolf) {
     wolf.clips.push_back({"elastic_pull_idle", 1.2f, {}, [](float ph, float, Pose& p) {
                               lean(p, 0.0f);
-                              p.rotations[HEAD].y = 0.08f * std::sin(ph);   // tugging at the band
+                              p.rotations[WOLF_HEAD].y = 0.08f * std::sin(ph);   // tugging at the band
                           }});
     wolf.clips.push_back({"elastic_pull_move", 0.8f, {}, [](float ph, float, Pose& p) {
                               lean(p, 0.35f * std::sin(ph));
-                              p.rotations[FL_UP].x += 0.25f * std::sin(ph + engine::PI);
-                              p.rotations[FR_UP].x += 0.25f * std::sin(ph);
+                              p.rotations[WOLF_FL_UP].x += 0.25f * std::sin(ph + engine::PI);
+                              p.rotations[WOLF_FR_UP].x += 0.25f * std::sin(ph);
                           }});
 }
 

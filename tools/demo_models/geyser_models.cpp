@@ -1,5 +1,6 @@
 // The geysers, the whirlpool and the wolf's geyser clips.
 #include "tools/demo_models/geyser_models.h"
+#include "tools/demo_models/wolf_joints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,18 +11,13 @@ namespace {
 
 using engine::Vec3;
 
-const Vec3 STONE(0.5f, 0.47f, 0.42f), STONE_DARK(0.36f, 0.33f, 0.3f), HOLE(0.12f, 0.11f, 0.1f);
+const Vec3 GEYSER_STONE(0.5f, 0.47f, 0.42f), STONE_DARK(0.36f, 0.33f, 0.3f), HOLE(0.12f, 0.11f, 0.1f);
 const Vec3 STEAM(0.92f, 0.95f, 0.98f), SPRAY(0.75f, 0.85f, 0.95f);
 const Vec3 WATER(0.25f, 0.45f, 0.62f), FOAM(0.85f, 0.92f, 0.96f), WATER_DEEP(0.16f, 0.3f, 0.45f);
 
 constexpr float JET_HEIGHT = 4.0f;     // the water column at full height
 constexpr float CLOSED = 0.03f;        // the column's scale when the geyser is shut
 constexpr float ENTRY_OPEN = 0.35f;    // an open entry only steams
-
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
 
 // A column scaled from its foot (joint 1 stands at ground level).
 void column(Pose& p, float height, float wobble) {
@@ -36,8 +32,8 @@ ModelSpec geyser(const char* folder, const char* root, float open) {
     m.scene_root = root;
     m.joints = {{-1, {0, 0, 0}}, {0, {0, 0, 0}}};
     m.parts.push_back({0, {0, 0.01f, 0}, {1.3f, 0.02f, 1.3f}, HOLE});
-    m.parts.push_back({0, {0.85f, 0.12f, 0}, {0.4f, 0.24f, 2.1f}, STONE});
-    m.parts.push_back({0, {-0.85f, 0.12f, 0}, {0.4f, 0.24f, 2.1f}, STONE});
+    m.parts.push_back({0, {0.85f, 0.12f, 0}, {0.4f, 0.24f, 2.1f}, GEYSER_STONE});
+    m.parts.push_back({0, {-0.85f, 0.12f, 0}, {0.4f, 0.24f, 2.1f}, GEYSER_STONE});
     m.parts.push_back({0, {0, 0.12f, 0.85f}, {1.3f, 0.24f, 0.4f}, STONE_DARK});
     m.parts.push_back({0, {0, 0.12f, -0.85f}, {1.3f, 0.24f, 0.4f}, STONE_DARK});
     m.parts.push_back({1, {0, JET_HEIGHT * 0.5f, 0}, {0.7f, JET_HEIGHT, 0.7f}, STEAM});
@@ -91,16 +87,12 @@ ModelSpec pool() {
     m.scene_root = "GeyserPool";
     m.is_static = true;
     m.parts.push_back({0, {0, 0.01f, 0}, {3.6f, 0.02f, 3.6f}, WATER});
-    m.parts.push_back({0, {1.95f, 0.15f, 0}, {0.3f, 0.3f, 4.2f}, STONE});
-    m.parts.push_back({0, {-1.95f, 0.15f, 0}, {0.3f, 0.3f, 4.2f}, STONE});
+    m.parts.push_back({0, {1.95f, 0.15f, 0}, {0.3f, 0.3f, 4.2f}, GEYSER_STONE});
+    m.parts.push_back({0, {-1.95f, 0.15f, 0}, {0.3f, 0.3f, 4.2f}, GEYSER_STONE});
     m.parts.push_back({0, {0, 0.15f, 1.95f}, {3.6f, 0.3f, 0.3f}, STONE_DARK});
     m.parts.push_back({0, {0.9f, 0.15f, -1.95f}, {1.8f, 0.3f, 0.3f}, STONE_DARK});   // a gap to lead a sheep in
     return m;
 }
-
-// The wolf's chest (joint_01) and what hangs on it shrink into the ground and grow back.
-constexpr size_t CHEST = 1;
-constexpr int FL_UP = 10, FR_UP = 12, BL_UP = 14, BR_UP = 16, TAIL = 8;
 
 }  // namespace
 
@@ -111,21 +103,21 @@ std::vector<ModelSpec> geyser_models() {
 
 void add_geyser_clips(ModelSpec& m) {
     auto tucked = [](Pose& p, float amount) {
-        p.rotations[FL_UP].x = p.rotations[FR_UP].x = -1.2f * amount;
-        p.rotations[BL_UP].x = p.rotations[BR_UP].x = 1.2f * amount;
-        p.rotations[TAIL].x = -0.8f * amount;
+        p.rotations[WOLF_FL_UP].x = p.rotations[WOLF_FR_UP].x = -1.2f * amount;
+        p.rotations[WOLF_BL_UP].x = p.rotations[WOLF_BR_UP].x = 1.2f * amount;
+        p.rotations[WOLF_TAIL].x = -0.8f * amount;
     };
-    // Drawn in: legs tucked, shrinking to nothing as it goes down.
+    // Drawn in: legs tucked, shrinking to nothing as it goes down (the chest and all that hangs on it).
     m.clips.push_back({"geyser_in", 0.8f, {}, [=](float, float t, Pose& p) {
                            tucked(p, ease(t, 0.3f));
                            const float s = std::max(0.05f, 1.0f - ease(t - 0.2f, 0.6f));
-                           p.scales.push_back({CHEST, Vec3(s)});
+                           p.scales.push_back({WOLF_CHEST, Vec3(s)});
                        }});
     // Thrown out: tiny at first, half its size at 0.3 s, whole again at 0.6 s, legs flung out.
     m.clips.push_back({"geyser_out", 0.9f, {}, [=](float, float t, Pose& p) {
                            tucked(p, 1.0f - ease(t - 0.4f, 0.5f));
                            const float s = std::clamp(0.05f + 1.5f * t, 0.05f, 1.0f);
-                           p.scales.push_back({CHEST, Vec3(s)});
+                           p.scales.push_back({WOLF_CHEST, Vec3(s)});
                        }});
 }
 

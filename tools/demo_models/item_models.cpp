@@ -11,11 +11,6 @@ namespace {
 
 using engine::Vec3;
 
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 // The stick of dynamite: a bundle of three red sticks with a band and a fuse, lying along z. Lying
 // ("objet") and held ("link") it keeps still; lit ("stand1") it trembles a little and its spark at
 // the fuse's end bobs.

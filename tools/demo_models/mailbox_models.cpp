@@ -13,7 +13,7 @@ namespace {
 
 using engine::Vec3;
 
-float ease(float t, float start, float length) {
+float ease_from(float t, float start, float length) {
     const float x = std::clamp((t - start) / length, 0.0f, 1.0f);
     return x * x * (3 - 2 * x);
 }
@@ -45,9 +45,9 @@ ModelSpec mailbox() {
         {"letter1", LETTER_LENGTH, {}, [](float, float t, Pose& p) {
              const float shake = t < 0.3f ? std::sin(t * 60.0f) * (0.3f - t) : 0.0f;
              p.rotations[1].z = 0.25f * shake;
-             p.rotations[2].x = 1.6f * ease(t, 0.2f, 0.3f);
-             p.rotations[3].x = engine::PI * ease(t, 0.8f, 0.4f);
-             p.rotations[4].x = -0.4f * ease(t, 0.35f, 0.3f);   // the letter tips out of the open lid
+             p.rotations[2].x = 1.6f * ease_from(t, 0.2f, 0.3f);
+             p.rotations[3].x = engine::PI * ease_from(t, 0.8f, 0.4f);
+             p.rotations[4].x = -0.4f * ease_from(t, 0.35f, 0.3f);   // the letter tips out of the open lid
          }},
     };
     return m;
@@ -73,7 +73,7 @@ ModelSpec delivery_box() {
     m.clips = {
         {"stand0", 1.0f, {}, [](float, float, Pose&) {}},
         {"open1", OPEN_LENGTH, {{0.0, BOX_OPEN_SOUND}}, [](float, float t, Pose& p) {
-             const float lid = ease(t, 0.0f, 0.25f), sides = ease(t, 0.15f, 0.45f);
+             const float lid = ease_from(t, 0.0f, 0.25f), sides = ease_from(t, 0.15f, 0.45f);
              p.rotations[5].x = -2.2f * lid;
              p.rotations[1].x = 1.5f * sides;
              p.rotations[2].x = -1.5f * sides;
@@ -96,15 +96,15 @@ void add_mailbox_clips(ModelSpec& wolf) {
     constexpr float HIT = 0.7f, END = 0.4f;
     if (wolf.joints.size() <= size_t(FR_LOW)) return;
     wolf.clips.push_back({"mailbox_hit", HIT, {}, [=](float, float t, Pose& p) {
-                              const float rise = ease(t, 0.0f, 0.3f);
-                              const float swat = ease(t, 0.35f, 0.15f);
+                              const float rise = ease_from(t, 0.0f, 0.3f);
+                              const float swat = ease_from(t, 0.35f, 0.15f);
                               p.rotations[CHEST].x = -0.35f * rise;
                               p.rotations[NECK].x = 0.2f * rise;
                               p.rotations[FR_UP].x = -1.3f * rise + 0.9f * swat;
                               p.rotations[FR_LOW].x = 0.6f * rise - 0.5f * swat;
                           }});
     wolf.clips.push_back({"mailbox_end", END, {}, [=](float, float t, Pose& p) {
-                              const float back = 1.0f - ease(t, 0.0f, END);
+                              const float back = 1.0f - ease_from(t, 0.0f, END);
                               p.rotations[CHEST].x = -0.35f * back;
                               p.rotations[NECK].x = 0.2f * back;
                               p.rotations[FR_UP].x = -0.4f * back;

@@ -35,11 +35,6 @@ ModelSpec mine() {
     return m;
 }
 
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 }  // namespace
 
 std::vector<ModelSpec> mine_models() { return {mine()}; }

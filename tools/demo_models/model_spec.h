@@ -1,5 +1,6 @@
 #pragma once
 // What demo_models builds a model from: its boxes bound to joints, its joints and its clips.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,5 +38,14 @@ struct ModelSpec {
     bool is_static = false;
     std::vector<woolbane::ModelRig::RawBox> collision_boxes;
 };
+
+// Smoothly from 0 to 1 over the first d seconds of a clip (a smoothstep of t / d).
+inline float ease(float t, float d) {
+    const float x = std::clamp(t / d, 0.0f, 1.0f);
+    return x * x * (3 - 2 * x);
+}
+
+// The pose of a clip that moves nothing.
+inline void still(float, float, Pose&) {}
 
 }  // namespace demo

@@ -10,11 +10,6 @@ namespace {
 
 using engine::Vec3;
 
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 // One half of the rope bridge: two plank spans from its post (at the origin) out 3 m along +x, a rope
 // on each side. At rest ("pose1") it hangs straight; creaking ("pose2") it sags and sways; breaking
 // ("brake2") both spans swing down into the ditch; broken ("fbrake2") they dangle from the post.

@@ -10,7 +10,7 @@ namespace {
 
 using engine::Vec3;
 
-const Vec3 LOG(0.55f, 0.38f, 0.22f), LOG_DARK(0.42f, 0.28f, 0.16f), ROPE(0.8f, 0.72f, 0.5f);
+const Vec3 LOG(0.55f, 0.38f, 0.22f), LOG_DARK(0.42f, 0.28f, 0.16f), RAFT_ROPE(0.8f, 0.72f, 0.5f);
 
 ModelSpec raft() {
     ModelSpec m;
@@ -24,7 +24,7 @@ ModelSpec raft() {
     }
     for (float z : {-0.6f, 0.6f}) {
         m.parts.push_back({0, {0, -0.14f, z}, {1.9f, 0.1f, 0.18f}, LOG_DARK});
-        m.parts.push_back({0, {0, 0.21f, z}, {1.82f, 0.02f, 0.06f}, ROPE});
+        m.parts.push_back({0, {0, 0.21f, z}, {1.82f, 0.02f, 0.06f}, RAFT_ROPE});
     }
     m.clips = {
         {"stand1", 3.0f, {}, [](float ph, float, Pose& p) {

@@ -10,11 +10,6 @@ namespace {
 
 using engine::Vec3;
 
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 const Vec3 ICE(0.62f, 0.8f, 0.95f), ICE_TOP(0.85f, 0.93f, 1.0f), SNOW(0.93f, 0.95f, 0.99f), CRUST(0.8f, 0.84f, 0.9f);
 
 // The block: a 1.2 m cube of pale blue ice with a frosted top and darker cracks on its sides. At rest

@@ -19,13 +19,6 @@ namespace {
 
 using engine::Vec3;
 
-void still(float, float, Pose&) {}
-
-float ease(float t, float d) {
-    const float x = std::clamp(t / d, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 ModelSpec flute(const char* folder) {
     ModelSpec m;
     m.folder = folder;

@@ -9,7 +9,7 @@ namespace demo_shell {
 
 namespace {
 
-const TextBankEntry ENTRIES[] = {
+const TextBankEntry ELASTIC_ENTRIES[] = {
     {"lvl_03", 0, 54, {"Atar la goma", "Tie the band", "Lega l'elastico", "Amarrar o elástico"}},
     {"lvl_03", 0, 58, {"Desatar la goma", "Untie the band", "Slega l'elastico", "Desamarrar o elástico"}},
     {"lvl_03", 0, 59, {"Agarrar la goma", "Grab the band", "Afferra l'elastico", "Segurar o elástico"}},
@@ -23,6 +23,6 @@ const TextBankEntry ENTRIES[] = {
 
 }  // namespace
 
-bool write_elastic_texts(const std::filesystem::path& root) { return write_text_bank_entries(root, ENTRIES); }
+bool write_elastic_texts(const std::filesystem::path& root) { return write_text_bank_entries(root, ELASTIC_ENTRIES); }
 
 }  // namespace demo_shell

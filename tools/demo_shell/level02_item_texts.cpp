@@ -25,7 +25,7 @@ struct Text {
     const char* hair_dryer;
 };
 
-const Text TEXTS[] = {
+const Text ITEM_TEXTS[] = {
     {"es", "Secador de pelo:\nPulsa usar para encenderlo o apagarlo. Su aire caliente derrite el hielo que tienes delante."},
     {"en", "Hair dryer:\nPress use to switch it on or off. Its hot air melts the ice in front of you."},
     {"it", "Asciugacapelli:\nPremi usa per accenderlo o spegnerlo. La sua aria calda scioglie il ghiaccio davanti a te."},
@@ -40,7 +40,7 @@ std::string bank_path(const char* language) {
 
 bool write_level02_item_texts(const fs::path& root) {
     bool ok = true;
-    for (const Text& text : TEXTS) {
+    for (const Text& text : ITEM_TEXTS) {
         json lists = json::array();
         for (int i = 0; i < HAIR_DRYER_LIST; ++i) lists.push_back(json::array());
         lists.push_back(json::array({text.hair_dryer}));
@@ -56,7 +56,7 @@ bool write_level02_item_texts(const fs::path& root) {
         std::fprintf(stderr, "%s: not a JSON object; the bank %s is not listed\n", manifest_path.string().c_str(), BANK);
         return false;
     }
-    for (const Text& text : TEXTS) manifest["levels"][BANK][text.language] = bank_path(text.language);
+    for (const Text& text : ITEM_TEXTS) manifest["levels"][BANK][text.language] = bank_path(text.language);
     return demo::write_file(manifest_path, manifest.dump(2) + "\n") && ok;
 }
 

@@ -7,7 +7,7 @@ namespace demo_shell {
 
 namespace {
 
-const UiText TEXTS[] = {
+const UiText MINE_TEXTS[] = {
     {"Mina", {"Mine", "Mina", "Mina"}},
     {"Desactivar mina", {"Defuse mine", "Disinnesca la mina", "Desarmar mina"}},
     {"Coger", {"Take", "Prendi", "Pegar"}},
@@ -17,6 +17,6 @@ const UiText TEXTS[] = {
 
 }  // namespace
 
-bool write_mine_texts(const std::filesystem::path& root) { return merge_ui_texts(root, TEXTS); }
+bool write_mine_texts(const std::filesystem::path& root) { return merge_ui_texts(root, MINE_TEXTS); }
 
 }  // namespace demo_shell

@@ -7,7 +7,7 @@ namespace demo_shell {
 
 namespace {
 
-const UiText TEXTS[] = {
+const UiText PAUSE_TEXTS[] = {
     {"PAUSA", {"PAUSE", "PAUSA", "PAUSA"}},
     {"Opciones", {"Options", "Opzioni", "Opções"}},
     {"Guardar", {"Save", "Salva", "Salvar"}},
@@ -52,6 +52,6 @@ const UiText TEXTS[] = {
 
 }  // namespace
 
-bool write_pause_menu_texts(const std::filesystem::path& root) { return merge_ui_texts(root, TEXTS); }
+bool write_pause_menu_texts(const std::filesystem::path& root) { return merge_ui_texts(root, PAUSE_TEXTS); }
 
 }  // namespace demo_shell

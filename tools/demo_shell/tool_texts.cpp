@@ -16,7 +16,7 @@ constexpr std::array<const char*, 4> FLUTE = {
     "flauto: suonalo vicino al cane pastore per incantarlo; il suo rumore sveglia il toro",
     "flauta: toque perto do cão pastor para encantá-lo; o barulho acorda o touro"};
 
-const TextBankEntry ENTRIES[] = {
+const TextBankEntry TOOL_ENTRIES[] = {
     {"lvl_01", 42, 0, FLUTE},
     {"lvl_02", 42, 0, FLUTE},
     {"lvl_02", 62, 0,
@@ -33,6 +33,6 @@ const TextBankEntry ENTRIES[] = {
 
 }  // namespace
 
-bool write_tool_texts(const std::filesystem::path& root) { return write_text_bank_entries(root, ENTRIES); }
+bool write_tool_texts(const std::filesystem::path& root) { return write_text_bank_entries(root, TOOL_ENTRIES); }
 
 }  // namespace demo_shell

@@ -11,7 +11,7 @@ namespace demo_shell {
 namespace {
 
 constexpr const char* UI_TABLE = "assets/localization/ui.json";
-constexpr const char* LANGUAGES[] = {"en", "it", "pt_BR"};
+constexpr const char* UI_LANGUAGES[] = {"en", "it", "pt_BR"};
 
 }  // namespace
 
@@ -25,8 +25,8 @@ bool merge_ui_texts(const std::filesystem::path& root, std::span<const UiText> t
             return false;
         }
     }
-    for (size_t l = 0; l < std::size(LANGUAGES); ++l) {
-        nlohmann::ordered_json& language = table[LANGUAGES[l]];
+    for (size_t l = 0; l < std::size(UI_LANGUAGES); ++l) {
+        nlohmann::ordered_json& language = table[UI_LANGUAGES[l]];
         if (!language.is_object()) language = nlohmann::ordered_json::object();
         for (const UiText& text : texts) language[text.source] = text.texts[l];
     }

@@ -4,6 +4,7 @@
 // - assets/levels/lvl_02/audio/283.wav: the hair dryer's hum, a motor buzz under a soft rush of air;
 // - assets/items/audio/magnet_hum.wav: the magnet's low electric hum.
 #include "blower_sounds.h"
+#include "sound_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace demo_sounds {
 
 namespace {
-
-constexpr double TAU = 6.283185307179586;
 
 // A rush of air without a random source: many detuned partials whose phases follow a fixed rule.
 double rush(double t, double base) {

@@ -2,6 +2,7 @@
 #include "tools/demo_sounds/catapult_sounds.h"
 
 #include "tools/demo_sounds/seeded_noise.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double RATCHET_SECONDS = 0.5, RELEASE_SECONDS = 0.7, CRACK_SECONDS = 0.4;
 constexpr int CLICKS = 6;   // a whole number of clicks, so that the ratchet loops
 

@@ -1,5 +1,6 @@
 // The crane's hum: a low motor drone with a slow throb, whole cycles in the loop so it joins seamlessly.
 #include "tools/demo_sounds/crane_sounds.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 
@@ -7,7 +8,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double HUM_SECONDS = 1.0;
 constexpr double HUM_HZ = 55.0, THROB_HZ = 2.0;   // both whole cycles in a second
 

@@ -3,6 +3,7 @@
 #include "tools/demo_sounds/disguise_sounds.h"
 
 #include "tools/demo_sounds/seeded_noise.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double PEAK = 0.42;
 
 using Samples = std::vector<double>;

@@ -2,6 +2,7 @@
 #include "tools/demo_sounds/elastic_sounds.h"
 
 #include "tools/demo_sounds/seeded_noise.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double STRETCH_SECONDS = 0.8;   // a whole number of the groan's cycles, so that it loops
 constexpr double SNAP_SECONDS = 0.45;
 

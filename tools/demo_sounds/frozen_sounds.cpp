@@ -2,6 +2,7 @@
 #include "tools/demo_sounds/frozen_sounds.h"
 
 #include "tools/demo_sounds/seeded_noise.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,15 +11,14 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
-constexpr double CRACK_SECONDS = 1.0, SHIVER_SECONDS = 1.0;
+constexpr double ICE_CRACK_SECONDS = 1.0, SHIVER_SECONDS = 1.0;
 constexpr int CRACKS = 9;              // crackles in one loop of the ice
 constexpr int CHATTERS = 14;           // teeth meeting in one second of the shiver
 
 // The ice: a low creak that swells and falls once a loop, and crackles, each a burst of bright noise
 // decaying in a few milliseconds, at uneven times.
 std::vector<double> ice_cracking(int rate) {
-    const size_t n = size_t(CRACK_SECONDS * rate);
+    const size_t n = size_t(ICE_CRACK_SECONDS * rate);
     std::vector<double> s(n, 0.0);
     SeededNoise noise(124);
     double high = 0.0, low = 0.0;
@@ -27,11 +27,11 @@ std::vector<double> ice_cracking(int rate) {
         const double white = noise.next();
         high = white - 0.6 * high;                 // a crude high pass: the crackles' brightness
         low += 0.02 * (white - low);                // a crude low pass: the creak's body
-        const double creak = low * (0.6 + 0.4 * std::sin(TAU * t / CRACK_SECONDS)) * (1.0 + 0.5 * std::sin(TAU * 31.0 * t));
+        const double creak = low * (0.6 + 0.4 * std::sin(TAU * t / ICE_CRACK_SECONDS)) * (1.0 + 0.5 * std::sin(TAU * 31.0 * t));
         double crack = 0.0;
         for (int k = 0; k < CRACKS; ++k) {
-            const double at = CRACK_SECONDS * (double(k) + 0.35 * std::sin(3.7 * k)) / CRACKS;
-            const double since = t - (at < 0.0 ? at + CRACK_SECONDS : at);
+            const double at = ICE_CRACK_SECONDS * (double(k) + 0.35 * std::sin(3.7 * k)) / CRACKS;
+            const double since = t - (at < 0.0 ? at + ICE_CRACK_SECONDS : at);
             if (since >= 0.0 && since < 0.05) crack += std::exp(-since / 0.008) * (k % 3 == 0 ? 1.0 : 0.6);
         }
         s[i] = 2.5 * creak + high * crack;

@@ -2,6 +2,7 @@
 #include "tools/demo_sounds/geyser_sounds.h"
 
 #include "tools/demo_sounds/seeded_noise.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double LOOP_SECONDS = 1.0;   // whole swells in a loop that fits a sound effect's size
 
 // The rumble: a deep roar of low-passed noise under a hiss of steam, swelling twice a loop.

@@ -2,6 +2,7 @@
 // vowel (a few harmonics weighted like its formants) opened by a short breathy consonant, with a pause
 // at the comma. Every language gets its own syllable count and pitch, so the lines differ in length.
 #include "tools/demo_sounds/level03_voices.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double SYLLABLE_SECONDS = 0.24, GAP_SECONDS = 0.05, COMMA_SECONDS = 0.35;
 
 struct Line {

@@ -3,6 +3,7 @@
 //   and dying away over 0.9 s, with a dull knock at the start;
 // - assets/audio/sfx/box_open.wav: cardboard flaps falling open, two soft papery slaps.
 #include "tools/demo_sounds/mailbox_sounds.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 #include <vector>
@@ -10,8 +11,6 @@
 namespace demo_sounds {
 
 namespace {
-
-constexpr double TAU = 6.283185307179586;
 
 // A papery noise without a random source: many detuned partials whose phases follow a fixed rule.
 double rustle(double t) {

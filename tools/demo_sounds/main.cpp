@@ -29,13 +29,15 @@
 #include "tools/demo_sounds/mine_sounds.h"
 #include "tools/demo_sounds/level03_voices.h"
 #include "tools/demo_sounds/pause_sounds.h"
+#include "tools/demo_sounds/sound_math.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using demo_sounds::TAU;
+
 constexpr int RATE = 22050;
-constexpr double TAU = 6.283185307179586;
 constexpr double NOISE_PEAK = 0.7;    // noisy effects are normalised to this peak...
 constexpr double TONE_PEAK = 0.42;    // ...and tonal ones to less, since they sound louder
 constexpr double MUSIC_PEAK = 0.6;

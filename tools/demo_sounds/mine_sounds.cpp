@@ -5,6 +5,7 @@
 // - 132.wav: the closing phrase, a soft two-note chime of 1.0 s that loops;
 // - 214.wav: a wrong press, a harsh falling buzz.
 #include "tools/demo_sounds/mine_sounds.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr const char* FOLDER = "assets/levels/lvl_02/audio/";
 
 }  // namespace

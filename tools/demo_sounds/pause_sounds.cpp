@@ -1,5 +1,6 @@
 // The pause menu's sounds: soft square-ish blips, short enough never to trail behind a key press.
 #include "tools/demo_sounds/pause_sounds.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 
@@ -7,7 +8,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double MOVE_SECONDS = 0.05;
 constexpr double CHIME_SECONDS = 0.16;
 

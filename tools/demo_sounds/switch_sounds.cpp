@@ -2,6 +2,7 @@
 #include "tools/demo_sounds/switch_sounds.h"
 
 #include "tools/demo_sounds/seeded_noise.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace demo_sounds {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
 constexpr double CLICK_SECONDS = 0.25, CREAK_SECONDS = 1.0;
 
 // Two knocks of stone on stone, the second softer, over a low thump.

@@ -5,6 +5,7 @@
 // - assets/items/audio/rocket_crash.wav: a thump and a clatter fading over 0.7 s;
 // - assets/levels/lvl_02/audio/258.wav: the detector's beep, a short high tone twice a second.
 #include "tools/demo_sounds/tool_sounds.h"
+#include "tools/demo_sounds/sound_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@
 namespace demo_sounds {
 
 namespace {
-
-constexpr double TAU = 6.283185307179586;
 
 // A noise without a random source: many detuned partials whose phases follow a fixed rule.
 double roar(double t, double base) {

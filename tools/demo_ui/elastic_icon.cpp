@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "tools/demo_ui/icon_size.h"
 
 namespace demo_ui {
 
 namespace {
 
-constexpr int ICON = 24;
-constexpr int CROPPED = 1;
 constexpr float RING = 6.0f;   // each loop's radius
-constexpr float BAND = 1.6f;   // half the band's width
+constexpr float BAND_HALF = 1.6f;   // half the band's width
 
 }  // namespace
 
@@ -32,8 +31,8 @@ engine::Image elastic_band_icon() {
                     upper = p.y < c.y;
                 }
             }
-            if (nearest > BAND + 1.0f) continue;
-            image.set_color(x, y, nearest > BAND ? outline : (upper && nearest < BAND * 0.4f ? shine : red));
+            if (nearest > BAND_HALF + 1.0f) continue;
+            image.set_color(x, y, nearest > BAND_HALF ? outline : (upper && nearest < BAND_HALF * 0.4f ? shine : red));
         }
     }
     return image;

@@ -24,6 +24,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/image.h"
+#include "tools/demo_ui/icon_size.h"
 
 namespace demo_ui {
 
@@ -36,8 +37,6 @@ using engine::Vec2;
 
 constexpr int CLOUD_W = 64, CLOUD_H = 40;   // as the wheel draws it
 constexpr int CLOUD_FRAMES = 4;
-constexpr int ICON = 24;
-constexpr int CROPPED = 1;                  // the row and column every wheel image leaves out
 constexpr int BOX_W = 128, BOX_H = 32;
 const Color OUTLINE(0.16f, 0.18f, 0.34f, 1.0f);
 

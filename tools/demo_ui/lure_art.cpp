@@ -20,6 +20,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/image.h"
+#include "icon_size.h"
 
 namespace demo_ui {
 
@@ -30,9 +31,7 @@ using engine::Color;
 using engine::Image;
 using engine::Vec2;
 
-constexpr int ICON = 24;
-constexpr int CROPPED = 1;   // the row and column every wheel and prompt image leaves out
-constexpr int FRAME_W = 40, FRAME_H = 32, FRAMES = 4;
+constexpr int LURE_FRAME_W = 40, LURE_FRAME_H = 32, FRAMES = 4;
 constexpr int TARGET = 16;
 constexpr int PUFF = 16, PUFFS = 3;
 
@@ -121,8 +120,8 @@ Image magnet_icon() {
 // The prompt's frame: a pale disc with a bevel and a rim of eight dashes, turned by `frame` eighths of
 // a dash's spacing.
 Image prompt_frame(int frame) {
-    Image image(FRAME_W + CROPPED, FRAME_H + CROPPED, 0x00000000u);
-    const Vec2 centre(FRAME_W * 0.5f, FRAME_H * 0.5f), radii(FRAME_W * 0.5f - 1.0f, FRAME_H * 0.5f - 1.0f);
+    Image image(LURE_FRAME_W + CROPPED, LURE_FRAME_H + CROPPED, 0x00000000u);
+    const Vec2 centre(LURE_FRAME_W * 0.5f, LURE_FRAME_H * 0.5f), radii(LURE_FRAME_W * 0.5f - 1.0f, LURE_FRAME_H * 0.5f - 1.0f);
     const float turn = float(frame) / float(FRAMES) * engine::TAU / 8.0f;
     fill(image, [&](Vec2 p) {
         const Vec2 d = (p - centre) / radii;
@@ -133,7 +132,7 @@ Image prompt_frame(int frame) {
             const bool dash = std::fmod(a + 10.0f * engine::TAU, engine::TAU / 8.0f) < engine::TAU / 16.0f;
             return dash ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.6f, 1);
         }
-        const float shade = 0.85f + 0.15f * (1.0f - (p.y / float(FRAME_H)));
+        const float shade = 0.85f + 0.15f * (1.0f - (p.y / float(LURE_FRAME_H)));
         return Color(shade, shade, shade, 0.85f);
     });
     return image;
@@ -175,7 +174,7 @@ Image puff(int k) {
     return image;
 }
 
-bool write_png(const fs::path& path, const Image& image) {
+bool write_png_making_folder(const fs::path& path, const Image& image) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     const bool ok = image.save_png(path.string());
@@ -201,7 +200,7 @@ bool write_lure_icons(const fs::path& root, nlohmann::json& icons) {
     bool ok = true;
     for (const Icon& icon : list) {
         const std::string path = "assets/ui/inventory/icon_" + std::to_string(icon.class_id) + ".png";
-        ok = write_png(root / path, icon.image) && ok;
+        ok = write_png_making_folder(root / path, icon.image) && ok;
         icons[std::to_string(icon.class_id)] = {{"path", path}};
     }
     return ok;
@@ -210,15 +209,15 @@ bool write_lure_icons(const fs::path& root, nlohmann::json& icons) {
 bool write_lure_prompt_art(const fs::path& root) {
     const fs::path prompt = root / "assets/ui/lettuce_prompt";
     bool ok = true;
-    for (int f = 0; f < FRAMES; ++f) ok = write_png(prompt / ("frame_" + std::to_string(f) + ".png"), prompt_frame(f)) && ok;
+    for (int f = 0; f < FRAMES; ++f) ok = write_png_making_folder(prompt / ("frame_" + std::to_string(f) + ".png"), prompt_frame(f)) && ok;
     ok = write_text(prompt / "source.json", nlohmann::json{{"frames", FRAMES}}.dump(2) + "\n") && ok;
-    ok = write_png(prompt / "sheep.png", sheep_target()) && ok;
-    ok = write_png(prompt / "lettuce.png", lettuce_picture(TARGET)) && ok;
-    ok = write_png(root / "assets/items/flute/target_dulo.png", guard_target()) && ok;
+    ok = write_png_making_folder(prompt / "sheep.png", sheep_target()) && ok;
+    ok = write_png_making_folder(prompt / "lettuce.png", lettuce_picture(TARGET)) && ok;
+    ok = write_png_making_folder(root / "assets/items/flute/target_dulo.png", guard_target()) && ok;
     nlohmann::json puffs = nlohmann::json::array();
     for (int k = 0; k < PUFFS; ++k) {
         const std::string path = "assets/effects/perfume/puff_" + std::to_string(k) + ".png";
-        ok = write_png(root / path, puff(k)) && ok;
+        ok = write_png_making_folder(root / path, puff(k)) && ok;
         puffs.push_back(path);
     }
     ok = write_text(root / "assets/effects/perfume/source.json", nlohmann::json{{"frames", puffs}}.dump(2) + "\n") && ok;

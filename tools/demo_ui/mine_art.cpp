@@ -6,13 +6,12 @@
 
 #include "engine/core/math.h"
 #include "engine/render/image.h"
+#include "tools/demo_ui/icon_size.h"
 
 namespace demo_ui {
 
 namespace {
 
-constexpr int ICON = 24;
-constexpr int CROPPED = 1;
 // The panel's quarter: 170 x 100 units of the panel's frame at 1 pixel per unit; the beat light 20 x 9.
 constexpr int QUARTER_W = 170, QUARTER_H = 100;
 constexpr int BEAT_W = 20, BEAT_H = 9;

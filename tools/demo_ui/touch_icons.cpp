@@ -25,9 +25,9 @@ using engine::Image;
 using engine::Vec2;
 
 constexpr int SIZE = 96;
-constexpr float RIM = 3.0f;   // the dark rim around every shape, in pixels
+constexpr float SHAPE_RIM = 3.0f;   // the dark rim around every shape, in pixels
 const Color FILL(1.0f, 1.0f, 1.0f, 1.0f);
-const Color RIM_COLOUR(0.08f, 0.1f, 0.16f, 0.85f);
+const Color SHAPE_RIM_COLOUR(0.08f, 0.1f, 0.16f, 0.85f);
 
 // A round-ended stroke from a to b, or a disc when a == b.
 struct Stroke {
@@ -50,10 +50,10 @@ Image draw(const std::vector<Stroke>& strokes) {
             float d = 1e9f;
             for (const Stroke& s : strokes) d = std::min(d, distance_to(s, p));
             const float fill = std::clamp(0.5f - d, 0.0f, 1.0f);
-            const float rim = std::clamp(0.5f - (d - RIM), 0.0f, 1.0f);
+            const float rim = std::clamp(0.5f - (d - SHAPE_RIM), 0.0f, 1.0f);
             if (rim <= 0.0f) continue;
-            Color c = RIM_COLOUR * (1.0f - fill) + FILL * fill;
-            c.a = RIM_COLOUR.a * rim * (1.0f - fill) + FILL.a * fill;
+            Color c = SHAPE_RIM_COLOUR * (1.0f - fill) + FILL * fill;
+            c.a = SHAPE_RIM_COLOUR.a * rim * (1.0f - fill) + FILL.a * fill;
             image.set_color(x, y, c);
         }
     return image;

@@ -61,8 +61,6 @@ protected:
     std::vector<std::string> pressed;
 };
 
-}  // namespace
-
 TEST_F(WidgetTest, AColumnIsCentredAtItsWidthRuleAndHiddenChildrenTakeNoRoom) {
     column->spacing = 10.0f;
     column->margin = 24.0f;
@@ -209,3 +207,5 @@ TEST_F(WidgetTest, AModalScreenConsumesEveryEventAPlainOneOnlyWhatItUses) {
     EXPECT_EQ(behind->events, 5);   // a hidden screen takes nothing
     EXPECT_EQ(pressed, std::vector<std::string>{"A"});
 }
+
+}  // namespace

@@ -109,8 +109,6 @@ protected:
     Camera* camera = nullptr;
 };
 
-}  // namespace
-
 TEST_F(GlRendererTest, TheSkyShowsOnlyWhereNothingElseWasDrawnWhateverItsDistance) {
     // The dome is smaller than the distance of the far quad: drawn first it is covered by everything
     // drawn after it, however far, and so it must be when drawn late.
@@ -429,3 +427,5 @@ TEST_F(GlRendererTest, ScreenBatchesMixWithWhatLiesUnderThemUnlessOpaqueAllOver)
         EXPECT_TRUE(near(right, c.right)) << c.name << " " << text(right);
     }
 }
+
+}  // namespace

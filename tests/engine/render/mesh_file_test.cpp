@@ -63,8 +63,6 @@ protected:
     std::string texture_path_;
 };
 
-}  // namespace
-
 TEST_F(MeshFileTest, RoundTripKeepsSurfacesArraysAndMaterials) {
     auto mesh = sample_mesh(texture_path_);
     std::string path = dir_.file("model.wmesh");
@@ -197,3 +195,5 @@ TEST(MeshTest, InconsistentArraysAreRefusedAndTrianglesFollowIndices) {
     EXPECT_NE(copy->id(), mesh.id());
     EXPECT_EQ(copy->triangle_count(), 3u);
 }
+
+}  // namespace

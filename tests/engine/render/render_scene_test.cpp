@@ -64,8 +64,6 @@ protected:
     NullRenderer renderer;
 };
 
-}  // namespace
-
 TEST_F(RenderSceneTest, DrawsVisibleObjectsInFrontOfTheCameraOnly) {
     add_box("Front", Vec3(0));
     add_box("Behind", Vec3(0, 0, 20));
@@ -196,3 +194,5 @@ TEST_F(RenderSceneTest, SubViewsDrawTheirOwnWorld) {
     level->remove_child(view);
     EXPECT_TRUE(reg->views().empty());
 }
+
+}  // namespace

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int WIDTH = 160;
 constexpr int HEIGHT = 120;
-constexpr int CHANNEL_TOLERANCE = 8;
+constexpr int GOLDEN_CHANNEL_TOLERANCE = 8;
 constexpr double MIN_MATCHING = 0.995;
 
 Image checker() {
@@ -136,7 +136,7 @@ TEST(ScreenshotTest, FixtureSceneMatchesTheStoredPicture) {
         ASSERT_TRUE(shot->save_png(golden_path));
         GTEST_SKIP() << "stored picture rewritten";
     }
-    const auto ratio = testing_support::golden_matching_share(*shot, golden_path, CHANNEL_TOLERANCE);
+    const auto ratio = testing_support::golden_matching_share(*shot, golden_path, GOLDEN_CHANNEL_TOLERANCE);
     ASSERT_TRUE(ratio) << golden_path;
     if (*ratio < MIN_MATCHING) shot->save_png(testing_support::TempDir().path() + "/../woolbane_screenshot_test.png");
     EXPECT_GE(*ratio, MIN_MATCHING);

@@ -25,8 +25,6 @@ protected:
     }
     ClassRegistry registry;
 };
-}  // namespace
-
 TEST_F(SceneFiles, LoadsTreeSettingsAndInstances) {
     LogCapture log;
     std::unique_ptr<Node> level = SceneLoader::load("scenes/test/Level", &registry);
@@ -169,3 +167,5 @@ TEST_F(SceneFiles, ChangeSceneByPathSwapsAtFrameEnd) {
     tree.advance_fixed();
     EXPECT_EQ(tree.current_scene()->name(), "Sheep");
 }
+
+}  // namespace

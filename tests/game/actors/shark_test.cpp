@@ -19,10 +19,6 @@ using woolbane::OriginalShark;
 using SharkState = woolbane::OriginalShark::State;
 using woolbane::OriginalSpriteEmitter;
 
-json raw_box(Vec3 lower, Vec3 upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A pool 40 m across (top y = 0, bottom y = -10) over a floor, with a rock rising out of it at x = 12;

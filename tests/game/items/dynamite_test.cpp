@@ -16,9 +16,9 @@ namespace items_test {
 namespace {
 
 // Something the blast reaches (a guard, a platform, a mine...) that only counts.
-class FakeTarget : public Node3D, public woolbane::BlastTarget, public woolbane::LoudNoiseReceiver {
+class FakeBlastNoiseTarget : public Node3D, public woolbane::BlastTarget, public woolbane::LoudNoiseReceiver {
 public:
-    explicit FakeTarget(std::string name) : Node3D(std::move(name)) {}
+    explicit FakeBlastNoiseTarget(std::string name) : Node3D(std::move(name)) {}
     void on_blast(const Vec3& origin) override {
         ++blasts;
         blast_origin = origin;
@@ -35,11 +35,11 @@ public:
 
 class Dynamite : public ItemWorld {
 protected:
-    FakeTarget* target(const Vec3& at, bool hears = false) {
-        auto made = std::make_unique<FakeTarget>("Target" + std::to_string(count_++));
+    FakeBlastNoiseTarget* target(const Vec3& at, bool hears = false) {
+        auto made = std::make_unique<FakeBlastNoiseTarget>("Target" + std::to_string(count_++));
         made->add_to_group(woolbane::BlastTarget::GROUP);
         if (hears) made->add_to_group(woolbane::LoudNoiseReceiver::GROUP);
-        auto* t = static_cast<FakeTarget*>(scene->add_child(std::move(made)));
+        auto* t = static_cast<FakeBlastNoiseTarget*>(scene->add_child(std::move(made)));
         t->set_global_position(at);
         return t;
     }
@@ -77,9 +77,9 @@ TEST_F(Dynamite, BlastReachesThreeMetresAroundAndTwoUpOrDown) {
                                      {"2.01 m above, 1 m aside", {1, 2.01f, 0}, false}};
     // Measured from the lit stick, which lies a little above its point.
     const Vec3 stick_at = at + Vec3(0, DynamiteItem::LIT_LIFT, 0);
-    std::vector<FakeTarget*> targets;
+    std::vector<FakeBlastNoiseTarget*> targets;
     for (const Case& c : cases) targets.push_back(target(stick_at + c.offset));
-    FakeTarget* far = target(at + Vec3(25, 0, 0), true);
+    FakeBlastNoiseTarget* far = target(at + Vec3(25, 0, 0), true);
     DynamiteItem* stick = place_dynamite("blast", Vec3(5, 0, 5));
     steps(1);
     stick->ignite(at);
@@ -286,7 +286,7 @@ TEST_F(Dynamite, AStickWithoutItsDefinitionStillBurnsAndExplodes) {
     int warned = 0;
     for (const auto& line : log.lines()) warned += line.text.find("no entry for item class 2") != std::string::npos;
     EXPECT_EQ(warned, 1);
-    FakeTarget* near = target(Vec3(-8, 0, 4));
+    FakeBlastNoiseTarget* near = target(Vec3(-8, 0, 4));
     stick->ignite(Vec3(-8, 0, 3));
     EXPECT_GT(steps_until(stick, DynamiteItem::State::Explosion, 60), 0);
     EXPECT_EQ(near->blasts, 1);

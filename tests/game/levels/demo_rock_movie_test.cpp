@@ -42,7 +42,7 @@ constexpr uint64_t PUSH_RELEASE = 1131, LONGER_PUSH = 180;
 constexpr int AFTER_ROUTE_FRAMES = 180;
 constexpr int ROCK_MOVIE_ID = 1;
 constexpr float LEDGE_TOP = 1.6f;
-constexpr float WALL_TOP = 2.6f, WALL_FAR_SIDE = 4.2f;
+constexpr float WALL_TOP = 2.6f, ROCK_WALL_FAR_SIDE = 4.2f;
 
 // What one walk along the route showed, frame by frame.
 struct Seen {
@@ -154,7 +154,7 @@ TEST_F(DemoRockMovie, TheStruckMailboxsBoxAndThePushedBoulderPlayTheRockMovieWhi
     // The boulder rolled down off the ledge onto the board's near end, and the sheep flew over the wall.
     EXPECT_LT(boulder_->global_position().y, LEDGE_TOP);
     EXPECT_GT(boulder_->global_position().z, -4.0f);
-    EXPECT_GT(sheep_->global_position().z, WALL_FAR_SIDE);
+    EXPECT_GT(sheep_->global_position().z, ROCK_WALL_FAR_SIDE);
     // The box fell off the board and opened on the quarry floor: the lettuce is free.
     EXPECT_TRUE(mailbox_->live_boxes().empty());
     EXPECT_TRUE(lettuce_->available());
@@ -168,7 +168,7 @@ TEST_F(DemoRockMovie, WithTheAssistsOnTheViewShowsTheMovieAndFollowsTheSheepsLau
     EXPECT_TRUE(seen.movie_camera_current) << "the movie's camera showed the boulder and the box";
     EXPECT_GT(seen.sheep_highest, WALL_TOP + 1.0f);
     EXPECT_TRUE(seen.launch_followed_sheep) << "the seesaw's launch shot kept the flying sheep in view";
-    EXPECT_GT(sheep_->global_position().z, WALL_FAR_SIDE);
+    EXPECT_GT(sheep_->global_position().z, ROCK_WALL_FAR_SIDE);
     EXPECT_EQ(tree_.first_in_group(OriginalLaunchCamera::GROUP), nullptr) << "the shot closed after the landing";
     EXPECT_TRUE(wolf_->follow_camera()->is_current()) << "and the wolf's own camera is back";
 }
@@ -182,7 +182,7 @@ TEST_F(DemoRockMovie, UnstruckTheMailboxLeavesTheBoulderWithoutAMovie) {
     EXPECT_FALSE(seen.movie_played);
     EXPECT_FALSE(director_->movie_played(std::to_string(ROCK_MOVIE_ID)));
     EXPECT_LT(boulder_->global_position().y, LEDGE_TOP);
-    EXPECT_GT(sheep_->global_position().z, WALL_FAR_SIDE) << "and still throws the sheep over the wall";
+    EXPECT_GT(sheep_->global_position().z, ROCK_WALL_FAR_SIDE) << "and still throws the sheep over the wall";
     EXPECT_FALSE(lettuce_->available());
 }
 

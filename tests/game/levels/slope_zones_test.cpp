@@ -22,11 +22,6 @@ using nlohmann::json;
 constexpr float SLOPE_DEGREES = 30.0f;
 constexpr float RAMP_HALF_LENGTH = 10.0f;
 
-// A raw box (centimetres, y down, z mirrored) spanning the world box lower..upper.
-json raw_box(const Vec3& lower, const Vec3& upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
 // A seesaw board: a flat static body that answers as a board.
 class FakeBoard : public StaticBody, public woolbane::SeesawSurface {
 public:

@@ -19,10 +19,6 @@ using nlohmann::json;
 
 const json LEFT_AND_RIGHT = {"assets/effects/snow_prints/left", "assets/effects/snow_prints/right"};
 
-json raw_box(const Vec3& lower, const Vec3& upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
 class SnowEffectsTest : public WolfWorld {
 protected:
     // Terrain 100 m long toward -z; the print zone covers the half beyond z = 0 (up to 2 m high).

@@ -16,10 +16,6 @@ namespace {
 using namespace wolf_test;
 using woolbane::OriginalHiddenRock;
 
-nlohmann::json raw_box(Vec3 lower, Vec3 upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
 nlohmann::json record(Vec3 lower, Vec3 upper) {
     return {{"definition", {{"res", 9}, {"boxes", {raw_box(lower, upper)}}}}};
 }

@@ -16,19 +16,6 @@ namespace prop_test {
 using namespace wolf_test;
 using nlohmann::json;
 
-// The raw box (centimetres, y down, z mirrored) of a world box.
-inline json raw_box(Vec3 lower, Vec3 upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
-// The recording companions with a real staged-action sequencer.
-class StagedCompanions : public RecordingCompanions {
-public:
-    woolbane::OriginalItemActions* item_actions() const override { return actions; }
-    bool actions_busy() const override { return actions && actions->busy(); }
-    woolbane::OriginalItemActions* actions = nullptr;
-};
-
 inline std::vector<std::pair<std::string, float>> prop_clips() {
     return {{"sheep_lift", 0.5f},       {"sheep_lift_end", 0.3f},   {"sheep_drop", 0.5f},      {"sheep_drop_end", 0.3f},
             {"sheep_carry_idle", 1.0f}, {"sheep_carry_walk", 0.8f}, {"sheep_carry_tired", 1.5f}, {"timekeeper_use", 0.5f}};

@@ -12,13 +12,13 @@ namespace {
 
 using nlohmann::json;
 using raft_test::DECK_HALF;
-using raft_test::FakeSheep;
+using FakeRaftSheep = raft_test::FakeSheep;
 using raft_test::FakeWater;
 using raft_test::raft_record;
 using woolbane::OriginalRaft;
 using woolbane::WaterZone;
 
-constexpr float DT = 1.0f / 60.0f;
+constexpr float STEP_SECONDS = 1.0f / 60.0f;
 
 class Rafts : public WolfWorld {
 protected:
@@ -76,7 +76,7 @@ TEST_F(Rafts, FromStillWaterItTurnsAtOnceThenTurnsAtTwoAndAHalfTurnsASecond) {
     water->flags = WaterZone::CURRENT_NORTH;   // -z at 2 m/s
     steps(1);
     EXPECT_NEAR(raft->flow_heading, engine::PI, 1e-5f) << "taken at once from still water";
-    EXPECT_NEAR(raft->flow_speed, 0.5f * DT, 1e-6f);
+    EXPECT_NEAR(raft->flow_speed, 0.5f * STEP_SECONDS, 1e-6f);
     steps(59);
     EXPECT_NEAR(raft->flow_speed, 0.5f, 1e-3f) << "0.5 m/s² toward the faster current";
     EXPECT_LT(raft->global_position().z, -0.2f);
@@ -84,14 +84,14 @@ TEST_F(Rafts, FromStillWaterItTurnsAtOnceThenTurnsAtTwoAndAHalfTurnsASecond) {
     // A new current toward +x (heading 3072) a quarter turn away: turned the shorter way, step by step.
     water->flags = WaterZone::CURRENT_EAST;
     steps(1);
-    EXPECT_NEAR(raft->flow_heading, engine::PI + 2.5f * engine::TAU * DT, 1e-4f);
+    EXPECT_NEAR(raft->flow_heading, engine::PI + 2.5f * engine::TAU * STEP_SECONDS, 1e-4f);
     steps(6);
     EXPECT_NEAR(engine::math::wrap_angle(raft->flow_heading - 1.5f * engine::PI), 0.0f, 1e-4f);
     // Still water again: it slows at 1 m/s².
     water->dry = true;
     const float before = raft->flow_speed;
     steps(6);
-    EXPECT_NEAR(raft->flow_speed, before - 6.0f * DT, 1e-4f);
+    EXPECT_NEAR(raft->flow_speed, before - 6.0f * STEP_SECONDS, 1e-4f);
 }
 
 TEST_F(Rafts, DrivenAgainstABankItGlidesAlongItAtItsHeight) {
@@ -113,7 +113,7 @@ TEST_F(Rafts, RidersAreWhatStandsOnTheDeck) {
     OriginalRaft* raft = add_raft(Vec3(0, 1, 0));
     auto* thing = scene->add_new_child<Node3D>("Thing");
     auto* body = scene->add_new_child<CharacterBody>("Body");
-    auto* sheep = static_cast<FakeSheep*>(scene->add_child(std::make_unique<FakeSheep>()));
+    auto* sheep = static_cast<FakeRaftSheep*>(scene->add_child(std::make_unique<FakeRaftSheep>()));
     Node* carrier = scene->add_new_child<Node>("Carrier");
     struct Case {
         const char* what;
@@ -157,7 +157,7 @@ TEST_F(Rafts, RidersAreWhatStandsOnTheDeck) {
 
 TEST_F(Rafts, ASheepOnTheDeckIsAnchoredToTheRaftAndCarried) {
     OriginalRaft* raft = add_raft(Vec3(0, 1, 0));
-    auto* sheep = static_cast<FakeSheep*>(scene->add_child(std::make_unique<FakeSheep>()));
+    auto* sheep = static_cast<FakeRaftSheep*>(scene->add_child(std::make_unique<FakeRaftSheep>()));
     sheep->set_global_position(Vec3(0.5f, 1, 0.5f));
     water->flags = WaterZone::CURRENT_SOUTH;
     steps(60);
@@ -173,9 +173,9 @@ TEST_F(Rafts, ASheepOnTheDeckIsAnchoredToTheRaftAndCarried) {
 // a raft without a deck box is only its model.
 TEST_F(Rafts, ItRefusesBadRatesABlowWithoutDirectionAndAMissingDeck) {
     OriginalRaft* raft = add_raft(Vec3(0, 0, 0));
-    raft->on_fan_blow(Vec3(0, -1, 0), DT);
+    raft->on_fan_blow(Vec3(0, -1, 0), STEP_SECONDS);
     EXPECT_EQ(raft->fan_direction, Vec3(0.0f));
-    raft->on_fan_blow(Vec3(2, -5, 0), DT);
+    raft->on_fan_blow(Vec3(2, -5, 0), STEP_SECONDS);
     EXPECT_NEAR(raft->fan_direction.x, -1.0f, 1e-6f);
     EXPECT_FLOAT_EQ(raft->fan_direction.y, 0.0f);
 

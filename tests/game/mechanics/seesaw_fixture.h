@@ -24,10 +24,6 @@ using woolbane::SeesawRider;
 // A raw point of the data from a world point: x, -y, -z in centimetres.
 inline Vec3 raw_point(Vec3 w) { return Vec3(w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f); }
 inline json raw(Vec3 w) { return json::array({w.x * 100.0f, -w.y * 100.0f, -w.z * 100.0f}); }
-// A raw box from its world corners.
-inline json raw_box(Vec3 lower, Vec3 upper) {
-    return {{"min", raw(Vec3(lower.x, upper.y, upper.z))}, {"max", raw(Vec3(upper.x, lower.y, lower.z))}};
-}
 
 // A body a test places and moves by hand, reporting what the board did with it.
 class FakeRider : public Node3D, public SeesawRider {

@@ -19,7 +19,7 @@ json ice_record(json props = {{"0x4", 1}}, json zones = json::array()) {
     return {{"res", 79}, {"boxes", json::array({raw_box(Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 1, 0.5f))})},
             {"props", std::move(props)}, {"zones", std::move(zones)}};
 }
-json button_record(int64_t mode = 0) {
+json ice_button_record(int64_t mode = 0) {
     return {{"res", 24}, {"boxes", json::array({raw_box(Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})}, {"props", {{"0x8", mode}}}};
 }
 
@@ -40,7 +40,7 @@ protected:
     // A button whose plate is at `at` (its height kept after it settled on the floor).
     OriginalPressureButton* add_button(Vec3 at, int64_t mode = 0) {
         auto made = std::make_unique<OriginalPressureButton>();
-        made->apply_settings({{"definition", button_record(mode)}});
+        made->apply_settings({{"definition", ice_button_record(mode)}});
         auto* button = static_cast<OriginalPressureButton*>(scene->add_child(std::move(made)));
         button->set_global_position(at);
         steps(1);

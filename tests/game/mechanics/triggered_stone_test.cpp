@@ -21,7 +21,7 @@ using woolbane::OriginalPressureButton;
 using woolbane::OriginalTriggeredStone;
 using State = OriginalTriggeredStone::State;
 
-const Vec3 BUTTON(0, 0, 0);
+const Vec3 STONE_BUTTON(0, 0, 0);
 const Vec3 STONE(6, 3, 0);   // hanging over the crush zone x 5..7, z -1..1, 0..2 m up
 
 // The guard until its reactions land: counts its knockouts.
@@ -36,9 +36,9 @@ public:
     int hits = 0;
     engine::Node* last_rock = nullptr;
 };
-class FakeSheep : public engine::CharacterBody, public woolbane::SheepContract {
+class FakeLosingSheep : public engine::CharacterBody, public woolbane::SheepContract {
 public:
-    FakeSheep() : engine::CharacterBody("Sheep") {
+    FakeLosingSheep() : engine::CharacterBody("Sheep") {
         add_shape(Shape::box(Vec3(0.1f)));
         add_to_group("sheep_targets");
     }
@@ -52,9 +52,9 @@ public:
     std::vector<std::string> causes;
 };
 // The camera assists' shot until they land: a node that is there while the shot is open.
-class FakeShot : public Node3D, public woolbane::CameraShot {
+class FakeCameraShot : public Node3D, public woolbane::CameraShot {
 public:
-    FakeShot() : Node3D("Shot") {}
+    FakeCameraShot() : Node3D("Shot") {}
     void update_view() override { ++updates; }
     int updates = 0;
 };
@@ -67,7 +67,7 @@ protected:
         requests.clear();
         CameraShotFactory::install([this](const CameraShotRequest& r) -> std::unique_ptr<engine::Node> {
             requests.push_back(r.kind);
-            return std::make_unique<FakeShot>();
+            return std::make_unique<FakeCameraShot>();
         });
     }
     void TearDown() override {
@@ -99,7 +99,7 @@ protected:
                                 {"boxes", json::array({raw_box(Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0.4f, 0.5f))})},
                                 {"targets", json::array({52})}}}});
         button = static_cast<OriginalPressureButton*>(scene->add_child(std::move(made)));
-        button->set_global_position(BUTTON);
+        button->set_global_position(STONE_BUTTON);
         steps(1);
         return button;
     }
@@ -129,7 +129,7 @@ TEST_F(Stone, AHeldButtonDropsItOnceAndAReleaseMidFallOnlyClosesItsShot) {
     EXPECT_EQ(stone->shape_count(), 1);   // the box flagged 1 makes no collision
 
     // The wolf steps on and stays: one fall, with its shot, then it hangs at rest.
-    wolf->set_global_position(BUTTON + Vec3(0, 0.01f, 0));
+    wolf->set_global_position(STONE_BUTTON + Vec3(0, 0.01f, 0));
     steps(2);
     ASSERT_TRUE(button->pressed);
     EXPECT_EQ(stone->state, State::ARMED);
@@ -145,7 +145,7 @@ TEST_F(Stone, AHeldButtonDropsItOnceAndAReleaseMidFallOnlyClosesItsShot) {
     // Off and on again: a second fall; stepping off mid-fall closes the shot and the fall goes on.
     wolf->set_global_position(Vec3(-3, 0.01f, 0));
     steps(2);
-    wolf->set_global_position(BUTTON + Vec3(0, 0.01f, 0));
+    wolf->set_global_position(STONE_BUTTON + Vec3(0, 0.01f, 0));
     EXPECT_EQ(falls_over(10), 1);
     ASSERT_NE(stone->camera_shot(), nullptr);
     wolf->set_global_position(Vec3(-3, 0.01f, 0));
@@ -156,7 +156,7 @@ TEST_F(Stone, AHeldButtonDropsItOnceAndAReleaseMidFallOnlyClosesItsShot) {
     EXPECT_EQ(stone->state, State::REST);
 
     // The wolf's respawn hangs an armed stone back at rest.
-    wolf->set_global_position(BUTTON + Vec3(0, 0.01f, 0));
+    wolf->set_global_position(STONE_BUTTON + Vec3(0, 0.01f, 0));
     steps(2);
     ASSERT_EQ(stone->state, State::ARMED);
     wolf->respawned().emit();
@@ -171,13 +171,13 @@ TEST_F(Stone, AFallCrushesTheWolfAndASheepOnceAndTheGuardOnEveryStepOfItsWindow)
     add_stone();
     auto* guard = scene->add_new_child<FakeGuard>();
     guard->set_position(STONE + Vec3(0.5f, -3, 0.5f));
-    auto* sheep = scene->add_new_child<FakeSheep>();
+    auto* sheep = scene->add_new_child<FakeLosingSheep>();
     sheep->set_position(STONE + Vec3(0, -2.9f, -0.5f));
     auto* outside = scene->add_new_child<FakeGuard>();
     outside->set_position(STONE + Vec3(2, -3, 0));
     add_button();
-    auto* weight = scene->add_new_child<FakeSheep>();   // holds the plate; not in the zone
-    weight->set_position(BUTTON + Vec3(0, 0.2f, 0));
+    auto* weight = scene->add_new_child<FakeLosingSheep>();   // holds the plate; not in the zone
+    weight->set_position(STONE_BUTTON + Vec3(0, 0.2f, 0));
     steps(2);
     ASSERT_EQ(stone->state, State::ARMED);
     EXPECT_EQ(stone->camera_shot(), nullptr) << "no shot when the wolf did not press";
@@ -209,7 +209,7 @@ TEST_F(Stone, AButtonWithACameraRecordKeepsTheAssistsShotAndUpdatesItEveryStepEv
                                 {"camera", {{"eye", {0, -300, 0}}, {"rotation", {0, 0, 0}}, {"focal", 384}}}}}});
         button = static_cast<OriginalPressureButton*>(scene->add_child(std::move(made)));
         steps(5);
-        auto* shot = dynamic_cast<FakeShot*>(button->find_child(OriginalPressureButton::SWITCH_CAMERA_NAME));
+        auto* shot = dynamic_cast<FakeCameraShot*>(button->find_child(OriginalPressureButton::SWITCH_CAMERA_NAME));
         ASSERT_NE(shot, nullptr);
         EXPECT_EQ(requests, std::vector<CameraShotRequest::Kind>{CameraShotRequest::Kind::SWITCH});
         EXPECT_EQ(shot->updates, 5);

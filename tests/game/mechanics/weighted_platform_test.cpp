@@ -16,9 +16,9 @@ constexpr int64_t DOOR = 407;
 constexpr float HOME = 0.5f;
 
 // A sheep standing where the test puts it; its own step is off, so the platform carries it.
-class FakeSheep : public engine::CharacterBody, public woolbane::SheepContract {
+class FakeRidingSheep : public engine::CharacterBody, public woolbane::SheepContract {
 public:
-    FakeSheep() : engine::CharacterBody("Sheep") {
+    FakeRidingSheep() : engine::CharacterBody("Sheep") {
         add_to_group("sheep_targets");
         set_physics_process(false);
     }
@@ -93,7 +93,7 @@ TEST_F(WeightedPlatform, ASheepSinksItHalfWayTheWolfOrARockAllTheWayAndTheDoorRi
         add_platform();
         ASSERT_TRUE(platform->usable);
         EXPECT_FLOAT_EQ(platform->loaded_height, -1.0f);
-        if (c.who == SHEEP) scene->add_new_child<FakeSheep>()->set_position(Vec3(0.5f, HOME, 0));
+        if (c.who == SHEEP) scene->add_new_child<FakeRidingSheep>()->set_position(Vec3(0.5f, HOME, 0));
         if (c.who == ROCK) scene->add_new_child<FakeRock>()->set_position(Vec3(0, HOME, -0.5f));
         if (c.who == WOLF) add_wolf(Vec3(0, HOME + 0.01f, 0));
         steps(240);   // 1.5 m at 0.6 m/s takes 150 steps
@@ -109,7 +109,7 @@ TEST_F(WeightedPlatform, ASheepSinksItHalfWayTheWolfOrARockAllTheWayAndTheDoorRi
 
 TEST_F(WeightedPlatform, WhatCountsAsStandingOnIt) {
     add_platform();
-    auto* sheep = scene->add_new_child<FakeSheep>();
+    auto* sheep = scene->add_new_child<FakeRidingSheep>();
     struct Case {
         const char* what;
         Vec3 at;

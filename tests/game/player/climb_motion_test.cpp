@@ -24,11 +24,6 @@ using woolbane::OriginalClimbMotion;
 using woolbane::OriginalClimbZone;
 using State = OriginalClimbMotion::State;
 
-// A raw box record (centimetres, y down, z mirrored) for a world box.
-nlohmann::json raw_box(Vec3 lower, Vec3 upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
 ClimbRules test_rules() {
     ClimbRules r;
     r.speed = 2.0f;

@@ -27,13 +27,6 @@ using woolbane::OriginalLevelCompletion;
 using woolbane::OriginalLevelGoal;
 using woolbane::OriginalSheep;
 
-class StagedCompanions : public RecordingCompanions {
-public:
-    OriginalItemActions* item_actions() const override { return actions; }
-    bool actions_busy() const override { return actions && actions->busy(); }
-    OriginalItemActions* actions = nullptr;
-};
-
 // What the sheep looked like when the studio was asked for.
 struct SheepAtStudio {
     bool carried = true;

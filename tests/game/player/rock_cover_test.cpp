@@ -18,11 +18,7 @@ namespace {
 using woolbane::OriginalRockCover;
 using woolbane::OriginalHiddenRock;
 
-nlohmann::json raw_box(Vec3 lower, Vec3 upper) {
-    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
-}
-
-OriginalRockCover::Rules test_rules() {
+OriginalRockCover::Rules cover_rules() {
     OriginalRockCover::Rules r;
     r.gap_units = 20;
     r.scale = 0.01;                   // 0.2 m
@@ -51,7 +47,7 @@ protected:
         rock = static_cast<OriginalHiddenRock*>(scene->add_child(std::move(made)));
         add_wolf(Vec3(0, 0.01f, 1.0f + 0.35f + 0.1f), test_clips(0.3f, {{"cover_enter", ENTER_SECONDS}, {"cover_hidden", 2.0f}}));
         wolf->run_data.animations["cover_enter"].duration = ENTER_SECONDS;
-        wolf->rock_cover = std::make_unique<OriginalRockCover>(test_rules());
+        wolf->rock_cover = std::make_unique<OriginalRockCover>(cover_rules());
         cover = static_cast<OriginalRockCover*>(wolf->rock_cover.get());
         cover->set_torso_vertices({});
         input().release_all();

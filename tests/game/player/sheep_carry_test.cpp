@@ -18,15 +18,7 @@ namespace {
 using woolbane::OriginalItemActions;
 using woolbane::OriginalSheep;
 using woolbane::OriginalSheepCarry;
-using Phase = woolbane::OriginalSheepCarry::Phase;
-
-// The recording companions with a real staged-action sequencer.
-class StagedCompanions : public RecordingCompanions {
-public:
-    OriginalItemActions* item_actions() const override { return actions; }
-    bool actions_busy() const override { return actions && actions->busy(); }
-    OriginalItemActions* actions = nullptr;
-};
+using CarryPhase = woolbane::OriginalSheepCarry::Phase;
 
 constexpr float JUMP_START_LENGTH = 0.2f;
 
@@ -232,12 +224,12 @@ TEST_F(SheepCarry, TheCarryJumpCrouchesThenRisesOnePointThreeMetres) {
     steps(30);
     const float ground = wolf->global_position().y;
     steps(1);
-    EXPECT_EQ(dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase(), Phase::JUMP_START);
+    EXPECT_EQ(dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase(), CarryPhase::JUMP_START);
     // The crouch: on the spot for the length of the crouch clip.
     const Vec3 crouch = wolf->global_position();
     float peak = ground;
     int crouch_steps = 0;
-    while (dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase() == Phase::JUMP_START && crouch_steps < 60) {
+    while (dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase() == CarryPhase::JUMP_START && crouch_steps < 60) {
         steps(1);
         ++crouch_steps;
     }
@@ -265,14 +257,14 @@ TEST_F(SheepCarry, WalkingOffALedgeFallsLandsAndWalksOn) {
     InputScript s;
     s.press(0, "move_forward");
     play(s);
-    std::vector<Phase> phases;
+    std::vector<CarryPhase> phases;
     for (int i = 0; i < 150; ++i) {
         steps(1);
         ASSERT_NE(sheep->carry_controller, nullptr) << "step " << i;
-        const Phase p = dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase();
+        const CarryPhase p = dynamic_cast<OriginalSheepCarry&>(*sheep->carry_controller).phase();
         if (phases.empty() || phases.back() != p) phases.push_back(p);
     }
-    EXPECT_EQ(phases, (std::vector<Phase>{Phase::GROUND, Phase::FALL, Phase::LAND, Phase::GROUND}));
+    EXPECT_EQ(phases, (std::vector<CarryPhase>{CarryPhase::GROUND, CarryPhase::FALL, CarryPhase::LAND, CarryPhase::GROUND}));
     EXPECT_NEAR(wolf->global_position().y, -1.0f, 0.05f);
     EXPECT_EQ(sheep->carried_by(), wolf);
 }

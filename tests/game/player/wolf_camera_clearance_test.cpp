@@ -15,7 +15,7 @@ namespace {
 using woolbane::TovikCameraClearance;
 
 constexpr uint32_t CAMERA_MASK = 3;   // world solids and camera-only collision, as the wolf's scene sets
-constexpr float ARM_LENGTH = 4.0f;    // the arm points along +z, the camera looks back along -z
+constexpr float CLEARANCE_ARM_LENGTH = 4.0f;    // the arm points along +z, the camera looks back along -z
 
 struct Box {
     Vec3 centre, half;
@@ -59,7 +59,7 @@ TEST_F(WolfCameraClearanceTest, SceneryCloseBehindTheWolfLiftsTheEyeOverItsHeadI
         for (const Box& box : c.boxes) add_box(box.centre, box.half, "Scenery")->set_collision_layer(box.layer);
         add_wolf();
         pivot()->set_collision_mask(CAMERA_MASK);
-        pivot()->set_length(ARM_LENGTH);
+        pivot()->set_length(CLEARANCE_ARM_LENGTH);
         steps(3);
 
         const Vec3 from = pivot()->global_position();
@@ -77,7 +77,7 @@ TEST_F(WolfCameraClearanceTest, SceneryCloseBehindTheWolfLiftsTheEyeOverItsHeadI
         if (c.lifted) {
             EXPECT_GT(eye().y, from.y + 0.5f);
         } else {
-            EXPECT_NEAR(glm::distance(eye(), from), ARM_LENGTH, 1e-3f);
+            EXPECT_NEAR(glm::distance(eye(), from), CLEARANCE_ARM_LENGTH, 1e-3f);
         }
     }
 }
@@ -87,13 +87,13 @@ TEST_F(WolfCameraClearanceTest, WithRoomAgainTheEyeGoesBackToTheArmsOwnPlace) {
     StaticBody* wall = add_box(Vec3(0, 1.5f, 0.55f), Vec3(3, 1.5f, 0.1f), "Wall");
     add_wolf();
     pivot()->set_collision_mask(CAMERA_MASK);
-    pivot()->set_length(ARM_LENGTH);
+    pivot()->set_length(CLEARANCE_ARM_LENGTH);
     steps(3);
     ASSERT_GT(eye().y, pivot()->global_position().y + 0.5f);
 
     wall->queue_free();
     steps(3);
-    EXPECT_NEAR(glm::distance(eye(), pivot()->global_position()), ARM_LENGTH, 1e-3f);
+    EXPECT_NEAR(glm::distance(eye(), pivot()->global_position()), CLEARANCE_ARM_LENGTH, 1e-3f);
     const Transform local = wolf->camera()->transform();
     EXPECT_NEAR(glm::length(local.basis[0] - Vec3(1, 0, 0)) + glm::length(local.basis[1] - Vec3(0, 1, 0)), 0.0f, 1e-4f);
 }

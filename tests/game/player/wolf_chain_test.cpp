@@ -36,9 +36,9 @@ public:
     std::function<void()> on_release;
 };
 
-class FakeItem : public Node, public WolfHeldItem {
+class FakeHeldItem : public Node, public WolfHeldItem {
 public:
-    FakeItem(int kind, Node* holder_node) : Node("Item"), kind_(kind), holder_(holder_node) {}
+    FakeHeldItem(int kind, Node* holder_node) : Node("Item"), kind_(kind), holder_(holder_node) {}
     int item_class() const override { return kind_; }
     bool is_active() const override { return active; }
     Node* holder() const override { return holder_; }
@@ -88,8 +88,8 @@ protected:
         steps(5);
     }
     FakeLink* add_link(const char* name) { return static_cast<FakeLink*>(scene->add_child(std::make_unique<FakeLink>(name))); }
-    FakeItem* hold(int kind) {
-        auto* item = static_cast<FakeItem*>(scene->add_child(std::make_unique<FakeItem>(kind, wolf)));
+    FakeHeldItem* hold(int kind) {
+        auto* item = static_cast<FakeHeldItem*>(scene->add_child(std::make_unique<FakeHeldItem>(kind, wolf)));
         companions->equipped = item;
         return item;
     }
@@ -98,7 +98,7 @@ protected:
 TEST_F(WolfChain, EarlierLinksWinOverLaterOnes) {
     // Umbrella before the climb mode.
     {
-        FakeItem* umbrella = hold(WolfHeldItem::UMBRELLA);
+        FakeHeldItem* umbrella = hold(WolfHeldItem::UMBRELLA);
         auto climb = std::make_unique<FakeMode>();
         FakeMode* climb_ptr = climb.get();
         wolf->climb_motion = std::move(climb);
@@ -112,7 +112,7 @@ TEST_F(WolfChain, EarlierLinksWinOverLaterOnes) {
     }
     // A pushed rock before a playing flute.
     {
-        FakeItem* flute = hold(WolfHeldItem::FLUTE);
+        FakeHeldItem* flute = hold(WolfHeldItem::FLUTE);
         FakeLink* rock = add_link("Rock");
         wolf->push_target = rock;
         steps(1);
@@ -229,7 +229,7 @@ TEST_F(WolfChain, InterruptionKeepsAnOpenUmbrellaAndACarriedSheep) {
     };
     for (const Case c : {Case{WolfHeldItem::UMBRELLA, 0}, Case{WolfHeldItem::FAN, 1}, Case{WolfHeldItem::FLUTE, 1}}) {
         SCOPED_TRACE(c.kind);
-        FakeItem* item = hold(c.kind);
+        FakeHeldItem* item = hold(c.kind);
         FakeLink* sheep = add_link("Sheep");
         wolf->carried_sheep = sheep;
         wolf->velocity = Vec3(3, 1, 0);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/rng.h"
 #include "engine/input/input.h"
 #include "engine/io/resource_fs.h"
@@ -17,6 +19,7 @@
 #include "engine/render/clip_library.h"
 #include "engine/render/spring_arm.h"
 #include "engine/scene/scene_tree.h"
+#include "player/original_item_actions.h"
 #include "player/tovik_clip_player.h"
 #include "player/tovik_controller.h"
 #include "contracts/wolf_companions.h"
@@ -58,6 +61,19 @@ public:
     std::function<void()> on_dizzy_stop;   // called on every state change
     std::function<void()> on_cancel;   // a test's staged-action sequencer hears the wolf's cancels here
 };
+
+// The recording companions with a real staged-action sequencer.
+class StagedCompanions : public RecordingCompanions {
+public:
+    woolbane::OriginalItemActions* item_actions() const override { return actions; }
+    bool actions_busy() const override { return actions && actions->busy(); }
+    woolbane::OriginalItemActions* actions = nullptr;
+};
+
+// The raw box (centimetres, y down, z mirrored) of a world box from its corners.
+inline nlohmann::json raw_box(Vec3 lower, Vec3 upper) {
+    return {{"min", {lower.x * 100, -upper.y * 100, -upper.z * 100}}, {"max", {upper.x * 100, -lower.y * 100, -lower.z * 100}}};
+}
 
 // Clips of the test wolf: name and length in seconds.
 inline std::shared_ptr<const ClipLibrary> test_clips(float run_start_length = 0.3f,
