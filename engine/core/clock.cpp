@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-std::mutex g_mutex;
+std::mutex g_clock_mutex;
 std::function<double()> g_wall_override;
 }  // namespace
 
@@ -19,7 +19,7 @@ double Clock::monotonic_seconds() {
 double Clock::wall_seconds() {
     std::function<double()> fn;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_clock_mutex);
         fn = g_wall_override;
     }
     if (fn) return fn();
@@ -29,7 +29,7 @@ double Clock::wall_seconds() {
 int64_t Clock::wall_unix_seconds() { return int64_t(std::floor(wall_seconds())); }
 
 void Clock::override_wall_clock(std::function<double()> fn) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_clock_mutex);
     g_wall_override = std::move(fn);
 }
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 namespace {
-std::mutex g_mutex;
+std::mutex g_log_mutex;
 Log::Sink g_sink;
 bool g_quiet_repeats = false;
 std::set<std::string> g_seen;
@@ -17,7 +17,7 @@ void Log::warning(std::string_view line) { write(LogLevel::Warning, line); }
 void Log::error(std::string_view line) { write(LogLevel::Error, line); }
 
 void Log::write(LogLevel level, std::string_view line) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_log_mutex);
     if (g_sink) {
         g_sink(level, line);
         return;
@@ -33,12 +33,12 @@ void Log::write(LogLevel level, std::string_view line) {
 }
 
 void Log::set_sink(Sink sink) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_log_mutex);
     g_sink = std::move(sink);
 }
 
 void Log::set_quiet_repeats(bool on) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_log_mutex);
     g_quiet_repeats = on;
 }
 

@@ -217,6 +217,8 @@ Vec3 project_on_plane(const Vec3& v, const Vec3& normal) { return slide(v, norma
 
 Vec3 flat(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
 
+float flat_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
 float signed_angle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     Vec3 c = glm::cross(from, to);
     float unsigned_angle = std::atan2(glm::length(c), glm::dot(from, to));

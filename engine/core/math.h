@@ -85,6 +85,7 @@ Vec3 project_on_plane(const Vec3& v, const Vec3& normal);
 float signed_angle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 safe_normalized(const Vec3& v, const Vec3& fallback = Vec3(0.0f));
 Vec3 flat(const Vec3& v);                             // the horizontal part: y set to 0
+float flat_distance(const Vec3& a, const Vec3& b);    // the distance between the horizontal parts
 }  // namespace math
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_thread_mutex;
 std::condition_variable g_given_back;
 std::atomic<bool> g_lent{false};
 std::atomic<std::thread::id> g_lender{};
@@ -20,14 +20,14 @@ std::atomic<int> g_misuses{0};
 }  // namespace
 
 void SdlThread::lend() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_thread_mutex);
     g_lender.store(std::this_thread::get_id(), std::memory_order_relaxed);
     g_lent.store(true, std::memory_order_release);
 }
 
 void SdlThread::give_back() {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_thread_mutex);
         g_lent.store(false, std::memory_order_release);
     }
     g_given_back.notify_all();
@@ -40,7 +40,7 @@ bool SdlThread::may_call() {
 
 void SdlThread::wait() {
     if (may_call()) return;
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(g_thread_mutex);
     g_given_back.wait(lock, [] { return !g_lent.load(std::memory_order_acquire); });
 }
 

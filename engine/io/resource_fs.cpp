@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-std::shared_mutex g_mutex;
+std::shared_mutex g_resource_mutex;
 bool g_initialized = false;
 std::string g_root;                 // absolute path of the mounted content root, "" when none
 std::vector<std::string> g_packs;   // mounted packs, oldest first
@@ -105,7 +105,7 @@ std::optional<Bytes> read_locked(std::string_view path, size_t max_bytes) {
 }  // namespace
 
 bool ResourceFS::init(const std::string& content_root) {
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(g_resource_mutex);
     ++g_generation;
     if (!g_initialized) {
         if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) {
@@ -133,7 +133,7 @@ bool ResourceFS::init(const std::string& content_root) {
 }
 
 void ResourceFS::shutdown() {
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(g_resource_mutex);
     ++g_generation;
     if (!g_initialized) return;
     PHYSFS_deinit();
@@ -145,17 +145,17 @@ void ResourceFS::shutdown() {
 uint64_t ResourceFS::generation() { return g_generation.load(); }
 
 bool ResourceFS::initialized() {
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     return g_initialized && !g_root.empty();
 }
 
 const std::string& ResourceFS::content_root() {
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     return g_root;
 }
 
 bool ResourceFS::mount_pack(const std::string& zip_path) {
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(g_resource_mutex);
     ++g_generation;
     if (!g_initialized) {
         Log::warning("ResourceFS: cannot mount pack '" + zip_path + "' before init");
@@ -176,7 +176,7 @@ bool ResourceFS::mount_pack(const std::string& zip_path) {
 }
 
 bool ResourceFS::unmount_pack(const std::string& zip_path) {
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(g_resource_mutex);
     ++g_generation;
     const auto it = std::find(g_packs.begin(), g_packs.end(), zip_path);
     if (it == g_packs.end()) return false;
@@ -192,7 +192,7 @@ ResourceFS::ScopedMountFailure::ScopedMountFailure() { g_mount_fails = true; }
 ResourceFS::ScopedMountFailure::~ScopedMountFailure() { g_mount_fails = false; }
 
 std::vector<std::string> ResourceFS::mounted_packs() {
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     return g_packs;
 }
 
@@ -222,26 +222,26 @@ std::optional<std::string> ResourceFS::confine(std::string_view path) {
 bool ResourceFS::exists(std::string_view path) {
     const std::optional<std::string> confined = confine(path);
     if (!confined) return false;
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     return exists_locked(*confined);
 }
 
 bool ResourceFS::is_directory(std::string_view path) {
     const std::optional<std::string> confined = confine(path);
     if (!confined) return false;
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     if (!g_initialized) return false;
     PHYSFS_Stat stat;
     return PHYSFS_stat(confined->c_str(), &stat) && stat.filetype == PHYSFS_FILETYPE_DIRECTORY;
 }
 
 std::optional<std::string> ResourceFS::read_text(std::string_view path, size_t max_bytes) {
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     return read_locked<std::string>(path, max_bytes);
 }
 
 std::optional<std::vector<uint8_t>> ResourceFS::read_bytes(std::string_view path, size_t max_bytes) {
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     return read_locked<std::vector<uint8_t>>(path, max_bytes);
 }
 
@@ -253,7 +253,7 @@ std::optional<std::string> ResourceFS::read_packaged_text(std::string_view path,
     }
     std::string root;
     {
-        std::shared_lock lock(g_mutex);
+        std::shared_lock lock(g_resource_mutex);
         root = g_root;
     }
     if (root.empty()) return std::nullopt;
@@ -268,7 +268,7 @@ std::vector<std::string> ResourceFS::list(std::string_view dir) {
         if (!c) return names;
         confined = *c;
     }
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     if (!g_initialized) return names;
     char** files = PHYSFS_enumerateFiles(confined.c_str());
     if (!files) return names;
@@ -282,7 +282,7 @@ std::vector<std::string> ResourceFS::list(std::string_view dir) {
 std::string ResourceFS::real_dir(std::string_view path) {
     const std::optional<std::string> confined = confine(path);
     if (!confined) return {};
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     if (!g_initialized) return {};
     const char* dir = PHYSFS_getRealDir(confined->c_str());
     return dir ? std::string(dir) : std::string();
@@ -291,7 +291,7 @@ std::string ResourceFS::real_dir(std::string_view path) {
 std::optional<std::string> ResourceFS::resolve(std::string_view path, ResourceKind kind) {
     const std::optional<std::string> confined = confine(path);
     if (!confined) return std::nullopt;
-    std::shared_lock lock(g_mutex);
+    std::shared_lock lock(g_resource_mutex);
     if (kind == ResourceKind::Any || has_extension(*confined)) {
         if (exists_locked(*confined)) return confined;
         return std::nullopt;

@@ -14,7 +14,7 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_user_data_mutex;
 std::string g_test_root;
 
 std::string env_or_empty(const char* name) {
@@ -38,7 +38,7 @@ std::string default_root() {
 std::string UserData::root() {
     std::string dir;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_user_data_mutex);
         dir = g_test_root;
     }
     if (dir.empty()) dir = default_root();
@@ -53,7 +53,7 @@ std::string UserData::root() {
 }
 
 void UserData::set_root_for_tests(const std::string& dir) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_user_data_mutex);
     g_test_root = dir;
 }
 

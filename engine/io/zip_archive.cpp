@@ -34,7 +34,7 @@ constexpr uint16_t FLAG_DATA_DESCRIPTOR = 1u << 3;   // checksum and sizes follo
 constexpr uint16_t HOST_UNIX = 3;
 constexpr uint32_t UNIX_FILE_TYPE_MASK = 0170000;
 constexpr uint32_t UNIX_SYMLINK = 0120000;
-constexpr size_t READ_CHUNK = 64 * 1024;
+constexpr size_t ZIP_READ_CHUNK = 64 * 1024;
 constexpr int RAW_DEFLATE_WINDOW = -15;   // negative: raw deflate data, no zlib header
 
 uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -203,8 +203,8 @@ struct InflateStream {
 bool inflate_entry(const File& file, const ZipEntry& entry, size_t max_bytes, std::string& out, std::string* error) {
     InflateStream stream;
     if (!stream.ready) return fail(error, "cannot start inflating");
-    std::vector<uint8_t> input(READ_CHUNK);
-    std::vector<uint8_t> output(READ_CHUNK);
+    std::vector<uint8_t> input(ZIP_READ_CHUNK);
+    std::vector<uint8_t> output(ZIP_READ_CHUNK);
     uint64_t offset = entry.data_offset;
     uint64_t left = entry.compressed_size;
     int status = Z_OK;

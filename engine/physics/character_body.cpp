@@ -21,7 +21,6 @@ constexpr float MIN_LEAVE_SPEED = 0.5f;
 // Overlaps shallower than this are left to the sweeps (they treat touching surfaces correctly).
 constexpr float RECOVERY_MIN_DEPTH = 0.0005f;
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vec3 horizontal(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
 // A floor takes the downward part of a motion instead of turning it into a slide down the slope.
 Vec3 without_fall(const Vec3& v) { return v.y < 0.0f ? horizontal(v) : v; }
@@ -111,7 +110,7 @@ void CharacterBody::recover(Vec3& position) {
         // Push out along each contact normal by what earlier contacts have not already covered.
         Vec3 push(0.0f);
         for (const ContactPoint& c : contacts) {
-            if (!finite(c.normal)) continue;
+            if (!math::is_finite(c.normal)) continue;
             float depth = -c.distance;
             float covered = glm::dot(push, c.normal);
             if (depth > covered) push += c.normal * (depth - covered);
@@ -144,7 +143,7 @@ bool CharacterBody::snap_to_floor(Vec3& position) {
 
 bool CharacterBody::move_and_slide(double delta) {
     collisions_.clear();
-    if (!finite(velocity)) velocity = Vec3(0.0f);
+    if (!math::is_finite(velocity)) velocity = Vec3(0.0f);
     if (!(delta > 0.0) || !std::isfinite(delta)) delta = 0.0;
     const bool was_on_floor = on_floor_;
     // Rising off the floor: up, and away from the floor. Walking up a slope slides the velocity along
@@ -221,7 +220,7 @@ bool CharacterBody::move_and_slide(double delta) {
 }
 
 void CharacterBody::carry(const Vec3& displacement, const Node* carrier) {
-    if (!finite(displacement)) return;
+    if (!math::is_finite(displacement)) return;
     if (no_collision || !physics_world()) {
         move_by_physics(global_position() + displacement);
         return;

@@ -151,8 +151,6 @@ std::vector<Node*> unique_in_serial_order(std::vector<CollisionObject*> found, i
     return std::vector<Node*>(found.begin(), found.end());
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- shared helpers
@@ -363,7 +361,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::set_gravity(const Vec3& gravity) {
-    if (!finite(gravity)) return;
+    if (!math::is_finite(gravity)) return;
     gravity_ = gravity;
     impl_->world.setGravity(to_bt(gravity));
     for (CollisionObject* o : objects_)
@@ -412,7 +410,7 @@ void PhysicsWorld::step(double delta) {
 
 std::optional<RayHit> PhysicsWorld::intersect_ray(const Vec3& from, const Vec3& to, uint32_t mask,
                                                   const ExcludeList& exclude, bool hit_areas) const {
-    if (!finite(from) || !finite(to) || glm::length(to - from) < 1e-7f) return std::nullopt;
+    if (!math::is_finite(from) || !math::is_finite(to) || glm::length(to - from) < 1e-7f) return std::nullopt;
     QueryFilter filter;
     filter.mask = mask;
     filter.exclude = &exclude;
@@ -457,7 +455,7 @@ ShapeCastResult PhysicsWorld::cast_shape(const Shape& shape, const Transform& tr
                                          uint32_t mask, const ExcludeList& exclude, float margin, bool hit_areas) const {
     ShapeCastResult result;
     auto query = make_query_shape(shape, margin);
-    if (!query || !finite(motion)) return result;
+    if (!query || !math::is_finite(motion)) return result;
     QueryFilter filter;
     filter.mask = mask;
     filter.exclude = &exclude;

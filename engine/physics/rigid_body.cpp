@@ -11,10 +11,6 @@
 
 namespace engine {
 
-namespace {
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 RigidBody::RigidBody(std::string name) : PhysicsBody(Type::Rigid, std::move(name)) {}
 
 RigidBody::~RigidBody() = default;
@@ -49,7 +45,7 @@ Vec3 RigidBody::linear_velocity() const {
 }
 
 void RigidBody::set_linear_velocity(const Vec3& v) {
-    if (!finite(v) || frozen_) return;
+    if (!math::is_finite(v) || frozen_) return;
     stored_linear_ = v;
     if (btRigidBody* rb = impl().rigid.get()) {
         rb->setLinearVelocity(to_bt(v));
@@ -63,7 +59,7 @@ Vec3 RigidBody::angular_velocity() const {
 }
 
 void RigidBody::set_angular_velocity(const Vec3& w) {
-    if (!finite(w) || frozen_) return;
+    if (!math::is_finite(w) || frozen_) return;
     stored_angular_ = w;
     if (btRigidBody* rb = impl().rigid.get()) {
         rb->setAngularVelocity(to_bt(w));
@@ -72,7 +68,7 @@ void RigidBody::set_angular_velocity(const Vec3& w) {
 }
 
 void RigidBody::apply_central_impulse(const Vec3& impulse) {
-    if (!finite(impulse) || frozen_) return;
+    if (!math::is_finite(impulse) || frozen_) return;
     if (btRigidBody* rb = impl().rigid.get()) {
         rb->applyCentralImpulse(to_bt(impulse));
         rb->activate(true);
@@ -82,7 +78,7 @@ void RigidBody::apply_central_impulse(const Vec3& impulse) {
 }
 
 void RigidBody::apply_central_force(const Vec3& force) {
-    if (!finite(force) || frozen_) return;
+    if (!math::is_finite(force) || frozen_) return;
     if (btRigidBody* rb = impl().rigid.get()) {
         rb->applyCentralForce(to_bt(force));
         rb->activate(true);

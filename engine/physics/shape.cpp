@@ -20,8 +20,6 @@ float clamp_size(float v) { return std::isfinite(v) ? std::max(v, Shape::MIN_SIZ
 
 std::string label(std::string_view source) { return source.empty() ? std::string("(unnamed)") : std::string(source); }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 float inner_margin(const Vec3& half) { return std::min(BOX_MARGIN, 0.5f * std::min({half.x, half.y, half.z})); }
 
 }  // namespace
@@ -91,7 +89,7 @@ void Shape::set_height(float height) {
 }
 
 void Shape::set_points(std::vector<Vec3> points, std::string_view source) {
-    std::erase_if(points, [](const Vec3& p) { return !finite(p); });
+    std::erase_if(points, [](const Vec3& p) { return !math::is_finite(p); });
     points_ = std::move(points);
     rebuild(source);
 }
@@ -112,7 +110,7 @@ void Shape::set_triangles(std::vector<Vec3> vertices, std::vector<uint32_t> indi
             continue;
         }
         const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
-        if (!finite(pa) || !finite(pb) || !finite(pc)) continue;
+        if (!math::is_finite(pa) || !math::is_finite(pb) || !math::is_finite(pc)) continue;
         if (0.5f * glm::length(glm::cross(pb - pa, pc - pa)) < MIN_TRIANGLE_AREA) continue;
         kept.insert(kept.end(), {a, b, c});
     }

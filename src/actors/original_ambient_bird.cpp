@@ -11,7 +11,7 @@
 
 namespace woolbane {
 
-using S = OriginalAmbientBird::State;
+using BirdState = OriginalAmbientBird::State;
 using nlohmann::json;
 
 OriginalAmbientBird::OriginalAmbientBird(std::string name) : engine::Node3D(std::move(name)) {}
@@ -78,7 +78,7 @@ bool OriginalAmbientBird::chance() { return rng.randf() < 0.5f; }
 // Steps
 
 void OriginalAmbientBird::leave() {
-    state = S::LEAVE;
+    state = BirdState::LEAVE;
     elapsed = 0.0;
     pose(LEAVE_CLIP, false);
 }
@@ -91,7 +91,7 @@ void OriginalAmbientBird::appear(int index) {
     direction = 1.0f;
     set_yaw(engine::PI);
     offscreen_ticks = 0;
-    state = S::APPEAR_WAIT;
+    state = BirdState::APPEAR_WAIT;
     elapsed = 0.0;
     show_model(true);
 }
@@ -109,7 +109,7 @@ void OriginalAmbientBird::circle(bool reverse) {
     radius = here - centre;
     angle = 0.0f;
     elapsed = 0.0;
-    state = S::CIRCLE;
+    state = BirdState::CIRCLE;
     pose(CIRCLE_CLIP, true);
 }
 
@@ -127,11 +127,11 @@ void OriginalAmbientBird::fly(bool up) {
     else if (heading >= 5 * engine::PI / 4 && heading < 7 * engine::PI / 4) axis = engine::Vec3(1.0f, 0.0f, 0.0f);
     if (up) {
         velocity = axis * TAKEOFF_SPEED + engine::Vec3(0.0f, TAKEOFF_RISE, 0.0f);
-        state = S::TAKEOFF;
+        state = BirdState::TAKEOFF;
         takeoff = here;
     } else {
         velocity = axis * DESCENT_SPEED - engine::Vec3(0.0f, DESCENT_SINK, 0.0f);
-        state = S::DESCEND;
+        state = BirdState::DESCEND;
     }
     elapsed = 0.0;
 }
@@ -142,7 +142,7 @@ void OriginalAmbientBird::fly(bool up) {
 void OriginalAmbientBird::process(double delta) {
     elapsed += delta;
     switch (state) {
-        case S::LEAVE: {
+        case BirdState::LEAVE: {
             pose(LEAVE_CLIP, false);
             const OriginalCinematicActor* v = visual();
             const RigClip* clip = v ? v->rig().clip(LEAVE_CLIP) : nullptr;
@@ -157,12 +157,12 @@ void OriginalAmbientBird::process(double delta) {
             }
             break;
         }
-        case S::APPEAR_WAIT:
+        case BirdState::APPEAR_WAIT:
             // It shows itself where nobody is looking: it starts once it has been out of view.
             if (offscreen_ticks >= OFF_SCREEN_FRAMES) circle();
             else if (!view_test() || !view_test()->is_on_screen()) ++offscreen_ticks;
             break;
-        case S::CIRCLE: {
+        case BirdState::CIRCLE: {
             const float step = direction * ARC_SPEED * float(delta);
             angle += step;
             set_yaw(yaw() - step);
@@ -175,13 +175,13 @@ void OriginalAmbientBird::process(double delta) {
             else fly(true);
             break;
         }
-        case S::TAKEOFF:
-        case S::DESCEND:
+        case BirdState::TAKEOFF:
+        case BirdState::DESCEND:
             set_global_position(global_position() + velocity * float(delta));
-            pose(state == S::TAKEOFF ? TAKEOFF_CLIP : DESCENT_CLIP, true);
-            if (state == S::TAKEOFF && elapsed >= TAKEOFF_SECONDS) {
+            pose(state == BirdState::TAKEOFF ? TAKEOFF_CLIP : DESCENT_CLIP, true);
+            if (state == BirdState::TAKEOFF && elapsed >= TAKEOFF_SECONDS) {
                 fly(false);
-            } else if (state == S::DESCEND && elapsed >= DESCENT_SECONDS) {
+            } else if (state == BirdState::DESCEND && elapsed >= DESCENT_SECONDS) {
                 centre += global_position() - takeoff;
                 circle(chance());
             }

@@ -19,7 +19,7 @@ namespace woolbane {
 using nlohmann::json;
 
 namespace {
-constexpr double MAX_SECONDS = 3600.0;
+constexpr double MAX_DELAY_SECONDS = 3600.0;
 constexpr double MAX_METRES = 1.0e5;
 
 std::optional<GameSpace::WorldBox> first_box(const json& list) {
@@ -39,8 +39,8 @@ std::unique_ptr<OriginalAmbientSound> OriginalAmbientSound::create(const json& r
     made->sound_path = r.opt_string("sound_path").value_or("");
     made->flags = int(r.get_int("flags", 0, 0xFFFF));
     made->volume = float(r.get_number("volume", 0.0, FULL_VOLUME));
-    made->delay_min = r.get_number("delay_min", 0.0, MAX_SECONDS);
-    made->delay_max = r.get_number("delay_max", 0.0, MAX_SECONDS);
+    made->delay_min = r.get_number("delay_min", 0.0, MAX_DELAY_SECONDS);
+    made->delay_max = r.get_number("delay_max", 0.0, MAX_DELAY_SECONDS);
     made->max_distance = float(r.get_number("max_distance", 0.0, MAX_METRES));
     made->zone = first_box(CreatureRecords::zone_list(r, "boxes", false));
     made->full_volume = first_box(CreatureRecords::zone_list(r, "full_volume", false));

@@ -23,7 +23,7 @@
 namespace woolbane {
 
 namespace {
-using S = OriginalBull::State;
+using BullState = OriginalBull::State;
 
 // A copy of a sound that loops forward over its whole length; none when it does not load.
 std::shared_ptr<engine::AudioStream> looped(const std::string& path) {
@@ -95,8 +95,8 @@ void OriginalBull::on_enter_tree() {
     add_to_group(LoudNoiseReceiver::GROUP);
     add_to_group(BlastTarget::GROUP);
     if (WolfContract* wolf = player()) wolf->respawned().connect(this, [this] { reset_to_home(); });
-    if (record.asleep) set_state(S::ASLEEP, SLEEP_CLIP);
-    else set_state(S::IDLE, STAND_CLIP);
+    if (record.asleep) set_state(BullState::ASLEEP, SLEEP_CLIP);
+    else set_state(BullState::IDLE, STAND_CLIP);
 }
 
 // A record that is missing was warned about by the level build; a bad one is warned about here. Either
@@ -140,12 +140,12 @@ void OriginalBull::settle_on_ground() {
 // [SECTION] outside calls
 
 void OriginalBull::wake_from_noise() {
-    if (state == S::ASLEEP && grounded && is_on_floor()) set_state(S::WAKING, WAKE_CLIP);
+    if (state == BullState::ASLEEP && grounded && is_on_floor()) set_state(BullState::WAKING, WAKE_CLIP);
 }
 
 bool OriginalBull::query_moved() const {
     if (escaped) return false;
-    return state == S::CHARGE || state == S::SKID || state == S::RETURN_HOME || state == S::ESCAPE;
+    return state == BullState::CHARGE || state == BullState::SKID || state == BullState::RETURN_HOME || state == BullState::ESCAPE;
 }
 
 void OriginalBull::on_loud_noise(const engine::Vec3& origin, float radius, int) {
@@ -153,22 +153,22 @@ void OriginalBull::on_loud_noise(const engine::Vec3& origin, float radius, int) 
 }
 
 void OriginalBull::on_blast(const engine::Vec3&) {
-    if (state == S::ESCAPE) return;
+    if (state == BullState::ESCAPE) return;
     if (OriginalCinematicActor* v = visual()) OriginalBurntTint::apply(v->legacy_skin.get(), true);
-    set_state(S::STUNNED, STUN_CLIP);
+    set_state(BullState::STUNNED, STUN_CLIP);
 }
 
 // On the wolf's respawn. A bull that went over the edge stays gone until the level is loaded again.
 void OriginalBull::reset_to_home() {
-    if (!grounded || state == S::ESCAPE) return;
+    if (!grounded || state == BullState::ESCAPE) return;
     set_global_position(home);
     set_yaw(home_yaw);
     velocity = engine::Vec3(0.0f);
     if (OriginalCinematicActor* v = visual()) OriginalBurntTint::apply(v->legacy_skin.get(), false);
     if (OriginalSpriteEmitter* d = dust()) d->clear();
     if (engine::AudioPlayer3D* s = sound()) s->stop();
-    if (record.asleep) set_state(S::ASLEEP, SLEEP_CLIP);
-    else set_state(S::IDLE, STAND_CLIP);
+    if (record.asleep) set_state(BullState::ASLEEP, SLEEP_CLIP);
+    else set_state(BullState::IDLE, STAND_CLIP);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -179,15 +179,15 @@ void OriginalBull::set_state(State next, const std::string& clip_name) {
     state_time = 0.0;
     clip = clip_name;
     clip_time = ClipCueTracker::FRESH_CLIP_TIME;
-    clip_speed = next == S::WAKING ? std::max(MIN_CLIP_SPEED, record.wake_speed_pct / 100.0) : 1.0;
+    clip_speed = next == BullState::WAKING ? std::max(MIN_CLIP_SPEED, record.wake_speed_pct / 100.0) : 1.0;
     stalled_time = 0.0;
     engine::AudioPlayer3D* loop = charge_sound();
-    if (next != S::CHARGE && loop) loop->stop();
-    if (next == S::CHARGE) {
+    if (next != BullState::CHARGE && loop) loop->stop();
+    if (next == BullState::CHARGE) {
         charge_target = player_position();
         if (loop && loop->stream() && !loop->is_playing()) loop->play();
     }
-    if (next == S::ESCAPE) {
+    if (next == BullState::ESCAPE) {
         velocity.x /= ESCAPE_SLOWDOWN;
         velocity.z /= ESCAPE_SLOWDOWN;
         velocity.y = -ESCAPE_FALL_SPEED;
@@ -226,7 +226,7 @@ bool OriginalBull::runoff() const {
 void OriginalBull::physics_process(double delta) {
     WolfContract* wolf = player();
     if (!grounded || !wolf) return;
-    if (state == S::ESCAPE) {
+    if (state == BullState::ESCAPE) {
         step_escape(delta);
         return;
     }
@@ -248,13 +248,13 @@ void OriginalBull::physics_process(double delta) {
     const engine::Vec3 moved = global_position() - before;
     if (OriginalSpriteEmitter* d = dust()) {
         const engine::Vec3 real = get_real_velocity();
-        const bool running = state == S::CHARGE || state == S::RETURN_HOME || state == S::SKID;
+        const bool running = state == BullState::CHARGE || state == BullState::RETURN_HOME || state == BullState::SKID;
         d->emitting = running && real.x * real.x + real.z * real.z > MOTION_SQUARED;
     }
     // A charge that keeps running into something skids.
     if (asked && glm::dot(moved, moved) < STALL_SQUARED) {
         stalled_time += delta;
-        if (state == S::CHARGE && stalled_time > STALL_SECONDS) set_state(S::SKID, SKID_CLIP);
+        if (state == BullState::CHARGE && stalled_time > STALL_SECONDS) set_state(BullState::SKID, SKID_CLIP);
     } else {
         stalled_time = 0.0;
     }
@@ -263,31 +263,31 @@ void OriginalBull::physics_process(double delta) {
 bool OriginalBull::step_state(engine::Vec3& motion, double delta) {
     const engine::Vec3 here = global_position(), wolf = player_position();
     switch (state) {
-        case S::ASLEEP:
+        case BullState::ASLEEP:
             if (!player_dead() && (glm::length(wolf - here) < record.close_wake_distance ||
                                    (player_noisy() && OriginalDulo::contains(wolf, record.activation_boxes))))
                 wake_from_noise();
             break;
-        case S::WAKING:
-            if (clip_time >= clip_duration(WAKE_CLIP)) set_state(S::CHARGE, RUN_CLIP);
+        case BullState::WAKING:
+            if (clip_time >= clip_duration(WAKE_CLIP)) set_state(BullState::CHARGE, RUN_CLIP);
             break;
-        case S::IDLE:
-            if (!player_dead() && in_paddock(wolf)) set_state(S::CHARGE, RUN_CLIP);
+        case BullState::IDLE:
+            if (!player_dead() && in_paddock(wolf)) set_state(BullState::CHARGE, RUN_CLIP);
             break;
-        case S::CHARGE: return step_charge(motion, delta);
-        case S::SKID:
-            if (clip_time >= clip_duration(SKID_CLIP)) set_state(S::CHARGE, RUN_CLIP);
+        case BullState::CHARGE: return step_charge(motion, delta);
+        case BullState::SKID:
+            if (clip_time >= clip_duration(SKID_CLIP)) set_state(BullState::CHARGE, RUN_CLIP);
             break;
-        case S::HIT:
+        case BullState::HIT:
             if (clip == HIT_CLIP && clip_time >= clip_duration(HIT_CLIP)) {
                 clip = RECOVER_CLIP;
                 clip_time = ClipCueTracker::FRESH_CLIP_TIME;
             }
-            if (state_time >= record.hit_recovery_seconds) set_state(S::IDLE, RECOVER_CLIP);
+            if (state_time >= record.hit_recovery_seconds) set_state(BullState::IDLE, RECOVER_CLIP);
             break;
-        case S::RETURN_HOME: step_return(motion); break;
-        case S::STUNNED:   // until the respawn reset
-        case S::ESCAPE: break;
+        case BullState::RETURN_HOME: step_return(motion); break;
+        case BullState::STUNNED:   // until the respawn reset
+        case BullState::ESCAPE: break;
     }
     return true;
 }
@@ -296,13 +296,13 @@ bool OriginalBull::step_charge(engine::Vec3& motion, double delta) {
     const engine::Vec3 here = global_position(), at = player_position();
     const bool over_edge = runoff();
     if (player_dead() || (!in_paddock(at) && !over_edge)) {
-        set_state(S::RETURN_HOME, RUN_CLIP);
+        set_state(BullState::RETURN_HOME, RUN_CLIP);
         return true;
     }
     if (glm::length(at - here) <= record.hit_distance) {
         set_yaw(bearing(here, at));
         player()->on_bull_attack(this);   // whatever the wolf answers
-        set_state(S::HIT, HIT_CLIP);
+        set_state(BullState::HIT, HIT_CLIP);
         return true;
     }
     if (state_time > record.retarget_seconds || horizontal_distance(charge_target, here) < RETARGET_REACH) {
@@ -314,7 +314,7 @@ bool OriginalBull::step_charge(engine::Vec3& motion, double delta) {
     // The paddock's edge.
     if (over_edge && OriginalDulo::contains(here, record.no_return_boxes)) {
         velocity = engine::Vec3(motion.x, -FLOOR_PRESS, motion.z);
-        set_state(S::ESCAPE, FALL_CLIP);
+        set_state(BullState::ESCAPE, FALL_CLIP);
         return false;
     }
     if (over_edge && !warned_escape_) {
@@ -325,7 +325,7 @@ bool OriginalBull::step_charge(engine::Vec3& motion, double delta) {
                              ": the bull would go over the edge outside every no_return_boxes entry; it goes home instead");
     }
     motion = engine::Vec3(0.0f);
-    set_state(S::RETURN_HOME, RUN_CLIP);
+    set_state(BullState::RETURN_HOME, RUN_CLIP);
     return true;
 }
 
@@ -337,8 +337,8 @@ void OriginalBull::step_return(engine::Vec3& motion) {
     }
     set_global_position(engine::Vec3(home.x, here.y, home.z));
     set_yaw(home_yaw);
-    if (record.asleep) set_state(S::ASLEEP, SLEEP_CLIP);
-    else set_state(S::IDLE, STAND_CLIP);
+    if (record.asleep) set_state(BullState::ASLEEP, SLEEP_CLIP);
+    else set_state(BullState::IDLE, STAND_CLIP);
 }
 
 // Over the edge: straight on through the void's boxes, with nothing in the way; out of them, gone.
@@ -362,8 +362,8 @@ void OriginalBull::escape_for_good() {
 
 bool OriginalBull::clip_loops() const {
     switch (state) {
-        case S::ASLEEP: case S::IDLE: case S::CHARGE: case S::RETURN_HOME: case S::ESCAPE: return true;
-        case S::HIT: return clip == RECOVER_CLIP;
+        case BullState::ASLEEP: case BullState::IDLE: case BullState::CHARGE: case BullState::RETURN_HOME: case BullState::ESCAPE: return true;
+        case BullState::HIT: return clip == RECOVER_CLIP;
         default: return false;
     }
 }
@@ -372,7 +372,7 @@ bool OriginalBull::clip_loops() const {
 void OriginalBull::process(double delta) {
     if (!grounded || escaped) return;
     const WolfContract* wolf = player();
-    if (wolf && wolf->cinematic_controls_locked() && state != S::ESCAPE) return;
+    if (wolf && wolf->cinematic_controls_locked() && state != BullState::ESCAPE) return;
     const double previous = clip_time;
     clip_time += delta * clip_speed;
     const bool looping = clip_loops();

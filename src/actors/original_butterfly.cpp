@@ -14,7 +14,7 @@
 
 namespace woolbane {
 
-using S = OriginalButterfly::State;
+using ButterflyState = OriginalButterfly::State;
 using nlohmann::json;
 
 namespace {
@@ -138,7 +138,7 @@ std::string OriginalButterfly::flutter_clip() const {
 }
 
 void OriginalButterfly::leave() {
-    state = S::LEAVE;
+    state = ButterflyState::LEAVE;
     elapsed = 0.0;
     clip = leave_clip_of(variant);
     if (OriginalCinematicActor* v = visual()) v->sample_animation(clip, 0.0, false);
@@ -150,7 +150,7 @@ void OriginalButterfly::start_arc(bool reverse) {
         leave();
         return;
     }
-    state = S::FLUTTER;
+    state = ButterflyState::FLUTTER;
     clip = flutter_clip();
     if (reverse) {
         orbit_centre = 2.0f * here - orbit_centre;
@@ -169,9 +169,9 @@ void OriginalButterfly::process(double delta) {
     const auto* wolf = engine::node_cast<engine::Node3D>(player_.get());
     if (!wolf) return;
     elapsed += delta;
-    if (state == S::LEAVE) step_leave(wolf->global_position());
+    if (state == ButterflyState::LEAVE) step_leave(wolf->global_position());
     else step_flutter(delta);
-    if (OriginalCinematicActor* v = visual()) v->sample_animation(clip, elapsed, state == S::FLUTTER);
+    if (OriginalCinematicActor* v = visual()) v->sample_animation(clip, elapsed, state == ButterflyState::FLUTTER);
 }
 
 // Once the leave clip has played: hidden, it waits in the first zone that holds the wolf until the

@@ -25,7 +25,7 @@
 namespace woolbane {
 
 namespace {
-using S = OriginalDulo::State;
+using DuloState = OriginalDulo::State;
 
 bool noisy_state(WolfState s) {
     switch (s) {
@@ -161,9 +161,9 @@ bool OriginalDulo::player_unavailable() const {
 void OriginalDulo::update_alert() {
     int level = -1;
     const engine::Vec3 wolf = player_position();
-    if (state == S::CHASE || state == S::CATCH) level = 2;
+    if (state == DuloState::CHASE || state == DuloState::CATCH) level = 2;
     else if (player() && contains(wolf, rules.green)) level = contains(wolf, rules.orange) ? 1 : 0;
-    if (state == S::STUNNED || state == S::HYPNOTIZED) level = -1;
+    if (state == DuloState::STUNNED || state == DuloState::HYPNOTIZED) level = -1;
     alert_level = level;
 }
 
@@ -207,7 +207,7 @@ bool OriginalDulo::can_detect_player() const {
 // [SECTION] states
 
 void OriginalDulo::enter(State next, const std::string& clip_name) {
-    if (next == S::GUARD || next == S::CHASE || next == S::RETURN_HOME || next == S::CATCH || next == S::STUNNED)
+    if (next == DuloState::GUARD || next == DuloState::CHASE || next == DuloState::RETURN_HOME || next == DuloState::CATCH || next == DuloState::STUNNED)
         flute_timer = -1.0;
     state = next;
     state_elapsed = 0.0;
@@ -240,8 +240,8 @@ void OriginalDulo::reset_guard() {
     set_burnt(false);
     for (const Voice& voice : voices_)
         if (OriginalCharacterAudio* p = voice.player.get()) p->stop();
-    enter(S::GUARD, idle);
-    if (!patrol_points.empty()) enter(S::PATROL, "walk1");
+    enter(DuloState::GUARD, idle);
+    if (!patrol_points.empty()) enter(DuloState::PATROL, "walk1");
 }
 
 void OriginalDulo::configure_patrol(std::vector<engine::Vec3> points, float speed) {
@@ -255,12 +255,12 @@ void OriginalDulo::configure_patrol(std::vector<engine::Vec3> points, float spee
     }
     flute_timer = -1.0;
     initialized = true;
-    enter(S::PATROL, "walk1");
+    enter(DuloState::PATROL, "walk1");
 }
 
 float OriginalDulo::movement_speed() const {
-    if (state == S::CHASE) return (rules.has(DuloRules::FAST_CHASE) ? FAST_CHASE_SPEED : RUN_SPEED) * chase_speed_multiplier;
-    if (state == S::PATROL) return patrol_speed;
+    if (state == DuloState::CHASE) return (rules.has(DuloRules::FAST_CHASE) ? FAST_CHASE_SPEED : RUN_SPEED) * chase_speed_multiplier;
+    if (state == DuloState::PATROL) return patrol_speed;
     if (rules.has(DuloRules::SLOW_NEAR_HOME)) {
         const engine::Vec3 here = global_position();
         return std::fabs(home.x - here.x) + std::fabs(home.z - here.z) < NEAR_HOME ? WALK_SPEED : RUN_SPEED;
@@ -283,15 +283,15 @@ void OriginalDulo::physics_process(double delta) {
     WolfContract* wolf = player();
     if (!wolf) return;
     // A movie or a staged action holds the guard where it stands; only the start clip and the head go on.
-    if (wolf->cinematic_controls_locked() && state != S::CATCH && !recovery_active()) {
+    if (wolf->cinematic_controls_locked() && state != DuloState::CATCH && !recovery_active()) {
         if (!initialized) {
             state_elapsed += delta;
             if (state_elapsed >= clip_duration(START_CLIP)) {
                 initialized = true;
-                enter(S::GUARD, idle);
+                enter(DuloState::GUARD, idle);
             }
         }
-        if (state == S::GUARD) advance_watch_head(delta);
+        if (state == DuloState::GUARD) advance_watch_head(delta);
         return;
     }
     if (sheep_recovery && sheep_recovery->active() && sheep_recovery->step(delta)) {
@@ -300,7 +300,7 @@ void OriginalDulo::physics_process(double delta) {
     }
     state_elapsed += delta;
     navigator_.count_down(delta);
-    if (state == S::GUARD) advance_watch_head(delta);
+    if (state == DuloState::GUARD) advance_watch_head(delta);
     else head_yaw = 0.0f;
     update_relative_angle();
     update_alert();
@@ -308,7 +308,7 @@ void OriginalDulo::physics_process(double delta) {
     if (!initialized) {
         if (state_elapsed >= clip_duration(START_CLIP)) {
             initialized = true;
-            enter(S::GUARD, idle);
+            enter(DuloState::GUARD, idle);
         }
     } else {
         step_state(delta);
@@ -317,24 +317,24 @@ void OriginalDulo::physics_process(double delta) {
     // head-on (a sheep, a gate): that is exactly the stall the check is for.
     const bool moving = velocity.x * velocity.x + velocity.z * velocity.z > MOVING_SQUARED;
     slide(delta);
-    if (moving && (state == S::CHASE || state == S::RETURN_HOME)) navigator_.check_stall(global_position(), delta);
+    if (moving && (state == DuloState::CHASE || state == DuloState::RETURN_HOME)) navigator_.check_stall(global_position(), delta);
 }
 
 void OriginalDulo::step_state(double delta) {
     switch (state) {
-        case S::GUARD:
-            if (flute_timer >= 0.0) enter(S::HYPNOTIZED, "hypnos1");
-            else if (can_detect_player()) enter(S::CHASE, START_CLIP);
+        case DuloState::GUARD:
+            if (flute_timer >= 0.0) enter(DuloState::HYPNOTIZED, "hypnos1");
+            else if (can_detect_player()) enter(DuloState::CHASE, START_CLIP);
             else if (sheep_recovery) sheep_recovery->observe();
             break;
-        case S::PATROL: step_patrol(delta); break;
-        case S::CHASE:
-        case S::RETURN_HOME: step_movement(delta); break;
-        case S::CATCH: step_catch(); break;
-        case S::HYPNOTIZED: step_hypnosis(delta); break;
-        case S::STUNNED: step_knockout(delta); break;
+        case DuloState::PATROL: step_patrol(delta); break;
+        case DuloState::CHASE:
+        case DuloState::RETURN_HOME: step_movement(delta); break;
+        case DuloState::CATCH: step_catch(); break;
+        case DuloState::HYPNOTIZED: step_hypnosis(delta); break;
+        case DuloState::STUNNED: step_knockout(delta); break;
         // Only while a recovery holds the step, which it does itself.
-        case S::INVESTIGATE: break;
+        case DuloState::INVESTIGATE: break;
     }
 }
 
@@ -351,7 +351,7 @@ void OriginalDulo::step_patrol(double delta) {
         velocity.x = move.x;
         velocity.z = move.z;
     }
-    if (glm::length(player_position() - here) < PATROL_NOTICE && can_detect_player()) enter(S::CHASE, START_CLIP);
+    if (glm::length(player_position() - here) < PATROL_NOTICE && can_detect_player()) enter(DuloState::CHASE, START_CLIP);
 }
 
 bool OriginalDulo::chase_should_end() const {
@@ -368,26 +368,26 @@ void OriginalDulo::step_movement(double delta) {
     const engine::Vec3 here = global_position(), wolf = player_position();
     const bool bounded = !rules.has(DuloRules::CHASE_ANYWHERE);
     bool stopped = false;
-    if (state == S::CHASE && chase_should_end()) enter(S::RETURN_HOME, "run2");
-    if (state == S::CHASE && bounded && !navigator_.in_authorized(wolf)) {
+    if (state == DuloState::CHASE && chase_should_end()) enter(DuloState::RETURN_HOME, "run2");
+    if (state == DuloState::CHASE && bounded && !navigator_.in_authorized(wolf)) {
         const engine::Vec3 step = here + flat_direction(here, wolf) * (movement_speed() * float(delta));
         if (!navigator_.in_authorized(step)) {
-            enter(S::RETURN_HOME, "run2");
+            enter(DuloState::RETURN_HOME, "run2");
             stopped = true;
         }
     }
-    const engine::Vec3 target = state == S::CHASE ? wolf : home;
+    const engine::Vec3 target = state == DuloState::CHASE ? wolf : home;
     const float distance = horizontal_distance(here, target);
     const float height = wolf.y - here.y;
-    if (state == S::CHASE && distance < CATCH_REACH && height > CATCH_LOWEST && height < CATCH_HIGHEST) {
+    if (state == DuloState::CHASE && distance < CATCH_REACH && height > CATCH_LOWEST && height < CATCH_HIGHEST) {
         catch_player();
         return;
     }
-    if (state == S::RETURN_HOME && distance < ARRIVAL) {
+    if (state == DuloState::RETURN_HOME && distance < ARRIVAL) {
         forced_alert = false;
         set_yaw(home_yaw);
-        enter(S::GUARD, idle);
-        if (!patrol_points.empty()) enter(S::PATROL, "walk1");
+        enter(DuloState::GUARD, idle);
+        if (!patrol_points.empty()) enter(DuloState::PATROL, "walk1");
         return;
     }
     if (stopped) return;
@@ -395,24 +395,24 @@ void OriginalDulo::step_movement(double delta) {
     if (navigator_.needs_plan(target)) navigator_.route(here, target, sheep_in_the_way());
     navigator_.drop_passed(here);
     std::vector<engine::Vec3>& path = navigator_.path;
-    if (state == S::CHASE && path.size() == 1 && glm::length(path.front() - here) <= LAST_WAYPOINT_REACH && bounded &&
+    if (state == DuloState::CHASE && path.size() == 1 && glm::length(path.front() - here) <= LAST_WAYPOINT_REACH && bounded &&
         !navigator_.in_authorized(wolf)) {
-        enter(S::RETURN_HOME, "run2");
+        enter(DuloState::RETURN_HOME, "run2");
         return;
     }
     if (path.empty()) return;
     const engine::Vec3 waypoint = path.front();
     turn_toward(waypoint, delta);
     const float speed = std::min(movement_speed(), horizontal_distance(here, waypoint) / float(delta));
-    if (state == S::RETURN_HOME) set_clip(movement_speed() > WALK_SPEED ? "run2" : "walk1");
+    if (state == DuloState::RETURN_HOME) set_clip(movement_speed() > WALK_SPEED ? "run2" : "walk1");
     const engine::Vec3 move = flat_direction(here, waypoint) * speed;
     velocity.x = move.x;
     velocity.z = move.z;
-    if (state != S::CHASE) return;
+    if (state != DuloState::CHASE) return;
     if (!navigator_.in_authorized(here + engine::Vec3(velocity.x, 0.0f, velocity.z) * float(delta))) {
         velocity.x = velocity.z = 0.0f;
         if (bounded && !navigator_.in_authorized(wolf)) {
-            enter(S::RETURN_HOME, "run2");
+            enter(DuloState::RETURN_HOME, "run2");
             return;
         }
         navigator_.replan_now();
@@ -446,7 +446,7 @@ void OriginalDulo::catch_player() {
         wolf->override_death_animation("dulo_hit");
         wolf->set_state(WolfState::DULO_DEATH);
     }
-    enter(S::CATCH, grab ? "punch7" : "punch3");
+    enter(DuloState::CATCH, grab ? "punch7" : "punch3");
     catch_is_grab = grab;
     catch_punched = false;
 }
@@ -467,21 +467,21 @@ void OriginalDulo::step_catch() {
 void OriginalDulo::process(double delta) {
     WolfContract* wolf = player();
     if (!wolf) return;
-    if (wolf->cinematic_controls_locked() && initialized && state != S::GUARD && state != S::CATCH && !recovery_active())
+    if (wolf->cinematic_controls_locked() && initialized && state != DuloState::GUARD && state != DuloState::CATCH && !recovery_active())
         return;
     const double previous = clip_time;
     clip_time += delta * (recovery_active() ? sheep_recovery->clip_speed() : 1.0);
-    const bool looping = !(state == S::CATCH || clip == "hypnos1" || clip.rfind("carry", 0) == 0 || !initialized ||
-                           (state == S::STUNNED && knockout_phase != KnockoutPhase::LYING));
+    const bool looping = !(state == DuloState::CATCH || clip == "hypnos1" || clip.rfind("carry", 0) == 0 || !initialized ||
+                           (state == DuloState::STUNNED && knockout_phase != KnockoutPhase::LYING));
     OriginalCinematicActor* v = visual();
     if (v) v->sample_animation(clip, clip_time, looping);
-    if (state == S::GUARD) pose_head();
+    if (state == DuloState::GUARD) pose_head();
     if (sheep_recovery) sheep_recovery->place_carried();
     if (const RigClip* data = v ? v->rig().clip(clip) : nullptr) {
         for (int id : ClipCueTracker::fired(data->sound_cues, previous, clip_time, data->duration, looping))
             play_original_sound(id);
     }
-    if (state == S::CATCH && catch_is_grab && !catch_punched) wolf->fire_clip_cues("dulo_caught", previous, clip_time, true);
+    if (state == DuloState::CATCH && catch_is_grab && !catch_punched) wolf->fire_clip_cues("dulo_caught", previous, clip_time, true);
 }
 
 void OriginalDulo::pose_head() {

@@ -14,7 +14,7 @@
 namespace woolbane {
 
 namespace {
-using S = OriginalDulo::State;
+using DuloState = OriginalDulo::State;
 using K = OriginalDulo::KnockoutPhase;
 
 // A hypnosis value: a number of zero or more, else the default.
@@ -37,8 +37,8 @@ void set_tint_amount(LegacySkinRenderer* skin, float amount) {
 // Knockout
 
 bool OriginalDulo::on_rock_crush(engine::Node*) {
-    if (state == S::CATCH && catch_is_grab && !catch_punched) free_grabbed_wolf();
-    enter(S::STUNNED, "squash");
+    if (state == DuloState::CATCH && catch_is_grab && !catch_punched) free_grabbed_wolf();
+    enter(DuloState::STUNNED, "squash");
     initialized = true;
     knockout_phase = K::FALL;
     knockout_remaining = rules.knockout_seconds;
@@ -92,7 +92,7 @@ void OriginalDulo::step_knockout(double delta) {
             }
             break;
         case K::GET_UP:
-            if (clip_time >= clip_duration("squash2")) enter(S::CHASE, START_CLIP);
+            if (clip_time >= clip_duration("squash2")) enter(DuloState::CHASE, START_CLIP);
             break;
     }
 }
@@ -111,7 +111,7 @@ OriginalDulo::FluteRules OriginalDulo::read_flute_rules(const nlohmann::json& hy
 
 void OriginalDulo::on_flute(const engine::Vec3& origin, const nlohmann::json& zones, const nlohmann::json& hypnosis) {
     if (rules.has(DuloRules::FLUTE_MOVIE)) {
-        if (patrol_points.empty() && state == S::GUARD && initialized && !flute_encounter_pending) {
+        if (patrol_points.empty() && state == DuloState::GUARD && initialized && !flute_encounter_pending) {
             flute_encounter_pending = true;
             flute_cinematic_requested_.emit();
         }
@@ -123,9 +123,9 @@ void OriginalDulo::on_flute(const engine::Vec3& origin, const nlohmann::json& zo
     flute_timer = flute_rules.refresh_seconds;
     investigate_point = origin;
     flute_zones = zones.is_array() ? zones : nlohmann::json::array();
-    if (state == S::GUARD && initialized) {
+    if (state == DuloState::GUARD && initialized) {
         flute_stop_delay = 0.0;
-        enter(S::HYPNOTIZED, "hypnos1");
+        enter(DuloState::HYPNOTIZED, "hypnos1");
     }
 }
 
@@ -135,7 +135,7 @@ void OriginalDulo::step_hypnosis(double delta) {
         return;
     }
     if (flute_timer < 0.0) {
-        enter(S::RETURN_HOME, "run2");
+        enter(DuloState::RETURN_HOME, "run2");
         return;
     }
     flute_timer -= delta;
@@ -174,7 +174,7 @@ void OriginalDulo::set_burnt(bool on) {
 void OriginalDulo::on_loud_noise(const engine::Vec3& origin, float radius, int source_class) {
     const engine::Vec3 here = global_position();
     if (horizontal_distance(origin, here) > radius || std::fabs(origin.y - here.y) > radius) return;
-    if (state == S::CATCH || state == S::STUNNED) return;
+    if (state == DuloState::CATCH || state == DuloState::STUNNED) return;
     if (source_class == DYNAMITE_CLASS && contains(origin, rules.authorized, false)) forced_alert = true;
 }
 

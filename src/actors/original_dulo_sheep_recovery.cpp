@@ -20,7 +20,7 @@
 namespace woolbane {
 
 namespace {
-using S = OriginalDulo::State;
+using DuloState = OriginalDulo::State;
 
 engine::Vec2 flat(const engine::Vec3& v) { return {v.x, v.z}; }
 
@@ -133,7 +133,7 @@ bool OriginalDuloSheepRecovery::observe() {
         targets.emplace_back(second);
         if (is_wolf(second)) std::swap(targets[0], targets[1]);
     }
-    guard_.enter(S::INVESTIGATE, "walk1");
+    guard_.enter(DuloState::INVESTIGATE, "walk1");
     change("fetch", "run2");
     return true;
 }
@@ -182,7 +182,7 @@ engine::Vec3 OriginalDuloSheepRecovery::drop_point() const {
 
 bool OriginalDuloSheepRecovery::step(double delta) {
     if (!active()) return false;
-    if (guard_.state == S::STUNNED || guard_.state == S::CATCH || guard_.state == S::HYPNOTIZED) {
+    if (guard_.state == DuloState::STUNNED || guard_.state == DuloState::CATCH || guard_.state == DuloState::HYPNOTIZED) {
         reset();
         return false;
     }
@@ -273,7 +273,7 @@ void OriginalDuloSheepRecovery::give_up() {
 void OriginalDuloSheepRecovery::finish() {
     phase.clear();
     targets.clear();
-    guard_.enter(S::RETURN_HOME, "walk1");
+    guard_.enter(DuloState::RETURN_HOME, "walk1");
 }
 
 // ------------------------------------------------------------------------------------------------

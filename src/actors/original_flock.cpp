@@ -14,7 +14,7 @@ namespace {
 
 using Kind = SheepAttractor::Kind;
 
-float flat_distance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::math::flat_distance;
 
 bool strong(const SheepAttractor* lure) { return lure && lure->attracting(); }
 

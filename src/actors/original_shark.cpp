@@ -25,7 +25,7 @@ namespace woolbane {
 
 namespace {
 
-using S = OriginalShark::State;
+using SharkState = OriginalShark::State;
 
 constexpr float HALF_TURN = 1.5707963f;
 
@@ -213,10 +213,10 @@ void OriginalShark::set_state(State next) {
     state_time = 0.0;
     clip_time = FRESH_CLIP_TIME;
     switch (next) {
-        case S::PATROL: clip = idle_pending ? IDLE_PATROL_CLIP : PATROL_CLIP; break;
-        case S::FACE: case S::AIM: clip = STAND_CLIP; break;
-        case S::WIND_UP: clip = WIND_UP_CLIP; break;
-        case S::LUNGE:
+        case SharkState::PATROL: clip = idle_pending ? IDLE_PATROL_CLIP : PATROL_CLIP; break;
+        case SharkState::FACE: case SharkState::AIM: clip = STAND_CLIP; break;
+        case SharkState::WIND_UP: clip = WIND_UP_CLIP; break;
+        case SharkState::LUNGE:
             clip = LUNGE_CLIP;
             face(player_position(), true);
             lunge_from = global_position();
@@ -224,21 +224,21 @@ void OriginalShark::set_state(State next) {
             lunge_traveled = 0.0f;
             lunge_velocity = unit_or_zero(lunge_to - lunge_from) * float(record.lunge_speed);
             break;
-        case S::BITE:
+        case SharkState::BITE:
             clip = BITE_CLIP;
             bite_accepted = player() && player()->on_shark_attack(this);
             break;
-        case S::MISS: clip = MISS_CLIP; break;
-        case S::HIT: clip = HIT_CLIP; break;
-        case S::BRAKE: clip = BRAKE_CLIP; break;
-        case S::RETURN: {
+        case SharkState::MISS: clip = MISS_CLIP; break;
+        case SharkState::HIT: clip = HIT_CLIP; break;
+        case SharkState::BRAKE: clip = BRAKE_CLIP; break;
+        case SharkState::RETURN: {
             clip = LUNGE_CLIP;
             const float near = std::max(MIN_WOLF_DISTANCE, glm::length(player_position() - global_position()));
             return_velocity = (lunge_from - lunge_to) * float(record.lunge_speed) / near;
             if (glm::length(lunge_velocity) > ZERO_LENGTH) face(global_position() - lunge_velocity, true);
             break;
         }
-        case S::LOOK: {
+        case SharkState::LOOK: {
             clip = LOOK_CLIP;
             const engine::Vec3 r = rotation();
             set_rotation(engine::Vec3(0.0f, r.y, 0.0f));
@@ -288,16 +288,16 @@ void OriginalShark::physics_process(double delta) {
         return;
     }
     state_time += delta;
-    if (state == S::PATROL || (state == S::FACE && waypoint != 0)) patrol(delta);
+    if (state == SharkState::PATROL || (state == SharkState::FACE && waypoint != 0)) patrol(delta);
     const bool wet = player_wet(), zone = player_in_zone(), reach = player_in_reach();
-    const bool bite_blocked = state == S::HIT || state == S::WIND_UP || state == S::LUNGE || state == S::BITE;
+    const bool bite_blocked = state == SharkState::HIT || state == SharkState::WIND_UP || state == SharkState::LUNGE || state == SharkState::BITE;
     if (wet && reach && zone && !bite_accepted && !bite_blocked) {
-        set_state(S::BITE);
-    } else if ((state == S::PATROL || state == S::FACE) && detects_player()) {
+        set_state(SharkState::BITE);
+    } else if ((state == SharkState::PATROL || state == SharkState::FACE) && detects_player()) {
         idle_pending = true;
-        set_state(S::AIM);
-    } else if (state == S::PATROL && record.watch_over_cave && waypoint == 0 && wet) {
-        set_state(S::FACE);
+        set_state(SharkState::AIM);
+    } else if (state == SharkState::PATROL && record.watch_over_cave && waypoint == 0 && wet) {
+        set_state(SharkState::FACE);
     }
     step_rules(delta);
     advance_clip(delta);
@@ -308,7 +308,7 @@ void OriginalShark::physics_process(double delta) {
 void OriginalShark::step_rules(double delta) {
     const auto played = [this] { return clip_time >= clip_duration(clip); };
     switch (state) {
-        case S::PATROL:
+        case SharkState::PATROL:
             if (idle_pending) {
                 idle_remaining -= delta;
                 if (idle_remaining <= 0.0) {
@@ -319,46 +319,46 @@ void OriginalShark::step_rules(double delta) {
                 }
             }
             break;
-        case S::FACE:
+        case SharkState::FACE:
             face(player_position(), false);
-            if (!player_wet() || waypoint != 0) set_state(S::PATROL);
+            if (!player_wet() || waypoint != 0) set_state(SharkState::PATROL);
             break;
-        case S::AIM:
-            if (!player_in_zone() || !player_wet()) set_state(S::LOOK);
-            else if (state_time >= record.aim_seconds) set_state(S::WIND_UP);
+        case SharkState::AIM:
+            if (!player_in_zone() || !player_wet()) set_state(SharkState::LOOK);
+            else if (state_time >= record.aim_seconds) set_state(SharkState::WIND_UP);
             else face(player_position(), true);
             break;
-        case S::WIND_UP:
-            if (!player_in_zone() || !player_wet()) set_state(S::LOOK);
-            else if (played()) set_state(S::LUNGE);
+        case SharkState::WIND_UP:
+            if (!player_in_zone() || !player_wet()) set_state(SharkState::LOOK);
+            else if (played()) set_state(SharkState::LUNGE);
             break;
-        case S::LUNGE: step_lunge(delta); break;
-        case S::BITE: case S::MISS: case S::HIT:
-            if (played()) set_state(S::BRAKE);
+        case SharkState::LUNGE: step_lunge(delta); break;
+        case SharkState::BITE: case SharkState::MISS: case SharkState::HIT:
+            if (played()) set_state(SharkState::BRAKE);
             break;
-        case S::BRAKE:
-            if (played()) set_state(S::RETURN);
+        case SharkState::BRAKE:
+            if (played()) set_state(SharkState::RETURN);
             break;
-        case S::RETURN: step_return(delta); break;
-        case S::LOOK: set_state(S::PATROL); break;
+        case SharkState::RETURN: step_return(delta); break;
+        case SharkState::LOOK: set_state(SharkState::PATROL); break;
     }
 }
 
 void OriginalShark::step_lunge(double delta) {
     if (!player_in_zone()) {
-        set_state(S::MISS);
+        set_state(SharkState::MISS);
         return;
     }
     if (player_wet() && player_in_reach()) {
-        set_state(S::BITE);
+        set_state(SharkState::BITE);
         return;
     }
     const engine::Vec3 before = global_position();
     velocity = lunge_velocity;
     move_and_slide(delta);
     lunge_traveled += glm::length(global_position() - before);
-    if (get_slide_collision_count() > 0) set_state(S::HIT);
-    else if (lunge_traveled >= glm::length(lunge_to - lunge_from)) set_state(S::MISS);
+    if (get_slide_collision_count() > 0) set_state(SharkState::HIT);
+    else if (lunge_traveled >= glm::length(lunge_to - lunge_from)) set_state(SharkState::MISS);
 }
 
 void OriginalShark::step_return(double delta) {
@@ -366,12 +366,12 @@ void OriginalShark::step_return(double delta) {
     const float step = speed > ZERO_LENGTH ? std::min(speed * float(delta), lunge_traveled) : lunge_traveled;
     set_global_position(global_position() + unit_or_zero(return_velocity) * step);
     lunge_traveled -= step;
-    if (lunge_traveled <= RETURN_DONE) set_state(S::LOOK);
+    if (lunge_traveled <= RETURN_DONE) set_state(SharkState::LOOK);
 }
 
 bool OriginalShark::clip_loops() const {
     switch (state) {
-        case S::PATROL: case S::FACE: case S::AIM: case S::LUNGE: case S::RETURN: case S::LOOK: return true;
+        case SharkState::PATROL: case SharkState::FACE: case SharkState::AIM: case SharkState::LUNGE: case SharkState::RETURN: case SharkState::LOOK: return true;
         default: return false;
     }
 }
@@ -450,10 +450,10 @@ void OriginalShark::update_effects() {
     }
     if (c) {
         c->set_global_position(here - forward * MOUTH_FORWARD);
-        const bool winding = state == S::WIND_UP;
+        const bool winding = state == SharkState::WIND_UP;
         c->life = winding ? WIND_UP_CHARGE_LIFE : BUBBLE_LIFE;
         c->rise_speed = winding ? BUBBLE_RISE : LUNGE_CHARGE_RISE;
-        c->emitting = depth >= CHARGE_MIN_DEPTH && (winding || state == S::LUNGE);
+        c->emitting = depth >= CHARGE_MIN_DEPTH && (winding || state == SharkState::LUNGE);
     }
     if (r) {
         r->set_global_position(engine::Vec3(here.x + looks.randf_range(-BUBBLE_JITTER, BUBBLE_JITTER), surface + RIPPLE_LIFT,

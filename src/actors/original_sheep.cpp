@@ -28,7 +28,7 @@ namespace {
 
 using Kind = SheepAttractor::Kind;
 
-float flat_distance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::math::flat_distance;
 
 bool is_button(const SheepAttractor* lure) { return lure && lure->attractor_kind() == Kind::PRESSURE_BUTTON; }
 bool is_bush(const SheepAttractor* lure, const engine::Node* node) {

@@ -17,7 +17,7 @@ namespace woolbane {
 
 namespace {
 
-float flat_distance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::math::flat_distance;
 
 ActionStage stage(const char* clip) {
     ActionStage s;

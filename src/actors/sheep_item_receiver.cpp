@@ -12,7 +12,7 @@
 namespace woolbane {
 
 namespace {
-float flat_distance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using engine::math::flat_distance;
 }  // namespace
 
 SheepItemReceiver::SheepItemReceiver(std::string name) : engine::CharacterBody(std::move(name)) {}

@@ -42,6 +42,8 @@ inline bool is_death_state(WolfState s) {
     return s == WolfState::PIT_FALL || s == WolfState::BLAST_DEATH || s == WolfState::DULO_DEATH;
 }
 
+inline bool is_run_state(WolfState s) { return s == WolfState::RUN_START || s == WolfState::RUN || s == WolfState::RUN_AIR; }
+
 class WolfContract : public RockCrushTarget {
 public:
     // The wolf's group (it is its only member) and its node's name under the level root.

@@ -28,6 +28,7 @@
 #include "contracts/wolf_body.h"
 #include "contracts/world_item_contract.h"
 #include "data/json_checks.h"
+#include "data/original_resource.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
@@ -81,11 +82,6 @@ std::optional<int64_t> whole(const json& value) {
 }
 
 // The child's `original_resource` metadata as a whole number.
-std::optional<int64_t> resource_of(const engine::Node& child) {
-    const engine::Variant* meta = child.get_meta("original_resource");
-    return meta ? engine::variant_int(*meta) : std::nullopt;
-}
-
 json resource_value(std::optional<int64_t> resource) { return resource ? json(*resource) : json(-1); }
 
 // Every entry of `list` whose `resource` equals `resource`.
@@ -208,7 +204,7 @@ json ImportedCheckpointSave::capture_world() const {
     if (level) {
         for (const auto& owned : level->children()) {
             engine::Node* child = owned.get();
-            const auto resource = resource_of(*child);
+            const auto resource = OriginalResource::of(*child);
             const auto* body = dynamic_cast<const engine::Node3D*>(child);
             // 1. to 9.: each test on its own; one child may join several lists.
             if (const auto* p = dynamic_cast<const MobilePlatformCheckpoint*>(child);
@@ -374,7 +370,7 @@ void ImportedCheckpointSave::restore_world(const json& world) {
     const json& mailboxes = list_member(world, "mailboxes");
     for (const auto& owned : level->children()) {
         engine::Node* child = owned.get();
-        const auto resource = resource_of(*child);
+        const auto resource = OriginalResource::of(*child);
         auto* body = dynamic_cast<engine::Node3D*>(child);
         // 1.
         if (auto* p = dynamic_cast<MobilePlatformCheckpoint*>(child); p && child->is_in_group(MobilePlatformCheckpoint::LIST_GROUP))

@@ -27,7 +27,7 @@ std::optional<OriginalCheckpointManager::RawBox> first_raw_box(const json& recor
     return OriginalCheckpointManager::RawBox{*min, *max};
 }
 
-bool flag(const json& record, const char* key) {
+bool flag_on(const json& record, const char* key) {
     const json& value = record.contains(key) ? record[key] : json();
     return value.is_boolean() && value.get<bool>();
 }
@@ -45,8 +45,8 @@ std::vector<OriginalCheckpointManager::Entry> OriginalCheckpointManager::entries
                 if (auto world = GameSpace::original_box(box)) entry.triggers.push_back(*world);
         entry.wolf = first_raw_box(record, "wolf");
         entry.sheep = first_raw_box(record, "sheep");
-        entry.joint = flag(record, "joint");
-        entry.disable_earlier = flag(record, "disable_earlier");
+        entry.joint = flag_on(record, "joint");
+        entry.disable_earlier = flag_on(record, "disable_earlier");
         const json& yaw = record.contains("yaw") ? record["yaw"] : json();
         entry.yaw = yaw.is_number() ? yaw.get<double>() : 0.0;
         list.push_back(std::move(entry));

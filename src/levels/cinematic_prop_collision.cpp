@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/original_resource.h"
 #include "engine/core/log.h"
 #include "engine/io/json_access.h"
 #include "contracts/cinematic_prop_director.h"
@@ -15,11 +16,6 @@ namespace woolbane {
 using nlohmann::json;
 
 namespace {
-
-std::optional<int64_t> resource_of(const engine::Node& node) {
-    const engine::Variant* res = node.get_meta("original_resource");
-    return res ? engine::variant_int(*res) : std::nullopt;
-}
 
 bool is_prop(const engine::Node& node) {
     const engine::Variant* cls = node.get_meta("original_class");
@@ -48,7 +44,7 @@ int CinematicPropCollision::install(engine::Node& level, engine::Node& director_
     for (const auto& child : level.children()) children.push_back(child.get());
     for (engine::Node* child : children) {
         auto* prop = dynamic_cast<engine::Node3D*>(child);
-        const auto res = prop && is_prop(*prop) ? resource_of(*prop) : std::nullopt;
+        const auto res = prop && is_prop(*prop) ? OriginalResource::of(*prop) : std::nullopt;
         if (!res) continue;
         std::vector<Link> links;
         for (const std::string& movie : movies) {
@@ -59,7 +55,7 @@ int CinematicPropCollision::install(engine::Node& level, engine::Node& director_
         if (links.empty()) continue;
         for (const auto& candidate : solids->children()) {
             auto* body = dynamic_cast<engine::Node3D*>(candidate.get());
-            if (!body || resource_of(*body) != res) continue;
+            if (!body || OriginalResource::of(*body) != res) continue;
             auto follower = std::make_unique<CinematicPropCollision>(*prop, *body, director_node, links);
             follower->set_name(NAME_PREFIX + std::to_string(*res));
             level.add_child(std::move(follower));

@@ -10,6 +10,7 @@
 #include "contracts/pickup_contract.h"
 #include "contracts/wolf_contract.h"
 #include "data/game_space.h"
+#include "data/original_resource.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
 #include "engine/scene/node3d.h"
@@ -42,11 +43,6 @@ std::optional<engine::Vec3> raw_point(const json& value) {
         p[i] = float(d);
     }
     return GameSpace::original_point(p);
-}
-
-std::optional<int64_t> resource_of(const engine::Node& node) {
-    const engine::Variant* res = node.get_meta("original_resource");
-    return res ? engine::variant_int(*res) : std::nullopt;
 }
 
 void warn(const std::string& source, const std::string& what) {
@@ -123,7 +119,7 @@ void OriginalDuloFluteEncounter::bind() {
     FluteEncounterGuard* guard = nullptr;
     for (const auto& child : level->children()) {
         auto* candidate = dynamic_cast<FluteEncounterGuard*>(child.get());
-        if (candidate && resource_of(*child) == std::optional<int64_t>(checked_->guard)) {
+        if (candidate && OriginalResource::of(*child) == std::optional<int64_t>(checked_->guard)) {
             guard = candidate;
             guard_ = child.get();
             break;
@@ -186,7 +182,7 @@ void OriginalDuloFluteEncounter::apply_phase() {
     for (const StagedMine& staged : checked_->staged_mines) {
         for (engine::Node* member : t->group_members(DeployableMine::GROUP)) {
             auto* mine = dynamic_cast<DeployableMine*>(member);
-            if (mine && member->parent() == level && resource_of(*member) == std::optional<int64_t>(staged.resource))
+            if (mine && member->parent() == level && OriginalResource::of(*member) == std::optional<int64_t>(staged.resource))
                 mine->deploy_at(staged.position);
         }
     }

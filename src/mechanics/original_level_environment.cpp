@@ -30,7 +30,7 @@ namespace woolbane {
 namespace {
 
 constexpr uint64_t SEED_MIX = 0x5eed'0f'f1'5bULL;
-constexpr float PI = 3.14159265358979f;
+using engine::PI;
 // The yaws tried around the wolf, from behind it, and the heights tried at each.
 constexpr float CAMERA_YAWS[] = {0.0f, PI / 4, -PI / 4, PI / 2, -PI / 2, PI, 3 * PI / 4, -3 * PI / 4};
 constexpr float CAMERA_HEIGHTS[] = {1.6f, 0.6f, 2.6f};

@@ -10,6 +10,7 @@
 #include "contracts/wolf_actions.h"
 #include "contracts/wolf_body.h"
 #include "data/game_space.h"
+#include "data/original_resource.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/core/format_checked.h"
 #include "engine/core/log.h"
@@ -48,11 +49,6 @@ engine::PhysicsWorld* physics_of(const engine::Node& node) {
 }
 
 GameItemContract* game_item(const engine::WeakRef<engine::Node>& ref) { return dynamic_cast<GameItemContract*>(ref.get()); }
-
-std::optional<int64_t> resource_of(const engine::Node& node) {
-    const engine::Variant* meta = node.get_meta("original_resource");
-    return meta ? engine::variant_int(*meta) : std::nullopt;
-}
 
 }  // namespace
 
@@ -343,7 +339,7 @@ void OriginalMailbox::set_rock_delivered(bool delivered_state) {
     const int64_t wanted = rock_resource().value_or(-1);
     for (engine::Node* member : t->group_members(SeesawRider::ROCKS_GROUP)) {
         auto* rock = dynamic_cast<OriginalPushableRock*>(member);
-        if (rock && resource_of(*member) == wanted) rock->box_delivered = delivered_state;
+        if (rock && OriginalResource::of(*member) == wanted) rock->box_delivered = delivered_state;
     }
 }
 
@@ -432,7 +428,7 @@ std::vector<MailboxContainer> OriginalMailbox::containers() const {
     std::vector<MailboxContainer> out;
     for (OriginalDeliveryBox* box : live_boxes()) {
         MailboxContainer record;
-        record.resource = resource_of(*box).value_or(MailboxContainer::SHARED_RESOURCE);
+        record.resource = OriginalResource::of(*box).value_or(MailboxContainer::SHARED_RESOURCE);
         record.position = box->global_position();
         record.state = box->state();
         record.held = box->held_for_rock;

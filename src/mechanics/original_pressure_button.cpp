@@ -6,6 +6,7 @@
 #include "contracts/sheep_contract.h"
 #include "contracts/switch_receiver.h"
 #include "contracts/wolf_body.h"
+#include "data/original_resource.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
@@ -19,13 +20,6 @@
 #include "mechanics/record_parts.h"
 
 namespace woolbane {
-
-namespace {
-std::optional<int64_t> resource_of(const engine::Node& node) {
-    const engine::Variant* res = node.get_meta("original_resource");
-    return res ? engine::variant_int(*res) : std::nullopt;
-}
-}  // namespace
 
 OriginalPressureButton::OriginalPressureButton() : engine::Node3D("OriginalPressureButton") {}
 
@@ -152,7 +146,7 @@ void OriginalPressureButton::send_to_targets() {
     if (!level) return;
     for (int64_t id : targets)
         for (const auto& child : level->children())
-            if (resource_of(*child) == id)
+            if (OriginalResource::of(*child) == id)
                 if (auto* receiver = dynamic_cast<SwitchReceiver*>(child.get())) receiver->set_switch(*this, pressed);
 }
 

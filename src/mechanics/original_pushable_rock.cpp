@@ -24,10 +24,10 @@ using nlohmann::json;
 
 namespace {
 
-const json& member(const json& record, const char* key) { return engine::JsonAccess::member(record, key); }
+using engine::JsonAccess;
 
 int64_t prop(const json& definition, const char* key) {
-    return engine::JsonAccess::as_int(member(member(definition, "props"), key)).value_or(0);
+    return engine::JsonAccess::as_int(JsonAccess::member(JsonAccess::member(definition, "props"), key)).value_or(0);
 }
 
 float sign_of(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
@@ -45,7 +45,7 @@ OriginalPushableRock::~OriginalPushableRock() = default;
 
 OriginalPushableRock::Record OriginalPushableRock::read_record(const json& definition, const std::string& source) {
     Record out;
-    out.box = GameSpace::original_box(member(definition, "box"));
+    out.box = GameSpace::original_box(JsonAccess::member(definition, "box"));
     if (out.box && !out.box->has_volume()) out.box.reset();
     if (!out.box)
         engine::Log::warning(source + ": bad field definition.box; it keeps a radius of 0.85 m and crushes nothing");
@@ -54,10 +54,10 @@ OriginalPushableRock::Record OriginalPushableRock::read_record(const json& defin
     out.cine_delivered = prop(definition, "0x24");
     out.cine_before = prop(definition, "0x28");
     out.goes_home = prop(definition, "0x2c") != 0;
-    if (const json& zones = member(definition, "push_zones"); zones.is_array())
+    if (const json& zones = JsonAccess::member(definition, "push_zones"); zones.is_array())
         for (const json& zone : zones)
             if (const auto box = GameSpace::original_box(zone)) out.push_zones.push_back(*box);
-    if (const json& trigger = member(definition, "cine_trigger"); trigger.is_array() && !trigger.empty())
+    if (const json& trigger = JsonAccess::member(definition, "cine_trigger"); trigger.is_array() && !trigger.empty())
         out.cine_trigger = GameSpace::original_box(trigger[0]);
     return out;
 }
@@ -66,14 +66,14 @@ void OriginalPushableRock::apply_settings(const json& settings) {
     engine::CharacterBody::apply_settings(settings);
     if (!settings.is_object()) return;
     const auto text = [&](const char* key, std::string& field) {
-        if (const auto value = engine::JsonAccess::as_string(member(settings, key))) field = *value;
+        if (const auto value = engine::JsonAccess::as_string(JsonAccess::member(settings, key))) field = *value;
     };
     text("visual_scene", visual_scene);
     text("sound_path", sound_path);
     text("impact_sound_path", impact_sound_path);
     if (settings.contains("definition")) {
         definition = settings["definition"];
-        const int64_t res = engine::JsonAccess::as_int(member(definition, "res")).value_or(-1);
+        const int64_t res = engine::JsonAccess::as_int(JsonAccess::member(definition, "res")).value_or(-1);
         record = read_record(definition, std::string(type_name()) + " " + std::to_string(res));
         radius = record.box ? record.box->size().x * 0.5f : DEFAULT_RADIUS;
     }
@@ -415,7 +415,7 @@ std::shared_ptr<engine::AudioStream> OriginalPushableRock::rolling_loop() const 
 }
 
 std::optional<json> OriginalPushableRock::movie_camera_box() const {
-    const json& boxes = member(definition, "cine_camera_box");
+    const json& boxes = JsonAccess::member(definition, "cine_camera_box");
     if (!boxes.is_array() || boxes.empty()) return std::nullopt;
     return boxes[0];
 }

@@ -19,7 +19,7 @@ namespace woolbane {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+using engine::PI;
 constexpr float DEGREES_PER_TURN = 360.0f;
 constexpr int HALF_TURN_UNITS = 2048, QUARTER_TURN_UNITS = 1024, EIGHTH_TURN_UNITS = 512;
 constexpr double TICK_SLACK = 1e-9;   // 0.04 s of 1/60 s steps must tick on the third step

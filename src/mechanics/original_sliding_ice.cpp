@@ -27,7 +27,7 @@ using nlohmann::json;
 
 namespace {
 
-const json& member(const json& record, const char* key) { return engine::JsonAccess::member(record, key); }
+using engine::JsonAccess;
 
 using engine::math::flat;
 
@@ -64,15 +64,15 @@ void OriginalSlidingIce::apply_settings(const json& settings) {
 
 void OriginalSlidingIce::read_record() {
     const std::string where = "snow.json: ice " + name();
-    const json& boxes = member(definition, "boxes");
+    const json& boxes = JsonAccess::member(definition, "boxes");
     std::optional<GameSpace::WorldBox> first;
     if (boxes.is_array() && !boxes.empty()) first = GameSpace::original_box(boxes[0]);
     if (first) box = *first;
     else engine::Log::warning(where + ": bad field boxes; a 1 m block taken");
-    const json& props = member(definition, "props");
-    push_x = engine::JsonAccess::as_int(member(props, "0x4")).value_or(0) != 0;
-    push_z = engine::JsonAccess::as_int(member(props, "0x8")).value_or(0) != 0;
-    if (const json& list = member(definition, "zones"); list.is_array())
+    const json& props = JsonAccess::member(definition, "props");
+    push_x = engine::JsonAccess::as_int(JsonAccess::member(props, "0x4")).value_or(0) != 0;
+    push_z = engine::JsonAccess::as_int(JsonAccess::member(props, "0x8")).value_or(0) != 0;
+    if (const json& list = JsonAccess::member(definition, "zones"); list.is_array())
         for (size_t i = 0; i < list.size(); ++i) {
             if (const auto zone = GameSpace::original_box(list[i])) zones.push_back(*zone);
             else engine::Log::warning(where + ": bad field zones[" + std::to_string(i) + "]; skipped");
@@ -88,7 +88,7 @@ void OriginalSlidingIce::on_enter_tree() {
     set_collision_mask(WORLD_LAYER);
     floor_snap_length = FLOOR_SNAP;
     set_physics_process_priority(PHYSICS_PRIORITY);
-    const json& directory = member(definition, "directory");
+    const json& directory = JsonAccess::member(definition, "directory");
     if (directory.is_string() && !directory.get<std::string>().empty()) {
         auto model = OriginalCinematicActor::instantiate_model(directory.get<std::string>() + "/worn");
         visual = dynamic_cast<engine::Node3D*>(add_child(std::move(model)));
@@ -119,7 +119,7 @@ void OriginalSlidingIce::on_enter_tree() {
 }
 
 std::string OriginalSlidingIce::sound_file(const char* id) const {
-    const json& file = member(sounds, id);
+    const json& file = JsonAccess::member(sounds, id);
     return file.is_string() ? file.get<std::string>() : std::string();
 }
 
@@ -435,7 +435,7 @@ json OriginalSlidingIce::capture_world_state() const {
 void OriginalSlidingIce::restore_world_state(const json& record) {
     reset_cube();
     engine::Vec3 saved;
-    if (valid_saved_vector(member(record, "position"), saved)) set_global_position(saved);
+    if (valid_saved_vector(JsonAccess::member(record, "position"), saved)) set_global_position(saved);
     engine::Vec3 p = global_position();
     if (fixed_rail()) {
         p.y = home.y;

@@ -7,6 +7,7 @@
 
 #include "contracts/sheep_contract.h"
 #include "contracts/wolf_contract.h"
+#include "data/original_resource.h"
 #include "engine/core/log.h"
 #include "engine/core/variant.h"
 #include "engine/io/json_access.h"
@@ -18,11 +19,6 @@
 namespace woolbane {
 
 namespace {
-std::optional<int64_t> resource_of(const engine::Node& node) {
-    const engine::Variant* res = node.get_meta("original_resource");
-    return res ? engine::variant_int(*res) : std::nullopt;
-}
-
 // A 32-bit field of the data read as signed: 4294967196 is -100. Values that fit no 32-bit field are
 // faults.
 std::optional<int64_t> signed_32(const nlohmann::json& value) {
@@ -104,13 +100,13 @@ void OriginalWeightedPlatform::link_door() {
     engine::Node* level = parent();
     if (!level || !door_resource) return;
     for (const auto& child : level->children())
-        if (child.get() != this && dynamic_cast<engine::Node3D*>(child.get()) && resource_of(*child) == door_resource) {
+        if (child.get() != this && dynamic_cast<engine::Node3D*>(child.get()) && OriginalResource::of(*child) == door_resource) {
             door = engine::WeakRef<engine::Node>(child.get());
             break;
         }
     if (engine::Node* solids = level->find_child(COLLISIONS_NODE))
         for (const auto& child : solids->children())
-            if (resource_of(*child) == door_resource) {
+            if (OriginalResource::of(*child) == door_resource) {
                 door_collision = engine::WeakRef<engine::Node>(child.get());
                 break;
             }

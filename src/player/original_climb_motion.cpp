@@ -12,8 +12,6 @@ namespace woolbane {
 
 namespace {
 
-TovikController& controller_of(WolfBody& wolf) { return static_cast<TovikController&>(wolf); }
-
 float move_toward(float from, float to, float by) {
     return from < to ? std::min(from + by, to) : std::max(from - by, to);
 }

@@ -23,8 +23,6 @@ namespace {
 
 using nlohmann::json;
 
-TovikController& controller_of(WolfBody& wolf) { return static_cast<TovikController&>(wolf); }
-
 float smoothstep01(float x) {
     const float t = std::clamp(x, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);

@@ -44,10 +44,7 @@ namespace {
 
 using S = WolfState;
 
-
 constexpr const char* COSTUME_SCENE_PATTERN = "assets/items/%s_costume/worn";
-
-bool is_run_state(S s) { return s == S::RUN_START || s == S::RUN || s == S::RUN_AIR; }
 
 }  // namespace
 

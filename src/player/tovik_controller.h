@@ -406,4 +406,7 @@ private:
     engine::WeakRef<engine::AudioPlayer> void_impact_player_;
 };
 
+// The wolf behind its body, for the wolf's own parts that drive it (its climb and its cover).
+inline TovikController& controller_of(WolfBody& wolf) { return static_cast<TovikController&>(wolf); }
+
 }  // namespace woolbane

@@ -11,8 +11,6 @@ namespace woolbane {
 
 namespace {
 
-bool is_run_state(WolfState s) { return s == WolfState::RUN_START || s == WolfState::RUN || s == WolfState::RUN_AIR; }
-
 // Linear volume -> decibels (silence as a very low level).
 float linear_to_db(float v) { return v > 0.0f ? 20.0f * std::log10(v) : -80.0f; }
 

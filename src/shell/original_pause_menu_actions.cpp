@@ -21,14 +21,10 @@ namespace woolbane {
 using P = PauseMenuPages;
 using nlohmann::json;
 
-namespace {
-std::string ui(const char* text) { return GameLocalization::ui(text); }
-}  // namespace
-
 void OriginalPauseMenu::run_action(const std::string& action) {
     if (const int slot = P::slot_of(action); slot >= 0) return choose_slot(slot);
     if (action == P::AUTO_INFO) {
-        message_ = ui(AUTO_SLOT_MESSAGE);
+        message_ = GameLocalization::ui(AUTO_SLOT_MESSAGE);
     } else if (action == P::RESTART || action == P::EXIT_LEVEL || action == P::QUIT) {
         confirmation_ = action;
         show_page(P::CONFIRM);
@@ -66,7 +62,7 @@ void OriginalPauseMenu::run_action(const std::string& action) {
 void OriginalPauseMenu::choose_slot(int slot) {
     slot_ = slot;
     if (page_ == P::LOAD) {
-        if (SaveFiles::read_slot(slot).empty()) message_ = ui(EMPTY_SLOT_MESSAGE);
+        if (SaveFiles::read_slot(slot).empty()) message_ = GameLocalization::ui(EMPTY_SLOT_MESSAGE);
         else show_page(P::CHOICE);
     } else if (page_ == P::SAVE) {
         save_into_slot(slot);
@@ -76,13 +72,13 @@ void OriginalPauseMenu::choose_slot(int slot) {
 void OriginalPauseMenu::save_into_slot(int slot) {
     // The automatic slot is the game's own.
     if (slot == SaveFiles::AUTO_SLOT) {
-        message_ = ui(AUTO_SLOT_MESSAGE);
+        message_ = GameLocalization::ui(AUTO_SLOT_MESSAGE);
         return;
     }
     CheckpointSnapshotSource* source = checkpoint();
     // A level saves the snapshot of its last checkpoint; the studio's state is taken as it is written.
     if (!source || (!studio() && source->snapshot().empty())) {
-        message_ = ui(NO_CHECKPOINT_MESSAGE);
+        message_ = GameLocalization::ui(NO_CHECKPOINT_MESSAGE);
         return;
     }
     if (!SaveFiles::read_slot(slot).empty()) {
@@ -100,13 +96,13 @@ void OriginalPauseMenu::write_slot() {
     const SaveError result =
         source ? SaveFiles::write_slot(slot_, source->snapshot()) : SaveError::INVALID_DATA;
     show_page(P::SAVE);
-    if (result == SaveError::OK) message_ = ui(in_studio ? STUDIO_SAVED_MESSAGE : LEVEL_SAVED_MESSAGE);
-    else message_ = engine::format_checked(ui(SAVE_FAILED_MESSAGE), error_code(result));
+    if (result == SaveError::OK) message_ = GameLocalization::ui(in_studio ? STUDIO_SAVED_MESSAGE : LEVEL_SAVED_MESSAGE);
+    else message_ = engine::format_checked(GameLocalization::ui(SAVE_FAILED_MESSAGE), error_code(result));
 }
 
 void OriginalPauseMenu::confirmed() {
     if (confirmation_ == SAVE_SLOT) {
-        if (slot_ == SaveFiles::AUTO_SLOT) message_ = ui(AUTO_SLOT_MESSAGE);
+        if (slot_ == SaveFiles::AUTO_SLOT) message_ = GameLocalization::ui(AUTO_SLOT_MESSAGE);
         else write_slot();
     } else if (confirmation_ == P::QUIT) {
         if (tree()) tree()->quit(0);

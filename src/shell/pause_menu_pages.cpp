@@ -11,8 +11,6 @@ namespace woolbane {
 
 namespace {
 
-std::string ui(const char* text) { return GameLocalization::ui(text); }
-
 struct Row {
     const char* text;
     const char* action;
@@ -20,7 +18,7 @@ struct Row {
 
 void add_rows(PauseMenuPage& page, std::initializer_list<Row> rows) {
     for (const Row& row : rows) {
-        page.rows.push_back(ui(row.text));
+        page.rows.push_back(GameLocalization::ui(row.text));
         page.actions.emplace_back(row.action);
     }
 }
@@ -31,7 +29,7 @@ void add_row(PauseMenuPage& page, std::string text, const char* action) {
 }
 
 // "<format>" filled with the value, each through the interface texts.
-std::string valued(const char* format, const char* value) { return engine::format_checked(ui(format), ui(value)); }
+std::string valued(const char* format, const char* value) { return engine::format_checked(GameLocalization::ui(format), GameLocalization::ui(value)); }
 
 const char* yes_no(bool on) { return on ? "Sí" : "No"; }
 
@@ -53,8 +51,8 @@ bool PauseMenuPages::known(std::string_view page) {
 std::string PauseMenuPages::slot_title(int slot) { return SaveFiles::slot_description(SaveFiles::read_slot(slot)); }
 
 std::string PauseMenuPages::slot_row(int slot) {
-    if (slot == SaveFiles::AUTO_SLOT) return ui("Guardado automático") + ": " + slot_title(slot);
-    return engine::format_checked(ui("Ranura %d: %s"), slot, slot_title(slot));
+    if (slot == SaveFiles::AUTO_SLOT) return GameLocalization::ui("Guardado automático") + ": " + slot_title(slot);
+    return engine::format_checked(GameLocalization::ui("Ranura %d: %s"), slot, slot_title(slot));
 }
 
 int PauseMenuPages::slot_of(std::string_view action) {
@@ -67,11 +65,11 @@ int PauseMenuPages::slot_of(std::string_view action) {
 PauseMenuPage PauseMenuPages::build(std::string_view name, const Setting& setting) {
     PauseMenuPage page;
     if (name == SAVE) {
-        page.title = ui(setting.studio ? "Guardar partida" : "GUARDAR CHECKPOINT");
+        page.title = GameLocalization::ui(setting.studio ? "Guardar partida" : "GUARDAR CHECKPOINT");
         add_slot_rows(page, true);
-        page.message = ui(setting.studio ? "Guardar partida" : "Guardado manual del último checkpoint");
+        page.message = GameLocalization::ui(setting.studio ? "Guardar partida" : "Guardado manual del último checkpoint");
     } else if (name == LOAD) {
-        page.title = ui("CARGAR");
+        page.title = GameLocalization::ui("CARGAR");
         add_slot_rows(page, false);
     } else if (name == CHOICE) {
         page.title = slot_title(setting.slot);
@@ -80,10 +78,10 @@ PauseMenuPage PauseMenuPages::build(std::string_view name, const Setting& settin
         if (!setting.studio) add_rows(page, {{"Reiniciar nivel", RESTART}});
         add_rows(page, {{"Volver", LOAD}});
     } else if (name == CONFIRM) {
-        page.title = ui("¿ESTÁS SEGURO?");
+        page.title = GameLocalization::ui("¿ESTÁS SEGURO?");
         add_rows(page, {{"No", ROOT}, {"Sí", CONFIRMED}});
     } else if (name == OPTIONS) {
-        page.title = ui("OPCIONES");
+        page.title = GameLocalization::ui("OPCIONES");
         add_rows(page, {{"Música: activar/desactivar", MUSIC},
                         {"Pantalla completa", FULLSCREEN},
                         {"Texturas: original/visor", TEXTURES}});
@@ -96,7 +94,7 @@ PauseMenuPage PauseMenuPages::build(std::string_view name, const Setting& settin
         if (!setting.privacy.empty()) add_row(page, setting.privacy, PRIVACY);
         add_rows(page, {{"Volver", ROOT}});
     } else {
-        page.title = ui("PAUSA");
+        page.title = GameLocalization::ui("PAUSA");
         add_rows(page, {{"Opciones", OPTIONS}, {"Continuar", RESUME}, {"Guardar", SAVE}, {"Cargar", LOAD}});
         if (setting.studio) add_rows(page, {{"Laboratorio", LABORATORY}});
         else add_rows(page, {{"Reiniciar nivel", RESTART}, {"Salir del nivel", EXIT_LEVEL}});

@@ -22,7 +22,7 @@ const Color RING(1.0f, 1.0f, 1.0f, 0.7f);
 const Color STICK_DISC(1.0f, 1.0f, 1.0f, 0.16f);
 const Color KNOB(1.0f, 1.0f, 1.0f, 0.55f);
 const Color INK(1.0f, 1.0f, 1.0f, 0.92f);
-constexpr float PI = 3.14159265358979f;
+using engine::PI;
 constexpr float STROKE = 4.0f;   // shape lines, in layout units
 }  // namespace
 
