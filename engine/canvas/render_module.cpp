@@ -14,6 +14,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/render_service.h"
+#include "engine/render/shader.h"
 #include "engine/render/shell_cache.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/spring_arm.h"
@@ -67,6 +68,9 @@ RenderModule::Opened RenderModule::open_window(const AppOptions& options) {
 
 bool RenderModule::init(SceneTree& tree, const AppOptions& options) {
     options_ = options;
+    // Whatever the next scene holds, the frame that first draws it warms it up before its own drawing
+    // (the hub or title to a level, the next level, a restart, a snapshot loaded).
+    scene_changes_ = tree.scene_changed.connect([this](Node*) { warmed_up_ = false; });
     auto& service = tree.service<RenderService>();
     if (options.headless) {
         renderer_ = std::make_unique<NullRenderer>();
@@ -213,6 +217,8 @@ void RenderModule::warm_up(SceneTree& tree, glm::ivec2 size) {
         draw_all(*v->own_world(), v->size(), v->path(), v->texture().get(), v->transparent_background());
     if (World3D* world = tree.main_world()) draw_all(*world, size, "main", nullptr, false);
     gl_->set_warming_up(false);
+    // What the scene's materials show only later: screen layers while closed, effects not yet spawned.
+    gl_->prepare_plain_builds(Shader::loaded());
     warmed_up_ = true;
 }
 
@@ -264,6 +270,7 @@ void RenderModule::shutdown() {
     gl_ = nullptr;
     if (window_handle_) *window_handle_ = nullptr;
     window_.reset();
+    scene_changes_.disconnect();
     warmed_up_ = false;
     holding_ = false;
 }

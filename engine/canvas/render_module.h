@@ -6,9 +6,10 @@
 // After every frame it draws the sub-views, the main world from its current camera (only where the
 // screen layers' opaque edge bars leave it to be seen: they are painted first), then the screen
 // layers in order; without vertical sync it shows each frame only after the next frame's update
-// (or before the loop rests). After the last frame it writes the --screenshot PNG. The first frame
-// begins by drawing every instance of those worlds through one pixel, so that its own drawing and
-// later frames' find their shader programs and GPU copies built.
+// (or before the loop rests). After the last frame it writes the --screenshot PNG. Before the first
+// frame, and again before the first frame after every scene change, it draws every instance of those
+// worlds through one pixel and builds the plain build of every shader loaded so far, so that the
+// scene's frames find their shader programs and GPU copies built, for what shows only later as well.
 #include <future>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/canvas/screen_layers.h"
 #include "engine/platform/app_module.h"
 #include "engine/render/pixel_rect.h"
+#include "engine/scene/signal.h"
 
 namespace engine {
 
@@ -37,6 +39,7 @@ public:
     bool init(SceneTree& tree, const AppOptions& options) override;
     // Joins the window thread and makes its GL context current on this one, then builds the shader
     // programs and GPU copies of everything the first scene holds, so that no frame waits for them.
+    // A later scene's are built the same way as the first frame after the change begins.
     bool prepare(SceneTree& tree) override;
     void poll_events(SceneTree& tree, bool& quit) override;
     // Shows the frame held back last time, draws this one, and shows it at once or holds it.
@@ -77,7 +80,8 @@ private:
     std::shared_ptr<Window*> window_handle_;   // what the full-screen switch reaches the window through
     std::unique_ptr<Renderer> renderer_;
     GlRenderer* gl_ = nullptr;         // renderer_ when it is the GL one
-    bool warmed_up_ = false;
+    bool warmed_up_ = false;           // false again at every scene change
+    Connection scene_changes_;
     bool holding_ = false;             // a drawn frame waits to be shown
     Canvas canvas_;
     std::vector<DrawnLayer> last_layers_;

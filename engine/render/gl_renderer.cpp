@@ -1007,6 +1007,11 @@ void GlRenderer::set_warming_up(bool on) {
 
 void GlRenderer::adopt_shells(ShellCache shells) { impl_->found_shells = std::move(shells); }
 
+void GlRenderer::prepare_plain_builds(const std::vector<std::shared_ptr<Shader>>& shaders) {
+    for (const std::shared_ptr<Shader>& shader : shaders)
+        if (shader) impl_->program(*shader, 0);
+}
+
 int GlRenderer::program_count() const { return int(impl_->programs.size()); }
 
 int GlRenderer::draw_calls_last_frame() const { return impl_->last_draw_calls; }

@@ -4,11 +4,14 @@
 // keep_frame_copy on it is drawn into an off-screen buffer the size of the window and copied to the
 // window at end_frame, so that read_pixels can read the last frame after it was shown.
 #include <memory>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/render/shell_cache.h"
 
 namespace engine {
+
+class Shader;
 
 class GlRenderer : public Renderer {
 public:
@@ -33,6 +36,10 @@ public:
     // Closed shells found ahead (while the window opened), used as the warm-up uploads their meshes;
     // dropped when the warm-up ends.
     void adopt_shells(ShellCache shells);
+    // Builds the build of each shader with none of its switches on (what a material at rest draws
+    // with), unless it is built already: a scene's shaders for what it shows only later (a menu's
+    // background, the puffs of a run) are then ready before they first show.
+    void prepare_plain_builds(const std::vector<std::shared_ptr<Shader>>& shaders);
     // Shader programs built so far (tests).
     int program_count() const;
 

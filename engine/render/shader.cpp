@@ -58,6 +58,17 @@ RenderState state_for(const std::string& path) {
     }
     return s;
 }
+
+// The shaders loaded so far, by path; shared by every thread that loads.
+struct LoadedShaders {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Shader>> by_path;
+};
+
+LoadedShaders& loaded_shaders() {
+    static LoadedShaders shaders;
+    return shaders;
+}
 }  // namespace
 
 Shader::Shader(std::string path, std::string code, RenderState state, std::vector<ShaderSwitch> switches)
@@ -66,12 +77,20 @@ Shader::Shader(std::string path, std::string code, RenderState state, std::vecto
 }
 
 std::shared_ptr<Shader> Shader::load(const std::string& path) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<Shader>> shaders;
-    std::lock_guard lock(mutex);
-    auto& slot = shaders[path];
+    LoadedShaders& shaders = loaded_shaders();
+    std::lock_guard lock(shaders.mutex);
+    auto& slot = shaders.by_path[path];
     if (!slot) slot = std::make_shared<Shader>(path, std::string(), state_for(path), switches_for(path));
     return slot;
+}
+
+std::vector<std::shared_ptr<Shader>> Shader::loaded() {
+    LoadedShaders& shaders = loaded_shaders();
+    std::lock_guard lock(shaders.mutex);
+    std::vector<std::shared_ptr<Shader>> out;
+    out.reserve(shaders.by_path.size());
+    for (const auto& [path, shader] : shaders.by_path) out.push_back(shader);
+    return out;
 }
 
 std::shared_ptr<Shader> Shader::from_code(std::string name, std::string code, RenderState state) {

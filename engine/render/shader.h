@@ -50,6 +50,8 @@ public:
     // Shared per path. The render state of the engine's own shaders comes from a table; other paths
     // draw opaque.
     static std::shared_ptr<Shader> load(const std::string& path);
+    // Every shader load has made so far, by path (what the scenes loaded up to now draw with).
+    static std::vector<std::shared_ptr<Shader>> loaded();
     // A shader from source text (both stages, "#ifdef VERTEX" / "#ifdef FRAGMENT").
     static std::shared_ptr<Shader> from_code(std::string name, std::string code, RenderState state = {});
 

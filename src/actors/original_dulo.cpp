@@ -78,12 +78,7 @@ bool OriginalDulo::recovery_active() const { return sheep_recovery && sheep_reco
 // [SECTION] zone boxes
 
 bool OriginalDulo::contains(const engine::Vec3& point, const nlohmann::json& boxes, bool height) {
-    if (!boxes.is_array()) return false;
-    for (const nlohmann::json& record : boxes) {
-        const auto box = GameSpace::original_box(record);
-        if (box && box->holds(point, height)) return true;
-    }
-    return false;
+    return GameSpace::any_holds(GameSpace::original_boxes(boxes), point, height);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "contracts/wolf_body.h"
 #include "contracts/wolf_contract.h"
 #include "data/game_space.h"
+#include "engine/scene/node_cast.h"
 #include "engine/physics/character_body.h"
 #include "engine/scene/scene_tree.h"
 #include "models/legacy_skin_renderer.h"
@@ -24,7 +25,7 @@ using DuloState = OriginalDulo::State;
 
 engine::Vec2 flat(const engine::Vec3& v) { return {v.x, v.z}; }
 
-engine::Node3D* spatial(engine::Node* actor) { return dynamic_cast<engine::Node3D*>(actor); }
+engine::Node3D* spatial(engine::Node* actor) { return engine::node_cast<engine::Node3D>(actor); }
 
 void zero_velocity(engine::Node* actor) {
     if (auto* body = dynamic_cast<engine::CharacterBody*>(actor)) body->velocity = engine::Vec3(0.0f);

@@ -6,6 +6,7 @@
 #include "actors/original_dulo.h"
 #include "actors/original_sheep.h"
 #include "contracts/sheep_attractor.h"
+#include "data/game_space.h"
 #include "engine/scene/scene_tree.h"
 
 namespace woolbane {
@@ -112,10 +113,14 @@ void OriginalFlock::step_think_ticks(double delta) {
 
 void OriginalFlock::find_outside_sheep() {
     outside_sheep.reset();
+    const OriginalDulo* g = guard.get();
+    if (!g) return;   // no guard, no pen
+    // The pen's boxes, read once for every sheep of the step.
+    const std::vector<GameSpace::WorldBox> pen = GameSpace::original_boxes(g->rules.orange);
     for (const auto& member : sheep) {
         OriginalSheep* s = member.get();
-        if (!s || !in_pen(s->home)) continue;
-        if (s->carried() || !in_pen(s->global_position())) {
+        if (!s || !GameSpace::any_holds(pen, s->home)) continue;
+        if (s->carried() || !GameSpace::any_holds(pen, s->global_position())) {
             outside_sheep = engine::WeakRef<OriginalSheep>(s);
             return;
         }

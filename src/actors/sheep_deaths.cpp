@@ -5,6 +5,7 @@
 #include "actors/original_sheep.h"
 #include "models/original_cinematic_actor.h"
 #include "effects/original_burnt_tint.h"
+#include "engine/scene/node_cast.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_tree.h"
 #include "contracts/fall_zone_contract.h"
@@ -41,7 +42,7 @@ bool SheepDeaths::check_fatal_drop(OriginalSheep& sheep) {
     // 1. Fall zones of this level.
     if (engine::SceneTree* t = sheep.tree()) {
         for (engine::Node* node : t->group_members(FallZoneContract::GROUP)) {
-            const auto* zone = dynamic_cast<const FallZoneContract*>(node);
+            const auto* zone = engine::node_cast<FallZoneContract>(node);
             if (!zone || node->parent() != sheep.parent()) continue;
             const engine::Vec2 lo = zone->minimum(), hi = zone->maximum();
             if (here.x >= lo.x && here.x <= hi.x && here.z >= lo.y && here.z <= hi.y && here.y < zone->fall_height()) {

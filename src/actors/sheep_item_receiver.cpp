@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "contracts/sheep_attractor.h"
+#include "engine/scene/node_cast.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/settings_reader.h"
 #include "contracts/wolf_contract.h"
@@ -28,7 +29,7 @@ void SheepItemReceiver::on_enter_tree() {
     add_to_group(GROUP);
 }
 
-SheepAttractor* SheepItemReceiver::attractor_of(engine::Node* node) { return dynamic_cast<SheepAttractor*>(node); }
+SheepAttractor* SheepItemReceiver::attractor_of(engine::Node* node) { return engine::node_cast<SheepAttractor>(node); }
 
 void SheepItemReceiver::fall(double delta) {
     if (is_on_floor()) velocity.y = 0.0f;

@@ -11,6 +11,7 @@
 #include "models/original_cinematic_actor.h"
 #include "cinematics/original_framing.h"
 #include "cinematics/sequence_sampling.h"
+#include "engine/scene/node_cast.h"
 #include "engine/core/capped_warnings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
@@ -139,7 +140,7 @@ void OriginalSequence::bind_player(engine::Node* actor) {
     player_ = engine::WeakRef<engine::Node3D>(node);
 }
 
-WolfContract* OriginalSequence::wolf() const { return dynamic_cast<WolfContract*>(player_.get()); }
+WolfContract* OriginalSequence::wolf() const { return engine::node_cast<WolfContract>(player_.get()); }
 
 WolfMovieContract* OriginalSequence::wolf_movie() const { return dynamic_cast<WolfMovieContract*>(player_.get()); }
 

@@ -49,11 +49,29 @@ GameSpace::WorldBox GameSpace::original_box(const Vec3& raw_min, const Vec3& raw
 }
 
 std::optional<GameSpace::WorldBox> GameSpace::original_box(const nlohmann::json& record) {
-    if (!record.is_object() || !record.contains("min") || !record.contains("max")) return std::nullopt;
-    const auto lo = vector_from_json(record["min"]);
-    const auto hi = vector_from_json(record["max"]);
+    if (!record.is_object()) return std::nullopt;
+    // Boxes are tested every step (guard zones, tutorial zones): each corner is looked up once.
+    const auto min = record.find("min");
+    const auto max = record.find("max");
+    if (min == record.end() || max == record.end()) return std::nullopt;
+    const auto lo = vector_from_json(*min);
+    const auto hi = vector_from_json(*max);
     if (!lo || !hi) return std::nullopt;
     return original_box(*lo, *hi);
+}
+
+std::vector<GameSpace::WorldBox> GameSpace::original_boxes(const nlohmann::json& records) {
+    std::vector<WorldBox> boxes;
+    if (!records.is_array()) return boxes;
+    for (const nlohmann::json& record : records)
+        if (const auto box = original_box(record)) boxes.push_back(*box);
+    return boxes;
+}
+
+bool GameSpace::any_holds(const std::vector<WorldBox>& boxes, const engine::Vec3& point, bool height) {
+    for (const WorldBox& box : boxes)
+        if (box.holds(point, height)) return true;
+    return false;
 }
 
 float GameSpace::angle_from_units(double units) {

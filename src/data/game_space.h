@@ -4,6 +4,7 @@
 // 4096ths of a turn. Stateless: a class of static operations that is never instantiated.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -53,6 +54,11 @@ public:
         }
     };
     static WorldBox original_box(const engine::Vec3& raw_min, const engine::Vec3& raw_max);
+    // The world boxes of a list of raw box records, the malformed ones left out (none when the value
+    // is not a list): read once for testing many points.
+    static std::vector<WorldBox> original_boxes(const nlohmann::json& records);
+    // True when any of the boxes holds the point (see WorldBox::holds).
+    static bool any_holds(const std::vector<WorldBox>& boxes, const engine::Vec3& point, bool height = true);
     // Reads a raw box record ({"min": [3 numbers], "max": [3 numbers]}); none when malformed.
     static std::optional<WorldBox> original_box(const nlohmann::json& record);
 

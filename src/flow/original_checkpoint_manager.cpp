@@ -153,7 +153,7 @@ void OriginalCheckpointManager::take_wolf_entry(int index) {
     }
     if (engine::Node* root = parent())
         for (const auto& child : root->children())
-            if (auto* mailbox = dynamic_cast<MailboxContract*>(child.get())) mailbox->commit();
+            if (auto* mailbox = engine::node_cast<MailboxContract>(child.get())) mailbox->commit();
     if (entry.disable_earlier) disable_before(index);
 }
 

@@ -8,6 +8,7 @@
 #include "contracts/wolf_actions.h"
 #include "contracts/wolf_body.h"
 #include "data/game_space.h"
+#include "engine/scene/node_cast.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/format_checked.h"
@@ -151,7 +152,7 @@ bool GameItem::collect(InventoryContract& inventory) {
 }
 
 bool GameItem::can_pickup(engine::Node& actor) const {
-    auto* body = dynamic_cast<engine::CharacterBody*>(&actor);
+    auto* body = engine::node_cast<engine::CharacterBody>(&actor);
     if (!available() || !body || !body->is_on_floor()) return false;
     const engine::Vec3 d = global_position() - body->global_position();
     return std::fabs(d.y) <= PICKUP_HEIGHT && d.x * d.x + d.z * d.z <= PICKUP_RADIUS * PICKUP_RADIUS;

@@ -7,7 +7,7 @@
 #include "contracts/sheep_contract.h"
 #include "contracts/wolf_body.h"
 #include "data/game_space.h"
-#include "data/tutorial_progress.h"
+#include "engine/scene/node_cast.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/physics/character_body.h"
@@ -40,7 +40,7 @@ bool OriginalBridge::master() const {
 OriginalBridge* OriginalBridge::peer() const { return dynamic_cast<OriginalBridge*>(peer_.get()); }
 engine::Camera* OriginalBridge::borrowed_camera() const { return camera_.get(); }
 OriginalCinematicActor* OriginalBridge::model() const { return dynamic_cast<OriginalCinematicActor*>(model_.get()); }
-WolfBody* OriginalBridge::wolf() const { return dynamic_cast<WolfBody*>(wolf_.get()); }
+WolfBody* OriginalBridge::wolf() const { return engine::node_cast<WolfBody>(wolf_.get()); }
 
 // ------------------------------------------------------------------------------------------------
 // Entering the level
@@ -72,21 +72,21 @@ void OriginalBridge::on_enter_tree() {
 // ------------------------------------------------------------------------------------------------
 // Who stands on it
 
-bool OriginalBridge::in_fall_zone(const engine::Vec3& point) const {
-    if (!definition.contains("fall_zone") || !definition["fall_zone"].is_array()) return false;
-    for (const json& box : definition["fall_zone"])
-        if (TutorialProgress::contains(box, point)) return true;
-    return false;
+std::vector<GameSpace::WorldBox> OriginalBridge::fall_zone() const {
+    if (!definition.contains("fall_zone")) return {};
+    return GameSpace::original_boxes(definition["fall_zone"]);
 }
 
 std::vector<engine::Node*> OriginalBridge::occupants() const {
     std::vector<engine::Node*> out;
-    if (WolfBody* w = wolf(); w && in_fall_zone(w->body().global_position())) out.push_back(wolf_.get());
+    // Read once for the wolf and every sheep of the step.
+    const std::vector<GameSpace::WorldBox> zone = fall_zone();
+    if (WolfBody* w = wolf(); w && GameSpace::any_holds(zone, w->body().global_position())) out.push_back(wolf_.get());
     if (!tree()) return out;
     for (engine::Node* n : tree()->group_members(SHEEP_GROUP)) {
-        auto* sheep = dynamic_cast<SheepContract*>(n);
+        auto* sheep = engine::node_cast<SheepContract>(n);
         if (!sheep || n->world() != world() || sheep->dead()) continue;
-        if (in_fall_zone(sheep->goal_position())) out.push_back(n);
+        if (GameSpace::any_holds(zone, sheep->goal_position())) out.push_back(n);
     }
     return out;
 }

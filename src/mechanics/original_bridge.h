@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/game_space.h"
 #include "engine/physics/static_body.h"
 #include "engine/scene/node3d.h"
 #include "mechanics/prop_sound_table.h"
@@ -88,7 +89,7 @@ protected:
 
 private:
     WolfBody* wolf() const;
-    bool in_fall_zone(const engine::Vec3& point) const;
+    std::vector<GameSpace::WorldBox> fall_zone() const;   // the definition's "fall_zone" boxes
     const char* clip_of_state() const;
 
     // --- the states ---

@@ -131,6 +131,7 @@ bool LegacySkinRenderer::setup(engine::Skeleton* node, engine::MeshInstance* ins
         return false;
     }
     skeleton_ = engine::WeakRef<engine::Skeleton>(node);
+    posed_version_ = 0;
     instance_ = engine::WeakRef<engine::MeshInstance>(instance);
 
     std::vector<int> parents;
@@ -152,30 +153,29 @@ bool LegacySkinRenderer::setup(engine::Skeleton* node, engine::MeshInstance* ins
 void LegacySkinRenderer::update_pose() {
     engine::Skeleton* node = skeleton_.get();
     if (!set_up_ || !node) return;
+    const bool headless = engine::Platform::is_headless();
+    // Every change of a joint, its rest or the joint list moves the skeleton's pose version: the
+    // same version is the same pose, whose matrices are already there.
+    if (headless && node->pose_version() == posed_version_) return;
+    posed_version_ = node->pose_version();
     const int n = node->joint_count();
-    const size_t count = static_cast<size_t>(n);
-    // Every posed model comes here every frame: the joint lists reuse one set of buffers.
-    thread_local std::vector<int> parents;
-    thread_local std::vector<Vec3> rests, positions, scales;
-    thread_local std::vector<Quat> rotations;
-    parents.resize(count);
-    rests.resize(count);
-    positions.resize(count);
-    scales.resize(count);
-    rotations.resize(count);
+    PosedJointMatrices::Pose& pose = last_matrices.next_pose();
+    pose.resize(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
-        parents[size_t(j)] = node->joint_parent(j);
-        rests[size_t(j)] = node->joint_rest(j).origin;
-        rotations[size_t(j)] = node->joint_pose_rotation(j);
-        positions[size_t(j)] = node->joint_pose_position(j);
-        scales[size_t(j)] = node->joint_pose_scale(j);
+        pose.parents[size_t(j)] = node->joint_parent(j);
+        pose.rests[size_t(j)] = node->joint_rest(j).origin;
+        pose.rotations[size_t(j)] = node->joint_pose_rotation(j);
+        pose.positions[size_t(j)] = node->joint_pose_position(j);
+        pose.scales[size_t(j)] = node->joint_pose_scale(j);
     }
-    last_matrices = reaction_pose_transforms(parents, rests, rotations, positions, scales);
-    for (Transform& m : last_matrices) m = GameSpace::exported_pose(m);
-    // The palette is only ever drawn, and a headless run draws nothing: what follows a joint reads
-    // `last_matrices`, which every pose change keeps up to date.
-    if (engine::Platform::is_headless()) return;
-    palette_ = build_palette(last_matrices, inverse_rests);
+    // The palette is only ever drawn, and a headless run draws nothing: there the matrices wait
+    // until something that follows a joint reads them.
+    if (headless) {
+        last_matrices.defer();
+        return;
+    }
+    last_matrices.take();
+    palette_ = build_palette(last_matrices.all(), inverse_rests);
     for (const auto& material : materials) material->set_shader_parameter(PALETTE_PARAMETER, palette_);
 }
 

@@ -4,6 +4,7 @@
 // relative to the skeleton) and hands a palette of exactly 32 matrices to the model's own copies of
 // its materials, whose shader draws vertex v of joint j at palette[j] * v. Objects that follow a joint
 // take skeleton transform * last_matrices[j].
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/skeleton.h"
+#include "models/posed_joint_matrices.h"
 
 namespace woolbane {
 
@@ -66,7 +68,7 @@ public:
                                                       std::vector<std::shared_ptr<engine::ShaderMaterial>>& materials_out,
                                                       std::string& problem);
 
-    std::vector<engine::Transform> last_matrices;   // world-oriented, relative to the skeleton
+    PosedJointMatrices last_matrices;   // world-oriented, relative to the skeleton
     std::vector<engine::Transform> inverse_rests;
     std::vector<std::shared_ptr<engine::ShaderMaterial>> materials;
 
@@ -74,6 +76,7 @@ private:
     engine::WeakRef<engine::Skeleton> skeleton_;
     engine::WeakRef<engine::MeshInstance> instance_;
     std::vector<engine::Mat4> palette_;
+    uint64_t posed_version_ = 0;   // the skeleton's pose version last_matrices were taken at
     bool set_up_ = false;
 };
 

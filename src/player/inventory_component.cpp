@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/node_cast.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "inventory/inventory_wheel_rules.h"
@@ -22,7 +23,7 @@ namespace woolbane {
 
 namespace {
 
-WorldInteractableContract* interactable_of(engine::Node* node) { return dynamic_cast<WorldInteractableContract*>(node); }
+WorldInteractableContract* interactable_of(engine::Node* node) { return engine::node_cast<WorldInteractableContract>(node); }
 
 std::string label_or_unnamed(const std::string& label) {
     return label.empty() ? GameLocalization::ui(InventoryComponent::UNNAMED) : label;
@@ -297,9 +298,9 @@ PickupContract* InventoryComponent::nearest_pickup(TovikController& wolf) const 
     PickupContract* nearest = nullptr;
     float best = PICKUP_REACH;
     for (engine::Node* member : tree()->group_members(PickupContract::GROUP)) {
-        auto* pickup = dynamic_cast<PickupContract*>(member);
+        auto* pickup = engine::node_cast<PickupContract>(member);
         if (!pickup || !pickup->available() || member->world() != wolf.world()) continue;
-        if (auto* item = dynamic_cast<GameItemContract*>(member); item && !item->can_pickup(wolf)) continue;
+        if (auto* item = engine::node_cast<GameItemContract>(member); item && !item->can_pickup(wolf)) continue;
         const float distance = glm::length(pickup->item_node().global_position() - wolf.global_position());
         if (distance < best) {
             best = distance;

@@ -1,6 +1,7 @@
 // The headless render module: the null renderer records the main view and the screen layers in
 // layer order; hidden layers and items are skipped. A windowed start opens its window while the
-// scene is built and has every shader program the scene can need built by its first frame.
+// scene is built and has every shader program the scene can need built by its first frame, and so
+// has every later scene by its own first frame.
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas_item.h"
@@ -248,6 +249,64 @@ TEST(RenderModuleTest, TheProgramsBuiltWhileLoadingDrawTheFirstFrame) {
     // The warm-up's pixel at the window's corner shows the frame's own background.
     EXPECT_EQ(shot->get_color(0, SIZE - 1), shot->get_color(0, 0));
     module.shutdown();
+}
+
+// Every road to a new scene: what the scene holds hidden (a surface in a build no one drew yet) and
+// what it shows only later (a screen layer's material) have their programs built before its first
+// frame, so that showing them builds none.
+TEST(RenderModuleTest, WhatANewSceneShowsLaterIsBuiltBeforeItsFirstFrame) {
+    constexpr int SIZE = 32;
+    enum class Road { SetNow, AtTheFramesEnd, Adopted };
+    for (Road road : {Road::SetNow, Road::AtTheFramesEnd, Road::Adopted}) {
+        SCOPED_TRACE(int(road));
+        AppOptions options;
+        options.window_width = SIZE;
+        options.window_height = SIZE;
+        options.screenshot = "unused.png";   // keeps a copy of the frame to read back
+        SceneTree tree;
+        RenderModule module(options);
+        ASSERT_TRUE(module.init(tree, options));
+        camera_level(tree);
+        if (!module.prepare(tree)) GTEST_SKIP() << "no OpenGL 3.3 core context here";
+        auto* gl = dynamic_cast<GlRenderer*>(module.renderer());
+        ASSERT_TRUE(gl);
+        module.present(tree);
+
+        auto next = std::make_unique<Node3D>("Next");
+        next->add_new_child<Camera>("Cam");
+        auto scaled = ShaderMaterial::create("shaders/retro_opaque");
+        scaled->set_shader_parameter("vertex_color_scale", 0.5f);   // a build the first scene never drew
+        MeshBuilder b;
+        b.add_quad(Vec3(0), Vec2(1.0f));
+        auto* quad = next->add_new_child<MeshInstance>("Quad");
+        quad->set_mesh(b.build(scaled, "quad"));
+        quad->set_position(Vec3(0, 0, -2));
+        quad->set_visible(false);
+        auto veil = ShaderMaterial::create("shaders/pause_background");
+        auto* menu = next->add_new_child<CanvasLayer>("Menu");
+        menu->add_new_child<CanvasItem>("Veil")->set_draw_callback([veil](Canvas& c) {
+            c.draw_material_rect(Rect2(Vec2(0), c.size() * 0.25f), Color(0, 0, 0, 0.5f), veil);
+        });
+        menu->set_visible(false);
+        switch (road) {
+            case Road::SetNow: tree.set_current_scene(std::move(next)); break;
+            case Road::AtTheFramesEnd:
+                tree.change_scene_to(std::move(next));
+                tree.run_frames(1);
+                break;
+            case Road::Adopted: tree.adopt_current_scene(std::move(next)); break;
+        }
+        module.present(tree);
+        const int built = gl->program_count();
+        quad->set_visible(true);
+        menu->set_visible(true);
+        module.present(tree);
+        EXPECT_EQ(gl->program_count(), built);
+        auto shot = gl->read_pixels();
+        ASSERT_TRUE(shot);
+        EXPECT_NE(shot->get_color(SIZE / 2, SIZE / 2), shot->get_color(SIZE - 1, SIZE - 1));   // the quad shows
+        module.shutdown();
+    }
 }
 
 TEST(RenderModuleTest, RegistersItsNodeTypes) {

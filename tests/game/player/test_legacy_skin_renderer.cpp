@@ -257,4 +257,41 @@ TEST(Palette, AHeadlessRunStillMovesWhatFollowsAJointButLeavesThePalette) {
     EXPECT_NE(skin.palette(), palette_at_rest);
 }
 
+// Where nothing draws, a pose's joint matrices are worked out only when read: they must be those of
+// the pose last taken, however the skeleton moved since, and the same as where they are drawn.
+TEST(Palette, AHeadlessPoseReadLateIsThePoseTakenNotTheSkeletonsLaterOne) {
+    SkinnedModel drawn(3, {2});
+    SkinnedModel headless_model(3, {2});
+    LegacySkinRenderer drawn_skin, headless_skin;
+    ASSERT_TRUE(drawn_skin.setup(drawn.skeleton.get(), drawn.instance));
+    ASSERT_TRUE(headless_skin.setup(headless_model.skeleton.get(), headless_model.instance));
+    const auto pose = [](engine::Skeleton& skeleton, float turn, const Vec3& at) {
+        skeleton.set_joint_pose_rotation(1, about({0, 1, 0}, turn));
+        skeleton.set_joint_pose_position(2, at);
+    };
+    const auto same = [](const LegacySkinRenderer& a, const LegacySkinRenderer& b) {
+        if (a.last_matrices.size() != b.last_matrices.size()) return false;
+        for (size_t j = 0; j < a.last_matrices.size(); ++j)
+            if (!(a.last_matrices[j].basis == b.last_matrices[j].basis && a.last_matrices[j].origin == b.last_matrices[j].origin))
+                return false;
+        return true;
+    };
+    engine::PlatformOverrides headless;
+    headless.headless = true;
+    for (const float turn : {30.0f, 75.0f}) {
+        pose(*drawn.skeleton, turn, Vec3(0, 0, 2));
+        drawn_skin.update_pose();
+        engine::Platform::override_for_tests(headless);
+        pose(*headless_model.skeleton, turn, Vec3(0, 0, 2));
+        headless_skin.update_pose();
+        headless_skin.update_pose();   // the same pose again changes nothing
+        // The skeleton moves on without a new pose being taken: the matrices stay the pose's.
+        pose(*headless_model.skeleton, turn + 90.0f, Vec3(1, 0, 0));
+        engine::Platform::clear_overrides_for_tests();
+        EXPECT_TRUE(same(headless_skin, drawn_skin)) << "turned " << turn;
+        ASSERT_EQ(headless_skin.joint_world_transform(2).has_value(), true);
+        EXPECT_TRUE(near(headless_skin.joint_world_transform(2)->origin, drawn_skin.joint_world_transform(2)->origin));
+    }
+}
+
 }  // namespace
