@@ -33,6 +33,15 @@ AppOptions headless(int width, int height) {
     return options;
 }
 
+// A square window whose frames are kept to be read back.
+AppOptions read_back_window(int size) {
+    AppOptions options;
+    options.window_width = size;
+    options.window_height = size;
+    options.screenshot = "unused.png";   // keeps a copy of the frame to read back
+    return options;
+}
+
 // A level with a camera named "Cam", made the tree's current scene.
 Node3D* camera_level(SceneTree& tree) {
     auto root = std::make_unique<Node3D>("Level");
@@ -219,10 +228,7 @@ TEST(RenderModuleTest, AWindowedStartBuildsEveryProgramBeforeTheFirstFrame) {
 // frame builds none, and the tinted quad it shows is drawn by the one built at load.
 TEST(RenderModuleTest, TheProgramsBuiltWhileLoadingDrawTheFirstFrame) {
     constexpr int SIZE = 32;
-    AppOptions options;
-    options.window_width = SIZE;
-    options.window_height = SIZE;
-    options.screenshot = "unused.png";   // keeps a copy of the frame to read back
+    const AppOptions options = read_back_window(SIZE);
     SceneTree tree;
     RenderModule module(options);
     ASSERT_TRUE(module.init(tree, options));
@@ -259,10 +265,7 @@ TEST(RenderModuleTest, WhatANewSceneShowsLaterIsBuiltBeforeItsFirstFrame) {
     enum class Road { SetNow, AtTheFramesEnd, Adopted };
     for (Road road : {Road::SetNow, Road::AtTheFramesEnd, Road::Adopted}) {
         SCOPED_TRACE(int(road));
-        AppOptions options;
-        options.window_width = SIZE;
-        options.window_height = SIZE;
-        options.screenshot = "unused.png";   // keeps a copy of the frame to read back
+        const AppOptions options = read_back_window(SIZE);
         SceneTree tree;
         RenderModule module(options);
         ASSERT_TRUE(module.init(tree, options));
