@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "contracts/wolf_body.h"
+#include "data/original_resource.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/label.h"
 #include "engine/physics/character_body.h"
@@ -129,8 +130,7 @@ void OriginalWorldNote::close() {
 void OriginalWorldNote::reload_localization() {
     GameItem::reload_localization();
     set_item_label(LABEL);
-    const engine::Variant* res = get_meta("original_resource");
-    const auto id = res ? engine::variant_int(*res) : std::nullopt;
+    const auto id = OriginalResource::of(*this);
     if (!id) return;
     if (native_text_index >= 0) {
         text = GameLocalization::text(source_level, TEXT_LIST, native_text_index);

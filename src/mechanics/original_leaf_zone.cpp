@@ -8,6 +8,7 @@
 #include "contracts/level_root.h"
 #include "contracts/sheep_contract.h"
 #include "contracts/wolf_contract.h"
+#include "data/original_resource.h"
 #include "data/tutorial_progress.h"
 #include "effects/original_sprite_emitter.h"
 #include "engine/audio/audio_player_3d.h"
@@ -164,8 +165,7 @@ void OriginalLeafZone::rustle(const engine::Vec3& at) {
                                 : std::nullopt;
         if (wanted && parent()) {
             for (const auto& child : parent()->children()) {
-                const engine::Variant* res = child->get_meta("original_resource");
-                if (res && engine::variant_int(*res) == wanted) {
+                if (OriginalResource::of(*child) == wanted) {
                     guardian_ = engine::WeakRef<engine::Node>(child.get());
                     break;
                 }

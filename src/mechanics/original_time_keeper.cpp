@@ -9,6 +9,7 @@
 #include "contracts/wolf_actions.h"
 #include "contracts/wolf_body.h"
 #include "data/level_data_reader.h"
+#include "data/original_resource.h"
 #include "data/original_solid_builder.h"
 #include "engine/audio/audio_player_3d.h"
 #include "engine/audio/audio_stream.h"
@@ -234,8 +235,7 @@ void OriginalTimeKeeper::build_collision() {
         engine::Log::warning("Secret clock: level_id '" + level_id + "' is not a level folder name; the clock has no collision");
         return;
     }
-    const engine::Variant* res = get_meta("original_resource");
-    const auto wanted = res ? engine::variant_int(*res) : std::nullopt;
+    const auto wanted = OriginalResource::of(*this);
     if (!wanted) return;
     auto read = LevelDataReader::read(path, false, json::array());
     if (!read.ok()) {

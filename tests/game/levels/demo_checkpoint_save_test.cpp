@@ -15,6 +15,7 @@
 #include "contracts/inventory_contract.h"
 #include "contracts/level_director_contract.h"
 #include "contracts/level_movie.h"
+#include "data/original_resource.h"
 #include "flow/imported_checkpoint_save.h"
 #include "flow/original_checkpoint_manager.h"
 #include "items/dynamite_item.h"
@@ -403,9 +404,9 @@ TEST_F(DemoCheckpointSave, ARaftEntryWithoutANumberResourceOrAValidPositionIsSki
     ASSERT_NO_FATAL_FAILURE(enter("scenes/levels/Level02"));
     auto* raft = first<woolbane::OriginalRaft>();
     ASSERT_NE(raft, nullptr);
-    const engine::Variant* meta = raft->get_meta("original_resource");
-    ASSERT_NE(meta, nullptr);
-    const int64_t resource = *engine::variant_int(*meta);
+    const std::optional<int64_t> found = woolbane::OriginalResource::of(*raft);
+    ASSERT_TRUE(found.has_value());
+    const int64_t resource = *found;
     ImportedCheckpointSave* node = save();
     const engine::Vec3 start = raft->global_position();
     const engine::Vec3 moved = start + engine::Vec3(0.5f, 0.0f, 0.0f);
